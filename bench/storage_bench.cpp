@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/storage/Nrbf.h"
+#include "engine/storage/Preferences.h"
+
+namespace {
+
+constexpr std::string_view kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+engine::PlayerDataRecord SampleRecord() {
+    engine::PlayerDataRecord record;
+    record.currentWeapon = 2;
+    record.selectedWeapon = 3;
+    record.money = 12500;
+    record.weaponsUnlocked = std::vector<bool>{true, true, false, true, false, false};
+    return record;
+}
+
+void BM_EncodePlayerData(benchmark::State& state) {
+    const engine::PlayerDataRecord record = SampleRecord();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::EncodePlayerData(record, kLibrary));
+}
+BENCHMARK(BM_EncodePlayerData);
+
+void BM_DecodePlayerData(benchmark::State& state) {
+    const auto bytes = engine::EncodePlayerData(SampleRecord(), kLibrary);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::DecodePlayerData(bytes));
+}
+BENCHMARK(BM_DecodePlayerData);
+
+// Each SetInt writes, syncs and renames the whole file: dominated by fsync.
+void BM_PreferencesSetInt(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    {
+        engine::Preferences prefs(folder / "prefs.txt");
+        for (int i = 0; i < state.range(0); ++i) prefs.SetInt("key" + std::to_string(i), i);
+        int32_t value = 0;
+        for (auto _ : state) {
+            if (!prefs.SetInt("volume", ++value).ok) {
+                state.SkipWithError("save failed");
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_PreferencesSetInt)->Arg(0)->Arg(50);
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "engine/anim/ClipPlayer.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+void ClipDef::Describe(Fields& f) {
+    f.Designer("name", name);
+    f.Designer("length", length);
+    f.Designer("fade", fade);
+    f.Designer("alphaFrom", alphaFrom);
+    f.Designer("alphaTo", alphaTo);
+    f.Designer("slide", slide);
+    f.Designer("offsetFrom", offsetFrom);
+    f.Designer("offsetTo", offsetTo);
+    f.Designer("events", events);
+}
+
+void ClipPlayer::Describe(Fields& f) {
+    f.Designer("clips", clips);
+    f.RunTime("playing", playing);
+    f.RunTime("clipTime", clipTime);
+    f.RunTime("timesPlayed", timesPlayed);
+    f.Operation<std::string>("Play", [this](const std::string& n) { Play(n); });
+}
+
+bool ClipPlayer::Play(std::string_view clipName) {
+    for (auto& c : clips) {
+        if (c.name != clipName) continue;
+        playing = c.name;
+        clipTime = 0;
+        mNextEvent = 0;
+        ++timesPlayed;
+        Apply(c, 0);
+        return true;
+    }
+    return false;
+}
+
+void ClipPlayer::OnFrame() {
+    if (playing.empty()) return;
+    const ClipDef* clip = nullptr;
+    for (auto& c : clips)
+        if (c.name == playing) clip = &c;
+    if (!clip) { playing.clear(); return; }
+    clipTime += static_cast<float>(GetWorld().FrameTime());
+    // Events fire in time order; an event may start another clip, which ends this walk.
+    const std::string current = playing;
+    while (mNextEvent < clip->events.size() && clip->events[mNextEvent].time <= clipTime) {
+        const std::string op = clip->events[mNextEvent++].operation;
+        InvokeOn(GetObject(), op, {}, true);
+        if (playing != current) return;
+    }
+    Apply(*clip, clipTime);
+    if (clipTime >= clip->length) playing.clear();
+}
+
+void ClipPlayer::Apply(const ClipDef& c, float t) {
+    float k = c.length > 0 ? Clamp01(t / c.length) : 1.0f;
+    if (c.fade)
+        if (auto* g = GetObject().Get<Group>()) g->alpha = Lerp(c.alphaFrom, c.alphaTo, k);
+    if (c.slide)
+        if (auto* r = GetObject().Get<UiRect>()) r->position = c.offsetFrom + (c.offsetTo - c.offsetFrom) * k;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The base of every behaviour component. The world calls the hooks in the frame order:
+// OnCreate when the object is first shown, OnEnabled / OnDisabled as the component becomes
+// (or stops being) both switched on and shown, OnBegin once before its first frame, then
+// OnStep every physics step, OnFrame every frame and OnAfterFrame after the frame's sequences.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Object;
+class World;
+class Collider;
+
+class Component {
+public:
+    virtual ~Component();
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // The registered type name, as scene files and scripts write it.
+    virtual std::string_view TypeName() const = 0;
+    // Declares the designer fields, run-time fields and operations of the type.
+    virtual void Describe(Fields&) {}
+
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnBegin() {}
+    virtual void OnStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnRemove() {}
+    // Trigger volumes and collisions; `other` is the collider of the other object.
+    virtual void OnVolumeEnter(Collider& /*other*/) {}
+    virtual void OnVolumeExit(Collider& /*other*/) {}
+    virtual void OnCollision(Collider& /*other*/) {}
+
+    Object& GetObject() const { return *mObject; }
+    World& GetWorld() const;
+    bool Enabled() const { return mEnabled; }
+    // Switches the component on or off; hooks run only while it is on and its object is shown.
+    void SetEnabled(bool on);
+    // True while switched on and the object is shown.
+    bool Live() const { return mLive; }
+
+    // Begins a timed sequence; it runs now up to its first wait. A named one can be stopped.
+    void Begin(Sequence sequence, std::string name = {});
+    // Stops every running sequence of that name.
+    void Stop(std::string_view name);
+    void StopAll();
+    bool IsRunning(std::string_view name) const;
+    // Calls `fn` after `seconds` of game time, unless cancelled by name first.
+    void CallLater(std::string name, double seconds, std::function<void()> fn);
+    void Cancel(std::string_view name) { Stop(name); }
+
+private:
+    friend class World;
+    friend class Object;
+
+    struct Running {
+        Sequence::Handle handle;
+        std::string name;
+        double resumeAt = 0;   // game time
+        long notBeforeFrame = 0;  // first frame in which it may resume
+        bool waitFrame = false;   // resumes in that frame whatever the time
+        bool stopped = false;
+    };
+    void Adopt(Sequence::Handle h, std::string name);
+    void Schedule(Running& r);
+    void TickSequences(double now, long frame);
+    void DestroySequences();
+
+    Object* mObject = nullptr;
+    bool mEnabled = true;
+    bool mCreated = false;
+    bool mBegun = false;
+    bool mLive = false;
+    bool mRemoved = false;
+    std::vector<Running> mSequences;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+// Each component type declares its fields and operations once, in Describe(Fields&). The same
+// declaration serves scene files, templates, the state dump, scripts and error messages.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Object;
+class Component;
+class Fields;
+class TemplateDesc;
+class AudioClip;
+
+// A template object: a description stored in its own file, copied into the scene at run time.
+struct TemplateRef {
+    std::string path;
+    std::shared_ptr<const TemplateDesc> desc;
+    explicit operator bool() const { return desc != nullptr; }
+};
+
+// The argument of an operation bound to a button or an animation event.
+using ArgValue = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgKind { None, Bool, Int, Float, Text };
+
+// A call of a named operation on the first component of a type on a target object.
+struct CallBinding {
+    Object* target = nullptr;
+    std::string type;
+    std::string operation;
+    ArgValue arg;
+};
+
+enum class FieldKind {
+    Bool, Int, Float, Text, Vec2, Vec3, Color, Enum,
+    Object, Component, Template, Clip, Call, Record, List
+};
+
+struct FieldInfo {
+    std::string_view name;
+    FieldKind kind = FieldKind::Int;
+    void* ptr = nullptr;
+    bool designer = true;
+    // Component references: the type name and typed access to the pointer slot.
+    std::string_view refType;
+    Component* (*getRef)(const void* slot) = nullptr;
+    bool (*setRef)(void* slot, Component* value) = nullptr;  // false when of another type
+    Component* (*findOn)(Object& object) = nullptr;          // the first of the type on an object
+    // Enumerations: the names of the values 0, 1, ...
+    std::span<const char* const> enumNames;
+    // Records: the nested declaration.
+    void (*describe)(void* record, Fields& fields) = nullptr;
+    // Lists: element kind and access (element details share the fields above).
+    FieldKind elemKind = FieldKind::Int;
+    std::size_t (*listSize)(const void* list) = nullptr;
+    void (*listResize)(void* list, std::size_t n) = nullptr;
+    void* (*listAt)(void* list, std::size_t i) = nullptr;
+
+    // The same field seen as one element of its list.
+    FieldInfo Element(std::size_t i) const {
+        FieldInfo e = *this;
+        e.kind = elemKind;
+        e.ptr = listAt(ptr, i);
+        e.listSize = nullptr;
+        return e;
+    }
+};
+
+struct OperationInfo {
+    std::string_view name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(const ArgValue&)> call;
+};
+
+template <class T>
+concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
+
+class Fields {
+public:
+    // A field that level designers set in scene files and templates.
+    template <class T>
+    void Designer(std::string_view name, T& member) { Add(name, member, true); }
+    template <class E>
+    void Designer(std::string_view name, E& member, std::span<const char* const> names) {
+        AddEnum(name, member, names, true);
+    }
+    // A field the component computes: shown in the dump and to scripts, never loaded.
+    template <class T>
+    void RunTime(std::string_view name, T& member) { Add(name, member, false); }
+    template <class E>
+    void RunTime(std::string_view name, E& member, std::span<const char* const> names) {
+        AddEnum(name, member, names, false);
+    }
+
+    // A public operation, callable by buttons, animation events and scripts.
+    template <class Arg = void, class Fn>
+    void Operation(std::string_view name, Fn fn) {
+        if constexpr (std::is_void_v<Arg>) {
+            ops.push_back({name, ArgKind::None, [fn](const ArgValue&) { fn(); }});
+        } else {
+            ops.push_back({name, KindOf<Arg>(), [fn](const ArgValue& v) {
+                               if (auto* a = std::get_if<Arg>(&v)) fn(*a);
+                           }});
+        }
+    }
+
+    const FieldInfo* Find(std::string_view name) const;
+    const OperationInfo* FindOperation(std::string_view name, ArgKind arg) const;
+    const OperationInfo* FindOperation(std::string_view name) const;
+
+    std::vector<FieldInfo> items;
+    std::vector<OperationInfo> ops;
+
+private:
+    static FieldInfo Base(std::string_view name, void* ptr, bool designer) {
+        FieldInfo f;
+        f.name = name;
+        f.ptr = ptr;
+        f.designer = designer;
+        return f;
+    }
+
+    template <class Arg>
+    static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>) return ArgKind::Float;
+        else { static_assert(std::is_same_v<Arg, std::string>); return ArgKind::Text; }
+    }
+
+    template <class E>
+    void AddEnum(std::string_view name, E& member, std::span<const char* const> names, bool designer) {
+        static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int));
+        FieldInfo f = Base(name, &member, designer);
+        f.kind = FieldKind::Enum;
+        f.enumNames = names;
+        items.push_back(f);
+    }
+
+    template <class T>
+    static void Describe(FieldInfo& f) {
+        if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
+        else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
+        else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
+        else if constexpr (std::is_same_v<T, std::string>) f.kind = FieldKind::Text;
+        else if constexpr (std::is_same_v<T, Vec2>) f.kind = FieldKind::Vec2;
+        else if constexpr (std::is_same_v<T, Vec3>) f.kind = FieldKind::Vec3;
+        else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<T, Object*>) f.kind = FieldKind::Object;
+        else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
+        else if constexpr (std::is_same_v<T, const AudioClip*>) f.kind = FieldKind::Clip;
+        else if constexpr (std::is_same_v<T, CallBinding>) f.kind = FieldKind::Call;
+        else if constexpr (std::is_pointer_v<T> &&
+                           std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
+            using C = std::remove_pointer_t<T>;
+            f.kind = FieldKind::Component;
+            f.refType = C::kType;
+            f.getRef = [](const void* slot) -> Component* { return *static_cast<C* const*>(slot); };
+            f.setRef = [](void* slot, Component* c) {
+                C* typed = dynamic_cast<C*>(c);
+                if (c && !typed) return false;
+                *static_cast<C**>(slot) = typed;
+                return true;
+            };
+            f.findOn = [](Object& o) -> Component* { return FindComponentOn<C>(o); };
+        } else if constexpr (Describable<T>) {
+            f.kind = FieldKind::Record;
+            f.describe = [](void* r, Fields& fs) { static_cast<T*>(r)->Describe(fs); };
+        } else {
+            static_assert(sizeof(T) == 0, "unsupported field type");
+        }
+    }
+
+    template <class T>
+    void Add(std::string_view name, T& member, bool designer) {
+        FieldInfo f = Base(name, &member, designer);
+        if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+            using E = typename T::value_type;
+            static_assert(!std::is_same_v<E, bool>, "use std::vector<char> or a record for bool lists");
+            Describe<E>(f);
+            f.elemKind = f.kind;
+            f.kind = FieldKind::List;
+            f.listSize = [](const void* l) { return static_cast<const T*>(l)->size(); };
+            f.listResize = [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); };
+            f.listAt = [](void* l, std::size_t i) -> void* { return &(*static_cast<T*>(l))[i]; };
+        } else {
+            Describe<T>(f);
+        }
+        items.push_back(f);
+    }
+
+    template <class C>
+    static Component* FindComponentOn(Object& o);
+};
+
+}  // namespace engine

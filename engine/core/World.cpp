@@ -1,0 +1,290 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+World::World(WorldSettings settings)
+    : mSettings(settings), mRandom(settings.seed), mInput(std::make_unique<Input>()),
+      mUi(std::make_unique<Ui>(*this)), mAudio(std::make_unique<Audio>()) {
+    mObjects.reserve(1024);
+    mComponents.reserve(2048);
+}
+
+World::~World() {
+    // Remove everything through the usual path so that removal calls run.
+    std::vector<Object*> roots;
+    for (auto& o : mObjects)
+        if (!o->Parent()) roots.push_back(o.get());
+    for (Object* r : roots) DestroyNow(*r);
+}
+
+Object& World::Create(std::string name, Object* parent) {
+    Object& o = CreateStaged(std::move(name), parent);
+    if (!parent || parent->mInWorld) {
+        o.mInWorld = true;
+        o.Refresh(parent ? parent->mShown : true);
+    }
+    return o;
+}
+
+Object& World::CreateStaged(std::string name, Object* parent) {
+    mObjects.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *mObjects.back();
+    if (parent) {
+        o.mParent = parent;
+        parent->mChildren.push_back(&o);
+    }
+    return o;
+}
+
+void World::Commit(Object& root) {
+    // Register every component first, in tree order, so creation order follows the file.
+    auto reg = [&](auto& self, Object& o) -> void {
+        o.mInWorld = true;
+        for (auto& c : o.mComponents) Register(*c);
+        for (Object* ch : o.mChildren) self(self, *ch);
+    };
+    reg(reg, root);
+    root.Refresh(root.mParent ? root.mParent->mShown : true);
+}
+
+void World::Discard(Object& root) {
+    assert(!root.mInWorld);
+    DestroyNow(root);
+}
+
+void World::Register(Component& c) { mComponents.push_back(&c); }
+
+void World::Remove(Object& object, double delay) {
+    mRemovals.push_back({object.Id(), mTime + std::max(0.0, delay)});
+}
+
+void World::Keep(Object& object) { object.Root().mKept = true; }
+
+Object* World::Instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation, Object* parent) {
+    if (!tpl.desc || !mTemplateBuilder) return nullptr;
+    Object* o = mTemplateBuilder(*this, *tpl.desc);
+    if (!o) return nullptr;
+    if (parent) {
+        o->mParent = parent;
+        parent->mChildren.push_back(o);
+    }
+    o->SetPosition(position);
+    o->SetRotation(rotation);
+    Commit(*o);
+    return o;
+}
+
+Object* World::Find(std::string_view name) const {
+    for (auto& o : mObjects)
+        if (o->Shown() && !o->mRemoved && o->name == name) return o.get();
+    return nullptr;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : mObjects)
+        if (o->Shown() && !o->mRemoved && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<Object*> found;
+    for (auto& o : mObjects)
+        if (o->Shown() && !o->mRemoved && o->tag == tag) found.push_back(o.get());
+    return found;
+}
+
+Component* World::FindComponentByType(std::string_view typeName, bool includeHidden) const {
+    for (Component* c : mComponents)
+        if (c && !c->mRemoved && (includeHidden || c->GetObject().Shown()) && c->TypeName() == typeName)
+            return c;
+    return nullptr;
+}
+
+std::vector<Object*> World::AllObjects() const {
+    std::vector<Object*> all;
+    all.reserve(mObjects.size());
+    for (auto& o : mObjects)
+        if (o->mInWorld && !o->mRemoved) all.push_back(o.get());
+    return all;
+}
+
+void World::SetPhysicsStep(double seconds) {
+    if (seconds > 1e-4) mSettings.physicsStep = seconds;
+}
+
+void World::Frame(double realFrameTime) {
+    realFrameTime = std::clamp(realFrameTime, 0.0, mSettings.maxFrameTime);
+    mInFrame = true;
+    ++mFrameCount;
+    mFrameStart = mTime;
+    mRealFrameTime = realFrameTime;
+    mRealTime += realFrameTime;
+    mFrameTime = realFrameTime * mTimeScale;
+    mTime += mFrameTime;
+
+    // 1. Input, and the UI's pointer presses.
+    mInput->BeginFrame();
+    mUi->Route();
+
+    // Components made during a step wait for the next frame's turn of that step.
+    auto each = [this](auto&& fn) {
+        const std::size_t n = mComponents.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = mComponents[i];
+            if (c && c->mLive && !c->mRemoved) fn(*c);
+        }
+    };
+
+    // 3. Before-first-frame calls.
+    each([](Component& c) {
+        if (c.mBegun) return;
+        c.mBegun = true;
+        c.OnBegin();
+    });
+
+    // 4. Physics steps.
+    mAccumulator += mFrameTime;
+    const double step = mSettings.physicsStep;
+    while (mAccumulator >= step - 1e-9) {
+        mAccumulator -= step;
+        mInStep = true;
+        each([](Component& c) { if (c.mBegun) c.OnStep(); });
+        if (physicsStep) physicsStep(step);
+        mInStep = false;
+    }
+
+    // 5. Every-frame calls.
+    each([](Component& c) { if (c.mBegun) c.OnFrame(); });
+
+    // 6. Timed sequences and delayed calls.
+    mTickingSequences = true;
+    {
+        const std::size_t n = mComponents.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = mComponents[i];
+            if (c && !c->mSequences.empty()) c->TickSequences(mTime, mFrameCount);
+        }
+    }
+    mTickingSequences = false;
+
+    // 7. After-every-frame calls.
+    each([](Component& c) { if (c.mBegun) c.OnAfterFrame(); });
+
+    // 8. Draw.
+    if (draw) draw();
+
+    // 9. Removals, then a requested scene change.
+    EndFrame();
+    mInFrame = false;
+}
+
+void World::EndFrame() {
+    if (!mRemovals.empty()) {
+        std::vector<std::uint64_t> due;
+        std::erase_if(mRemovals, [&](const PendingRemoval& r) {
+            if (r.at > mTime + 1e-9) return false;
+            due.push_back(r.id);
+            return true;
+        });
+        for (std::uint64_t id : due) {
+            auto it = std::find_if(mObjects.begin(), mObjects.end(),
+                                   [&](auto& o) { return o->Id() == id; });
+            if (it != mObjects.end()) DestroyNow(**it);
+        }
+    }
+    if (mSceneRequested) ApplySceneChange();
+    if (mHasDeadComponents) {
+        std::erase(mComponents, nullptr);
+        mHasDeadComponents = false;
+    }
+}
+
+void World::DestroyNow(Object& o) {
+    // Children first, from the last one, so that each leaves its parent's list cleanly.
+    while (!o.mChildren.empty()) DestroyNow(*o.mChildren.back());
+    o.mRemoved = true;
+    bool wasShown = o.mShown;
+    o.mShown = false;
+    for (auto& c : o.mComponents) {
+        c->mRemoved = true;
+        if (c->mLive) {
+            c->mLive = false;
+            if (wasShown) c->OnDisabled();
+        }
+        if (c->mCreated) c->OnRemove();
+        c->DestroySequences();
+        auto it = std::find(mComponents.begin(), mComponents.end(), c.get());
+        if (it != mComponents.end()) {
+            *it = nullptr;
+            mHasDeadComponents = true;
+        }
+    }
+    if (o.mParent) std::erase(o.mParent->mChildren, &o);
+    std::uint64_t id = o.Id();
+    std::erase_if(mRemovals, [&](const PendingRemoval& r) { return r.id == id; });
+    auto it = std::find_if(mObjects.begin(), mObjects.end(), [&](auto& p) { return p.get() == &o; });
+    if (it != mObjects.end()) mObjects.erase(it);
+}
+
+int World::BuildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < mBuildList.size(); ++i)
+        if (mBuildList[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(std::string_view name) {
+    mRequestedScene = std::string(name);
+    mSceneRequested = true;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(mBuildList.size())) {
+        Log("scene: no scene has build index " + std::to_string(buildIndex));
+        mSceneErrors.push_back("no scene has build index " + std::to_string(buildIndex));
+        return;
+    }
+    LoadScene(mBuildList[buildIndex]);
+}
+
+void World::ApplySceneChange() {
+    mSceneRequested = false;
+    std::string name = std::move(mRequestedScene);
+    std::string error;
+    if (!LoadSceneNow(name, &error)) {
+        Log(error);
+        mSceneErrors.push_back(error);
+    }
+}
+
+bool World::LoadSceneNow(const std::string& name, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (!mSceneBuilder) return fail("scene: no scene builder is set");
+    if (BuildIndexOf(name) < 0) return fail("scene: \"" + name + "\" is not in the build list");
+    // Build the new scene apart first: a refused file leaves the running scene as it is.
+    std::vector<Object*> roots;
+    std::string why;
+    if (!mSceneBuilder(*this, name, roots, why)) return fail(why);
+
+    std::vector<Object*> old;
+    for (auto& o : mObjects)
+        if (!o->Parent() && o->mInWorld && !o->mKept) old.push_back(o.get());
+    for (Object* r : old) DestroyNow(*r);
+    mUi->Reset();
+    mSceneName = name;
+    mSceneIndex = BuildIndexOf(name);
+    for (Object* r : roots) Commit(*r);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+// The running game: the scene's objects, the frame loop, time, scene changes and the services
+// (input, UI, audio) that components reach through their world.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+class Input;
+class Ui;
+class Audio;
+class Preferences;
+
+struct WorldSettings {
+    double physicsStep = 0.02;       // seconds of game time per physics step
+    double maxFrameTime = 1.0 / 3.0; // real frame times are clamped to this, seconds
+    std::uint32_t seed = 1;          // seed of the random generator
+};
+
+// Turns a scene name into staged root objects (not yet part of the world), or says why not.
+// On failure it leaves nothing behind.
+using SceneBuilder =
+    std::function<bool(World&, const std::string& scene, std::vector<Object*>& roots, std::string& error)>;
+// Builds a copy of a template object, staged; nullptr when the template is empty.
+using TemplateBuilder = std::function<Object*(World&, const TemplateDesc&)>;
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---
+    // A new shown object, part of the world at once.
+    Object& Create(std::string name, Object* parent = nullptr);
+    // A new object kept apart from the world until Commit(): no hook runs, no search finds it.
+    Object& CreateStaged(std::string name, Object* parent = nullptr);
+    // Makes a staged root (and its children) part of the world; creation calls run now.
+    void Commit(Object& root);
+    // Destroys a staged root at once, running no hook.
+    void Discard(Object& root);
+    // Removes the object and its children at the end of the frame, or after `delay` seconds.
+    void Remove(Object& object, double delay = 0);
+    // Keeps the object's root across scene changes.
+    void Keep(Object& object);
+    // A copy of a template object at a world position and rotation; nullptr for an empty one.
+    Object* Instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation, Object* parent = nullptr);
+
+    // Searches among shown objects, in creation order; names and tags match exactly.
+    Object* Find(std::string_view name) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent(bool includeHidden = false) const {
+        for (auto& o : mObjects)
+            if (o->mInWorld && (includeHidden || o->Shown()) && !o->Removed())
+                if (auto* t = o->Get<T>()) return t;
+        return nullptr;
+    }
+    Component* FindComponentByType(std::string_view typeName, bool includeHidden = true) const;
+    // Every object of the world (staged ones excluded), in creation order.
+    std::vector<Object*> AllObjects() const;
+
+    // --- time ---
+    // Runs one frame of `realFrameTime` seconds (clamped to the maximum frame time).
+    void Frame(double realFrameTime);
+    double Time() const { return mTime; }                  // game seconds since start
+    double RealTime() const { return mRealTime; }          // real seconds since start
+    // Seconds of game time of this frame; the step length inside physics steps.
+    double FrameTime() const { return mInStep ? mSettings.physicsStep : mFrameTime; }
+    double RealFrameTime() const { return mRealFrameTime; }
+    float TimeScale() const { return mTimeScale; }
+    void SetTimeScale(float scale) { mTimeScale = scale < 0 ? 0 : scale; }
+    double PhysicsStep() const { return mSettings.physicsStep; }
+    void SetPhysicsStep(double seconds);
+    long FrameCount() const { return mFrameCount; }
+    // The game time from which a wait begun now counts (the start of the current frame).
+    double WaitBase() const { return mInFrame ? mFrameStart : mTime; }
+    bool TickingSequences() const { return mTickingSequences; }
+
+    // --- scenes ---
+    void SetBuildList(std::vector<std::string> scenes) { mBuildList = std::move(scenes); }
+    const std::vector<std::string>& BuildList() const { return mBuildList; }
+    void SetSceneBuilder(SceneBuilder b) { mSceneBuilder = std::move(b); }
+    void SetTemplateBuilder(TemplateBuilder b) { mTemplateBuilder = std::move(b); }
+    // Asks for a scene change at the end of the frame (a later request in the frame wins).
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Loads a scene now, between frames. False (and the error) when it was refused.
+    bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    const std::string& SceneName() const { return mSceneName; }
+    int SceneIndex() const { return mSceneIndex; }
+    int BuildIndexOf(std::string_view name) const;
+    // Scene files refused so far in this run (their messages).
+    const std::vector<std::string>& SceneErrors() const { return mSceneErrors; }
+
+    void Quit() { mQuit = true; }
+    bool QuitRequested() const { return mQuit; }
+
+    // --- services ---
+    Random& Rand() { return mRandom; }
+    Input& GetInput() { return *mInput; }
+    Ui& GetUi() { return *mUi; }
+    Audio& GetAudio() { return *mAudio; }
+    // The preferences store of the device; the program (or a test) sets it before the first frame.
+    void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
+    Preferences& Prefs() { return *mPrefs; }
+    bool HasPreferences() const { return mPrefs != nullptr; }
+    // The per-application data folder, where the game keeps its files.
+    void SetDataFolder(std::string folder) { mDataFolder = std::move(folder); }
+    const std::string& DataFolder() const { return mDataFolder; }
+    // Called once per physics step after the components' steps (the physics world).
+    std::function<void(double)> physicsStep;
+    // Called once per frame to draw; headless runs leave it empty.
+    std::function<void()> draw;
+
+private:
+    friend class Object;
+    friend class Component;
+    void Register(Component& c);
+    void DestroyNow(Object& o);
+    void EndFrame();
+    void ApplySceneChange();
+
+    WorldSettings mSettings;
+    std::vector<std::unique_ptr<Object>> mObjects;
+    std::vector<Component*> mComponents;  // creation order; nullptr once removed
+    struct PendingRemoval { std::uint64_t id; double at; };
+    std::vector<PendingRemoval> mRemovals;
+    bool mHasDeadComponents = false;
+
+    double mTime = 0, mRealTime = 0, mFrameTime = 0, mRealFrameTime = 0, mFrameStart = 0;
+    double mAccumulator = 0;
+    float mTimeScale = 1;
+    long mFrameCount = 0;
+    bool mInFrame = false, mInStep = false, mTickingSequences = false;
+
+    std::vector<std::string> mBuildList;
+    SceneBuilder mSceneBuilder;
+    TemplateBuilder mTemplateBuilder;
+    std::string mSceneName;
+    int mSceneIndex = -1;
+    std::string mRequestedScene;
+    bool mSceneRequested = false;
+    std::vector<std::string> mSceneErrors;
+    bool mQuit = false;
+
+    Random mRandom;
+    std::unique_ptr<Input> mInput;
+    std::unique_ptr<Ui> mUi;
+    std::unique_ptr<Audio> mAudio;
+    Preferences* mPrefs = nullptr;
+    std::string mDataFolder;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Per-frame input state. Devices (the platform, a script) write the raw state between frames;
+// BeginFrame() turns it into this frame's view: keys that went down, are held or went up, the
+// named axes, the mouse, the touches and the virtual buttons.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Escape, Return, Tab, Backspace,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    Up, Down, Left, Right,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// Keys by the names SDL gives them ("Escape", "Space", "E", "Left Shift"); Unknown otherwise.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // reference-resolution pixels, y down
+    Vec2 delta;     // movement since the last frame, same units
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Raw device state, set between frames.
+    void SetKey(Key key, bool down);
+    void SetMouseButton(int button, bool down);
+    void SetMousePosition(Vec2 position);
+    void AddMouseMotion(Vec2 pixels);
+    void TouchDown(int fingerId, Vec2 position);
+    void TouchMove(int fingerId, Vec2 position);
+    void TouchUp(int fingerId);
+    // On-screen or scripted virtual button ("Jump"), held while `down`.
+    void SetVirtualButton(std::string_view name, bool down);
+    // Forgets everything held (a scene-independent reset for tests).
+    void Clear();
+
+    // Start of a frame: edges against the previous frame, this frame's touches and motion.
+    void BeginFrame();
+
+    bool GetKeyDown(Key k) const { return mHeld[Index(k)] && !mPrevHeld[Index(k)]; }
+    bool GetKey(Key k) const { return mHeld[Index(k)]; }
+    bool GetKeyUp(Key k) const { return !mHeld[Index(k)] && mPrevHeld[Index(k)]; }
+    // "Horizontal", "Vertical" from WASD and the arrows (-1 to 1); "Mouse X", "Mouse Y" from raw
+    // pointer movement this frame (0.1 a pixel, y up). 0 for an unknown name.
+    float GetAxis(std::string_view name) const;
+    // A virtual button: "Jump" is Space or a held on-screen button of that name.
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    Vec2 MousePosition() const { return mMousePosition; }
+    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }
+    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouseHeld[b] && !mMousePrev[b]; }
+    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouseHeld[b] && mMousePrev[b]; }
+    const std::vector<Touch>& Touches() const { return mTouches; }
+    int TouchCount() const { return static_cast<int>(mTouches.size()); }
+
+    bool cursorVisible = true;
+
+private:
+    static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    struct Virtual { std::string name; bool held = false, prev = false, raw = false; };
+    const Virtual* FindVirtual(std::string_view name) const;
+    struct RawTouch { int fingerId; Vec2 position; bool down; bool seen; };
+
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    std::array<bool, kKeys> mRawHeld{}, mHeld{}, mPrevHeld{};
+    std::array<bool, 3> mRawMouse{}, mMouseHeld{}, mMousePrev{};
+    Vec2 mMousePosition, mRawMotion, mMotion;
+    std::vector<RawTouch> mRawTouches;
+    std::vector<Touch> mTouches;
+    std::vector<Virtual> mVirtual;
+};
+
+}  // namespace engine

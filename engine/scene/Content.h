@@ -1,0 +1,47 @@
+#pragma once
+// The game's content folder: the build list, scene files, template files and sound recipes.
+// Scene and template files are JSON; components come from the registry and their fields from
+// their declarations. A bad file is refused whole, with a message naming the file, the object
+// path and the field.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Content {
+public:
+    explicit Content(std::filesystem::path folder) : mFolder(std::move(folder)) {}
+    ~Content();
+
+    // Reads the build list ("build.json") and the sound recipes ("sounds.json").
+    bool Open(std::string& error);
+    const std::vector<std::string>& BuildList() const { return mBuildList; }
+    const std::filesystem::path& Folder() const { return mFolder; }
+
+    // Hooks this content into a world: scene loads and template copies go through it.
+    void Attach(World& world);
+
+    // Builds the scene "scenes/<name>.json" as staged roots; false and the message if refused.
+    bool BuildScene(World& world, const std::string& name, std::vector<Object*>& roots, std::string& error);
+    // Builds objects from JSON text as staged roots (tests, tools). `file` names it in messages.
+    bool BuildFromText(World& world, std::string_view text, const std::string& file,
+                       std::vector<Object*>& roots, std::string& error);
+    // A template file (path relative to the folder), read and checked once, then cached.
+    bool LoadTemplate(World& world, const std::string& path, TemplateRef& out, std::string& error);
+
+private:
+    struct Impl;
+    std::filesystem::path mFolder;
+    std::vector<std::string> mBuildList;
+    std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
+};
+
+// Registers the engine's own component types (UI, audio, clip player).
+void RegisterEngineComponents();
+
+}  // namespace engine

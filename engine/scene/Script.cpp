@@ -1,0 +1,253 @@
+#include "engine/scene/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Dump.h"
+#include "engine/scene/Inspect.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+namespace {
+
+bool SplitWords(std::string_view line, std::vector<std::string>& words) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
+        if (line[i] == '#') break;
+        if (line[i] == '"') {
+            std::size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return false;
+            words.emplace_back(line.substr(i, close - i + 1));
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = line.find_first_of(" \t\r", i);
+        if (end == std::string_view::npos) end = line.size();
+        words.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return true;
+}
+
+bool ToDouble(const std::string& s, double& d) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(d);
+}
+
+// Key names may hold a space ("Left Shift"): the words after the command, joined.
+// A path may be two words ("pref KEY", "static Class.member"): the path and where the rest starts.
+std::pair<std::string, std::size_t> PathWords(const Script::Command& c) {
+    const auto& w = c.words;
+    if ((w[1] == "pref" || w[1] == "static") && w.size() > 3) return {w[1] + " " + w[2], 3};
+    return {w[1], 2};
+}
+
+std::string Rest(const Script::Command& c, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < c.words.size(); ++i) s += (s.empty() ? "" : " ") + c.words[i];
+    return s;
+}
+
+struct Spec { const char* name; std::size_t minWords, maxWords; };
+constexpr Spec kCommands[] = {
+    {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
+    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 5}, {"pref", 3, 3}, {"set", 3, 4},
+    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2},
+};
+
+}  // namespace
+
+bool Script::Parse(std::string_view text, const std::string& name, std::string& error) {
+    mName = name;
+    mCommands.clear();
+    std::size_t start = 0;
+    int line = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++line;
+        Command c{line, {}};
+        if (!SplitWords(text.substr(start, end - start), c.words)) {
+            error = name + ":" + std::to_string(line) + ": a text has no closing quote";
+            return false;
+        }
+        start = end + 1;
+        if (c.words.empty()) continue;
+        const Spec* spec = nullptr;
+        for (auto& s : kCommands)
+            if (c.words[0] == s.name) spec = &s;
+        if (!spec) {
+            error = name + ":" + std::to_string(line) + ": unknown command \"" + c.words[0] + "\"";
+            return false;
+        }
+        if (c.words.size() < spec->minWords || c.words.size() > spec->maxWords) {
+            error = name + ":" + std::to_string(line) + ": wrong number of words for \"" + c.words[0] + "\"";
+            return false;
+        }
+        mCommands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool Script::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) { error = file + ": cannot open"; return false; }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file, error);
+}
+
+bool Script::Run(Host& host, std::string& error) {
+    for (auto& c : mCommands) {
+        if (mEnded) return true;
+        if (!Execute(host, c, error)) {
+            error = mName + ":" + std::to_string(c.line) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Script::Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::string& error) {
+    if (at >= c.words.size()) { error = "a position is missing"; return false; }
+    const std::string& w = c.words[at];
+    if (w[0] == '@') {
+        Object* o = ObjectAtPath(*host.world, std::string_view(w).substr(1), error);
+        if (!o) return false;
+        auto* r = o->Get<UiRect>();
+        if (!r) { error = "\"" + w.substr(1) + "\" is not a UI element"; return false; }
+        p = r->ScreenRect().Center();
+        double dx = 0, dy = 0;
+        if (at + 1 < c.words.size() && !(ToDouble(c.words[at + 1], dx) && at + 2 < c.words.size() &&
+                                          ToDouble(c.words[at + 2], dy))) {
+            error = "an offset takes DX DY";
+            return false;
+        }
+        p += Vec2{float(dx), float(dy)};
+        return true;
+    }
+    double x, y;
+    if (at + 1 >= c.words.size() || !ToDouble(w, x) || !ToDouble(c.words[at + 1], y)) {
+        error = "a position takes X Y or @PATH [DX DY]";
+        return false;
+    }
+    p = {float(x), float(y)};
+    return true;
+}
+
+bool Script::Execute(Host& host, const Command& c, std::string& error) {
+    World& w = *host.world;
+    Input& in = w.GetInput();
+    const std::string& cmd = c.words[0];
+    auto runFrames = [&](long n) {
+        for (long i = 0; i < n && !mEnded; ++i)
+            if (!host.frame()) mEnded = true;
+        return true;
+    };
+    if (cmd == "wait" || cmd == "frames") {
+        double v;
+        if (!ToDouble(c.words[1], v) || v < 0) { error = cmd + " takes a number of 0 or more"; return false; }
+        long n = cmd == "frames" ? std::lround(v) : std::lround(std::ceil(v / host.frameTime - 1e-6));
+        return runFrames(n);
+    }
+    if (cmd == "key" || cmd == "tap") {
+        bool tap = cmd == "tap";
+        std::string state = tap ? "" : c.words[1];
+        if (!tap && state != "down" && state != "up") { error = "key takes down or up"; return false; }
+        std::string name = Rest(c, tap ? 1 : 2);
+        Key k = KeyFromName(name);
+        if (k == Key::Unknown) { error = "unknown key \"" + name + "\""; return false; }
+        if (!tap) { in.SetKey(k, state == "down"); return true; }
+        in.SetKey(k, true);
+        runFrames(1);
+        in.SetKey(k, false);
+        return runFrames(1);
+    }
+    if (cmd == "pointer") {
+        const std::string& state = c.words[1];
+        if (state != "down" && state != "move" && state != "up") { error = "pointer takes down, move or up"; return false; }
+        Vec2 p;
+        if (!Point(host, c, 2, p, error)) return false;
+        in.SetMousePosition(p);
+        if (state != "move") in.SetMouseButton(0, state == "down");
+        return true;
+    }
+    if (cmd == "touch") {
+        const std::string& state = c.words[1];
+        double id;
+        if (!ToDouble(c.words[2], id) || id != std::floor(id)) { error = "touch takes a finger id"; return false; }
+        if (state == "up") { in.TouchUp(int(id)); return true; }
+        if (state != "down" && state != "move") { error = "touch takes down, move or up"; return false; }
+        Vec2 p;
+        if (!Point(host, c, 3, p, error)) return false;
+        if (state == "down") in.TouchDown(int(id), p); else in.TouchMove(int(id), p);
+        return true;
+    }
+    if (cmd == "call") {
+        Value arg;
+        if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }
+        return CallOperation(w, c.words[1], arg, error);
+    }
+    if (cmd == "expect") {
+        auto [path, at] = PathWords(c);
+        std::size_t left = c.words.size() - at;
+        std::string op = left == 2 ? c.words[at] : "=";
+        if (left < 1 || left > 2 || (op != "=" && op != "<" && op != ">")) {
+            error = "expect takes PATH [< or >] VALUE";
+            return false;
+        }
+        Value expected, actual;
+        if (!ParseValue(c.words.back(), expected)) { error = "bad value " + c.words.back(); return false; }
+        std::string why;
+        if (!ReadPath(w, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
+        bool ok;
+        if (op == "=") {
+            ok = Matches(actual, expected);
+        } else {
+            auto* a = std::get_if<double>(&actual.v);
+            auto* e = std::get_if<double>(&expected.v);
+            ok = a && e && (op == "<" ? *a < *e : *a > *e);
+        }
+        if (!ok) {
+            error = "expect " + path + (op == "=" ? " " : " " + op + " ") + expected.ToString() +
+                    " failed: actual " + actual.ToString();
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "pref" || cmd == "set") {
+        auto [path, at] = cmd == "pref" ? std::pair{"pref " + c.words[1], std::size_t(2)} : PathWords(c);
+        Value v;
+        if (at + 1 != c.words.size() || !ParseValue(c.words[at], v)) { error = "bad value in " + cmd; return false; }
+        return WritePath(w, path, v, error);
+    }
+    if (cmd == "load") {
+        double index;
+        std::string name = c.words[1];
+        if (ToDouble(name, index)) {
+            int i = int(index);
+            if (i < 0 || i >= int(w.BuildList().size())) { error = "no scene has build index " + name; return false; }
+            name = w.BuildList()[i];
+        }
+        return w.LoadSceneNow(name, &error);
+    }
+    if (cmd == "dump") {
+        auto status = WriteFileAtomically(c.words[1], DumpState(w));
+        if (!status.ok) error = status.error;
+        return status.ok;
+    }
+    if (cmd == "screenshot") {
+        if (!host.screenshot) return true;  // headless: nothing to take
+        return host.screenshot(c.words[1], error);
+    }
+    error = "unknown command \"" + cmd + "\"";
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Scripted runs: a text of commands, one a line, that feed input, run frames, call operations,
+// check values and write the state dump. Headless runs, tests and the window use the same.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Script {
+public:
+    struct Host {
+        World* world = nullptr;
+        double frameTime = 1.0 / 60.0;     // real seconds per frame
+        // Runs one frame; false ends the run (the game quit, or the time ran out).
+        std::function<bool()> frame;
+        // Writes a picture of the screen; empty where there is no renderer.
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+    };
+    struct Command {
+        int line = 0;
+        std::vector<std::string> words;  // a double-quoted text stays one word, quotes kept
+    };
+
+    // Reads a script; false and a message naming the line when a command is unknown.
+    bool Parse(std::string_view text, const std::string& name, std::string& error);
+    bool Load(const std::string& file, std::string& error);
+
+    // Runs every command in order. False when a command failed (an `expect` that did not hold,
+    // a bad path): `error` names the script line, the path, the expected and the actual value.
+    bool Run(Host& host, std::string& error);
+    bool Ended() const { return mEnded; }
+
+private:
+    bool Execute(Host& host, const Command& c, std::string& error);
+    bool Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::string& error);
+    std::string mName;
+    std::vector<Command> mCommands;
+    bool mEnded = false;
+};
+
+}  // namespace engine

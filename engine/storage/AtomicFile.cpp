@@ -1,0 +1,165 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Enough to find a free name without looping forever on a folder full of old copies.
+constexpr int kMaxAsideCopies = 1000;
+
+std::string Describe(std::string_view what, const std::filesystem::path& path, int error) {
+    std::string message(what);
+    message += ' ';
+    message += path.string();
+    message += ": ";
+    message += std::strerror(error);
+    return message;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Writes all bytes, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::byte* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+Status SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::Error(Describe("cannot open folder", folder, errno));
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; the rename itself has happened.
+    if (result != 0 && error != EINVAL && error != ENOTSUP) {
+        return Status::Error(Describe("cannot sync folder", folder, error));
+    }
+    return Status::Ok();
+}
+
+// Renames from to to unless to exists. Returns 0, or the errno of the failure.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system lacks no-replace renames: check first, accepting the small race.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    return errno;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+    if (path.filename().empty()) return Status::Error("cannot write " + path.string() + ": no file name");
+
+    const std::filesystem::path folder = FolderOf(path);
+    // Hidden, and named after the target so a leftover from a crash is recognisable.
+    std::string tempName = (folder / ("." + path.filename().string() + ".tmp.XXXXXX")).string();
+    int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) return Status::Error(Describe("cannot create temporary file in", folder, errno));
+
+    const std::filesystem::path tempPath = tempName;
+    auto fail = [&](std::string_view what, const std::filesystem::path& subject) {
+        int error = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempPath.c_str());
+        return Status::Error(Describe(what, subject, error));
+    };
+
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("cannot write", tempPath);
+    if (::fsync(fd) != 0) return fail("cannot sync", tempPath);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot close", tempPath);
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
+    return SyncFolder(folder);
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
+    return WriteFileAtomically(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadFileResult result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.notFound = errno == ENOENT;
+        result.error = Describe("cannot open", path, errno);
+        return result;
+    }
+    auto fail = [&](std::string message) {
+        ::close(fd);
+        result.bytes.clear();
+        result.error = std::move(message);
+        return result;
+    };
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(Describe("cannot inspect", path, errno));
+    if (!S_ISREG(info.st_mode)) return fail("cannot read " + path.string() + ": not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return fail("cannot read " + path.string() + ": " + std::to_string(info.st_size) +
+                    " bytes, more than the limit of " + std::to_string(maxBytes));
+    }
+
+    // The size can change while we read; read to the end but never past the limit.
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t total = 0;
+    while (true) {
+        if (total == result.bytes.size()) {
+            if (total > maxBytes) {
+                return fail("cannot read " + path.string() + ": grew past the limit of " +
+                            std::to_string(maxBytes) + " bytes");
+            }
+            result.bytes.resize(total + std::min<std::size_t>(maxBytes - total + 1, 65536));
+        }
+        ssize_t got = ::read(fd, result.bytes.data() + total, result.bytes.size() - total);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(Describe("cannot read", path, errno));
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    result.bytes.resize(total);
+    result.ok = true;
+    return result;
+}
+
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
+    using PathResult = Result<std::filesystem::path>;
+    for (int copy = 0; copy <= kMaxAsideCopies; ++copy) {
+        std::filesystem::path target = path;
+        target += copy == 0 ? std::string(".bad") : ".bad." + std::to_string(copy);
+        int error = RenameNoReplace(path, target);
+        if (error == 0) return PathResult::Success(target);
+        if (error != EEXIST && error != ENOTEMPTY) {
+            return PathResult::Failure(Describe("cannot move aside", path, error));
+        }
+    }
+    return PathResult::Failure("cannot move aside " + path.string() + ": too many earlier .bad copies");
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/Result.h"
+
+namespace engine {
+
+// Integer settings under text keys, kept in one small text file and saved on every change.
+// File format: one "key=value" line per entry, sorted by key, each ending in '\n'. In keys,
+// '\' '=' newline and carriage return are written as \\ \= \n \r. Values are decimal int32.
+class Preferences {
+public:
+    // Files larger than this are treated as corrupt rather than read.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // A store backed by file; nothing is read until Open(), so call it before any SetInt().
+    explicit Preferences(std::filesystem::path file);
+
+    // Loads the file, replacing what is in memory. A missing file is an empty store. A file
+    // that cannot be read or parsed is logged, moved aside to "<file>.bad" and the store
+    // starts empty; the returned error says why. The store is usable after any outcome.
+    Status Open();
+
+    // The value stored under key, or defaultValue when there is none.
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+
+    // Whether key has a value.
+    bool HasKey(std::string_view key) const;
+
+    // Stores value under key and saves the file at once. On a failed save the value stays
+    // in memory and the error is logged and returned. Empty keys are refused.
+    Status SetInt(std::string_view key, int32_t value);
+
+    // Removes every value and saves the now empty file.
+    Status DeleteAll();
+
+    // Everything in the store, ordered by key.
+    const std::map<std::string, int32_t, std::less<>>& Values() const { return mValues; }
+
+    // The backing file.
+    const std::filesystem::path& File() const { return mFile; }
+
+private:
+    Status Save();
+
+    std::filesystem::path mFile;
+    std::map<std::string, int32_t, std::less<>> mValues;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+void LevelManager::Describe(engine::Fields& f) {
+    f.RunTime("levelsUnlocked", levelsUnlocked);
+    f.Designer("buttons", buttons);
+    f.Designer("fadeOut", fadeOut);
+    f.Designer("fadeIn", fadeIn);
+    f.Designer("buttonStart", buttonStart);
+    f.Designer("buttonClick", buttonClick);
+    f.Designer("buttonClickBack", buttonClickBack);
+    f.Designer("LevelSlide01", LevelSlide01);
+    f.Designer("LevelSlide02", LevelSlide02);
+    f.Designer("LevelSlide03", LevelSlide03);
+    f.Designer("LevelSlide04", LevelSlide04);
+    f.Designer("LevelSlide05", LevelSlide05);
+    f.Designer("LevelSlide06", LevelSlide06);
+    f.Designer("gameLoading", gameLoading);
+    f.Designer("startDelay", startDelay);
+    f.RunTime("level", level);
+    f.Operation<int>("LoadLevel", [this](int i) { LoadLevel(i); });
+    f.Operation("LoadLevel", [this] { LoadLevel(); });
+    f.Operation("LevelCompletionCheck", [this] { LevelCompletionCheck(); });
+    f.Operation("Slide01", [this] { Slide01(); });
+    f.Operation("NextSlide02", [this] { NextSlide02(); });
+    f.Operation("NextSlide03", [this] { NextSlide03(); });
+    f.Operation("NextSlide04", [this] { NextSlide04(); });
+    f.Operation("NextSlide05", [this] { NextSlide05(); });
+    f.Operation("NextSlide06", [this] { NextSlide06(); });
+    f.Operation("BackSlide02", [this] { BackSlide02(); });
+    f.Operation("BackSlide03", [this] { BackSlide03(); });
+    f.Operation("BackSlide04", [this] { BackSlide04(); });
+    f.Operation("BackSlide05", [this] { BackSlide05(); });
+    f.Operation("BackSlide06", [this] { BackSlide06(); });
+    f.Operation("BackToMenu", [this] { BackToMenu(); });
+}
+
+void LevelManager::LevelCompletionCheck() {
+    levelsUnlocked = GetWorld().Prefs().GetInt("levelsUnlocked", 1);
+    for (auto* b : buttons)
+        if (b) b->interactable = false;
+    for (int i = 0; i < levelsUnlocked && i < static_cast<int>(buttons.size()); ++i)
+        if (buttons[i]) buttons[i]->interactable = true;
+}
+
+void LevelManager::LoadLevel(int levelIndex) {
+    level = levelIndex;
+    Begin(LoadAfterFade());
+}
+
+engine::Sequence LevelManager::LoadAfterFade() {
+    if (fadeOut) fadeOut->SetShown(true);
+    if (buttonStart) buttonStart->Play();
+    co_await engine::Seconds(4);
+    GetWorld().LoadScene(level);
+}
+
+void LevelManager::LoadLevel() { GetWorld().LoadScene(level); }
+
+void LevelManager::BackToMenu() { Begin(ToMenu()); }
+
+engine::Sequence LevelManager::ToMenu() {
+    if (buttonClick) buttonClick->Play();
+    GetWorld().GetInput().cursorVisible = false;
+    if (fadeOut) fadeOut->SetShown(true);
+    co_await engine::Seconds(3);
+    GetWorld().LoadScene(scene::kMainMenu);
+}
+
+void LevelManager::Pages(int shown, std::initializer_list<int> hidden, engine::AudioSource* sound) {
+    engine::Object* pages[] = {LevelSlide01, LevelSlide02, LevelSlide03, LevelSlide04, LevelSlide05, LevelSlide06};
+    for (int h : hidden)
+        if (pages[h - 1]) pages[h - 1]->SetShown(false);
+    if (pages[shown - 1]) pages[shown - 1]->SetShown(true);
+    if (sound) sound->Play();
+}
+
+void LevelManager::Slide01() { Pages(1, {}, buttonClick); }
+void LevelManager::NextSlide02() { Pages(2, {1}, buttonClick); }
+void LevelManager::NextSlide03() { Pages(3, {1, 2}, buttonClick); }
+void LevelManager::NextSlide04() { Pages(4, {1, 2, 3}, buttonClick); }
+void LevelManager::NextSlide05() { Pages(5, {1, 2, 3, 4, 6}, buttonClick); }
+void LevelManager::NextSlide06() { Pages(6, {1, 2, 3, 4, 5}, buttonClick); }
+void LevelManager::BackSlide02() { Pages(1, {2}, buttonClickBack); }
+void LevelManager::BackSlide03() { Pages(2, {1, 3}, buttonClickBack); }
+void LevelManager::BackSlide04() { Pages(3, {1, 2, 4}, buttonClickBack); }
+void LevelManager::BackSlide05() { Pages(4, {1, 2, 3, 5, 6}, buttonClickBack); }
+void LevelManager::BackSlide06() { Pages(5, {1, 2, 3, 4, 6}, buttonClickBack); }
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/flow/MainMenu.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+using engine::Object;
+
+namespace {
+void Show(Object* o, bool shown) {
+    if (o) o->SetShown(shown);
+}
+void Sound(engine::AudioSource* s) {
+    if (s) s->Play();
+}
+}  // namespace
+
+void MainMenu::Describe(engine::Fields& f) {
+    f.Designer("fadeIn", fadeIn);
+    f.Designer("fadeOut", fadeOut);
+    f.Designer("buttonGroup", buttonGroup);
+    f.Designer("mainMenuPanel", mainMenuPanel);
+    f.Designer("optionsPanel", optionsPanel);
+    f.Designer("howToPlayPanel", howToPlayPanel);
+    f.Designer("creditsPanel", creditsPanel);
+    f.Designer("buttonClick", buttonClick);
+    f.Designer("buttonClickBack", buttonClickBack);
+    f.Designer("buttonStart", buttonStart);
+    f.Operation("PlayGame", [this] { PlayGame(); });
+    f.Operation("ExitGame", [this] { ExitGame(); });
+    f.Operation("ShowMainMenu", [this] { ShowMainMenu(); });
+    f.Operation("ShowOptions", [this] { ShowOptions(); });
+    f.Operation("ShowOptionsBackSFX", [this] { ShowOptionsBackSFX(); });
+    f.Operation("ShowOptionsBack", [this] { ShowOptionsBack(); });
+    f.Operation("ShowHowToPlay", [this] { ShowHowToPlay(); });
+    f.Operation("ShowCredits", [this] { ShowCredits(); });
+    f.Operation("ShowBackToOptions", [this] { ShowBackToOptions(); });
+}
+
+void MainMenu::OnBegin() { Show(fadeIn, true); }
+
+void MainMenu::PlayGame() { Begin(Play()); }
+
+engine::Sequence MainMenu::Play() {
+    Show(fadeOut, true);
+    Sound(buttonStart);
+    co_await engine::Seconds(4);
+    co_await engine::Seconds(1);
+    GetWorld().LoadScene(scene::kLevelSelect);
+}
+
+void MainMenu::ExitGame() { Begin(Exit()); }
+
+engine::Sequence MainMenu::Exit() {
+    Show(fadeOut, true);
+    Sound(buttonClickBack);
+    co_await engine::Seconds(3);
+    GetWorld().Quit();
+}
+
+void MainMenu::Panels(engine::AudioSource* sound, bool main, bool options, bool howToPlay, bool credits) {
+    Sound(sound);
+    Show(mainMenuPanel, main);
+    Show(optionsPanel, options);
+    Show(howToPlayPanel, howToPlay);
+    Show(creditsPanel, credits);
+}
+
+void MainMenu::ShowMainMenu() { Panels(buttonClickBack, true, false, false, false); }
+void MainMenu::ShowOptions() { Panels(buttonClick, false, true, false, false); }
+void MainMenu::ShowOptionsBackSFX() { Panels(buttonClickBack, false, true, false, false); }
+void MainMenu::ShowOptionsBack() { Panels(buttonClickBack, true, false, false, false); }
+void MainMenu::ShowHowToPlay() { Panels(buttonClick, false, false, true, false); }
+void MainMenu::ShowCredits() { Panels(buttonClick, false, false, false, true); }
+void MainMenu::ShowBackToOptions() { Panels(buttonClickBack, false, true, false, false); }
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include "game/flow/MenuController.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/flow/Names.h"
+#include "game/player/FirstPersonController.h"
+
+namespace game {
+
+bool MenuController::GameIsPaused = false;
+
+namespace {
+void Show(engine::Object* o, bool shown) {
+    if (o) o->SetShown(shown);
+}
+void Sound(engine::AudioSource* s) {
+    if (s) s->Play();
+}
+}  // namespace
+
+void MenuController::Describe(engine::Fields& f) {
+    f.Designer("fadeIn", fadeIn);
+    f.Designer("fadeOut", fadeOut);
+    f.Designer("fpsplayer", fpsplayer);
+    f.Designer("guiPanel", guiPanel);
+    f.Designer("pauseMenuPanel", pauseMenuPanel);
+    f.Designer("howToPlayPanel", howToPlayPanel);
+    f.Designer("mission", mission);
+    f.Designer("buttonClick", buttonClick);
+    f.Designer("buttonClickBack", buttonClickBack);
+    f.Operation("Pause", [this] { Pause(); });
+    f.Operation("Resume", [this] { Resume(); });
+    f.Operation("HowToPlay", [this] { HowToPlay(); });
+    f.Operation("HowToPlayBack", [this] { HowToPlayBack(); });
+    f.Operation("Restart", [this] { Restart(); });
+    f.Operation("BackToMenu", [this] { BackToMenu(); });
+    f.Operation("NextMission", [this] { NextMission(); });
+}
+
+void MenuController::OnBegin() {
+    if (mission) mission->Play(clip::kMissionReveal);
+}
+
+void MenuController::OnFrame() {
+    if (!GetWorld().GetInput().GetKeyDown(key::kPause)) return;
+    if (GameIsPaused) Resume(); else Pause();
+}
+
+void MenuController::SetPlayerControl(bool on) {
+    if (!fpsplayer) return;
+    if (auto* fpc = fpsplayer->Get<FirstPersonController>()) fpc->SetEnabled(on);
+}
+
+void MenuController::Pause() {
+    Show(guiPanel, false);
+    Show(pauseMenuPanel, true);
+    GetWorld().SetTimeScale(0);
+    GameIsPaused = true;
+    Sound(buttonClick);
+    SetPlayerControl(false);
+}
+
+void MenuController::Resume() {
+    Show(guiPanel, true);
+    Show(pauseMenuPanel, false);
+    Show(howToPlayPanel, false);
+    GetWorld().SetTimeScale(1);
+    GameIsPaused = false;
+    Sound(buttonClickBack);
+    SetPlayerControl(true);
+}
+
+void MenuController::HowToPlay() {
+    Show(pauseMenuPanel, false);
+    Show(howToPlayPanel, true);
+    Sound(buttonClick);
+}
+
+void MenuController::HowToPlayBack() {
+    Show(pauseMenuPanel, true);
+    Show(howToPlayPanel, false);
+    Sound(buttonClickBack);
+}
+
+void MenuController::Restart() {
+    GetWorld().SetTimeScale(1);
+    Begin(Reload());
+}
+
+engine::Sequence MenuController::Reload() {
+    GetWorld().GetInput().cursorVisible = false;
+    Sound(buttonClick);
+    co_await engine::Seconds(0.1);
+    GetWorld().LoadScene(GetWorld().SceneIndex());
+}
+
+void MenuController::BackToMenu() { Begin(Leave(scene::kMainMenu)); }
+void MenuController::NextMission() { Begin(Leave(scene::kLevelSelect)); }
+
+engine::Sequence MenuController::Leave(const char* sceneName) {
+    GetWorld().GetInput().cursorVisible = false;
+    Show(fadeOut, true);
+    Sound(buttonClick);
+    GetWorld().SetTimeScale(1);
+    co_await engine::Seconds(0.1);
+    GetWorld().LoadScene(sceneName);
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "engine/storage/DataFolder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "sauria-storage-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) mPath = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(mPath, ec);
+    }
+    const fs::path& Path() const { return mPath; }
+
+private:
+    fs::path mPath;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(AtomicFile, WritesAndReplacesLeavingNoTemporaries) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "data.txt";
+    ASSERT_TRUE(WriteFileAtomically(file, std::string_view("a longer first version")).ok);
+    Status second = WriteFileAtomically(file, std::string_view("short"));
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_EQ(ReadText(file), "short");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"data.txt"});
+}
+
+TEST(AtomicFile, BinaryBytesSurviveWriteAndRead) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "blob";
+    const std::vector<std::byte> bytes = {std::byte{0}, std::byte{0xff}, std::byte{'\n'}, std::byte{0}};
+    ASSERT_TRUE(WriteFileAtomically(file, bytes).ok);
+    ReadFileResult read = ReadWholeFile(file, 4);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.bytes, bytes);
+}
+
+TEST(AtomicFile, ReportsFailuresAndCleansUp) {
+    TempDir dir;
+    WriteText(dir.Path() / "plain", "x");
+    fs::create_directory(dir.Path() / "folder");
+    struct Case {
+        fs::path target;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir.Path() / "plain" / "file", "Not a directory"},
+        {dir.Path() / "missing" / "file", "No such file or directory"},
+        // Only the final rename fails here: the temporary must not be left behind.
+        {dir.Path() / "folder", "cannot replace"},
+    };
+    for (const Case& c : cases) {
+        Status status = WriteFileAtomically(c.target, std::string_view("data"));
+        EXPECT_FALSE(status.ok) << c.target;
+        EXPECT_NE(status.error.find(c.reason), std::string::npos) << status.error;
+        EXPECT_NE(status.error.find(dir.Path().string()), std::string::npos) << status.error;
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"plain", "folder"}));
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "folder"));
+}
+
+TEST(ReadWholeFile, EnforcesTheLimitAndTellsMissingFromBroken) {
+    TempDir dir;
+    WriteText(dir.Path() / "ten", "0123456789");
+    WriteText(dir.Path() / "empty", "");
+
+    ReadFileResult exact = ReadWholeFile(dir.Path() / "ten", 10);
+    ASSERT_TRUE(exact.ok) << exact.error;
+    EXPECT_EQ(exact.bytes.size(), 10u);
+    EXPECT_TRUE(ReadWholeFile(dir.Path() / "empty", 0).ok);
+
+    ReadFileResult tooBig = ReadWholeFile(dir.Path() / "ten", 9);
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_FALSE(tooBig.notFound);
+    EXPECT_NE(tooBig.error.find("limit of 9"), std::string::npos) << tooBig.error;
+    EXPECT_TRUE(tooBig.bytes.empty());
+
+    ReadFileResult missing = ReadWholeFile(dir.Path() / "nope", 100);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.notFound);
+
+    ReadFileResult folder = ReadWholeFile(dir.Path(), 100);
+    EXPECT_FALSE(folder.ok);
+    EXPECT_FALSE(folder.notFound);
+}
+
+TEST(MoveAside, KeepsEveryEarlierCopy) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs";
+    const std::vector<std::string> expectedNames = {"prefs.bad", "prefs.bad.1", "prefs.bad.2"};
+    for (std::size_t i = 0; i < expectedNames.size(); ++i) {
+        WriteText(file, "copy " + std::to_string(i));
+        Result<fs::path> moved = MoveAside(file);
+        ASSERT_TRUE(moved.ok) << moved.error;
+        EXPECT_EQ(moved.value, dir.Path() / expectedNames[i]);
+    }
+    EXPECT_FALSE(fs::exists(file));
+    for (std::size_t i = 0; i < expectedNames.size(); ++i) {
+        EXPECT_EQ(ReadText(dir.Path() / expectedNames[i]), "copy " + std::to_string(i));
+    }
+    Result<fs::path> missing = MoveAside(file);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find(file.string()), std::string::npos) << missing.error;
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (mOld) {
+            setenv(mName, mOld->c_str(), 1);
+        } else {
+            unsetenv(mName);
+        }
+    }
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+};
+
+TEST(DataFolder, FollowsXdgDataHomeOnlyWhenAbsolute) {
+    ScopedEnv home("HOME", "/home/hunter");
+    struct Case {
+        const char* xdg;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/data/xdg", "/data/xdg/sauria"},
+        {nullptr, "/home/hunter/.local/share/sauria"},
+        {"", "/home/hunter/.local/share/sauria"},
+        {"relative/xdg", "/home/hunter/.local/share/sauria"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(DefaultDataFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(DataFolder, CreatesParentsAndRefusesNonFolders) {
+    TempDir dir;
+    const fs::path nested = dir.Path() / "a" / "b" / "sauria";
+    ASSERT_TRUE(CreateDataFolder(nested).ok);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(CreateDataFolder(nested).ok);
+
+    WriteText(dir.Path() / "plain", "x");
+    EXPECT_FALSE(CreateDataFolder(dir.Path() / "plain").ok);
+    Status under = CreateDataFolder(dir.Path() / "plain" / "sauria");
+    EXPECT_FALSE(under.ok);
+    EXPECT_NE(under.error.find((dir.Path() / "plain").string()), std::string::npos) << under.error;
+    EXPECT_FALSE(CreateDataFolder({}).ok);
+}
+
+}  // namespace
+}  // namespace engine
