@@ -16,8 +16,10 @@ const AudioClip* ClipLibrary::Find(std::string_view name) const {
 }
 
 const AudioClip& ClipLibrary::Add(AudioClip clip) {
+    // A clip added again is replaced in place: sources that point at it stay valid.
     auto& slot = mClips[clip.name];
-    slot = std::make_unique<AudioClip>(std::move(clip));
+    if (slot) *slot = std::move(clip);
+    else slot = std::make_unique<AudioClip>(std::move(clip));
     return *slot;
 }
 

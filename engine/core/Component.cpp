@@ -36,16 +36,16 @@ void Component::Adopt(Sequence::Handle h, std::string name) {
         return;
     }
     Running r{h, std::move(name)};
-    Schedule(r);
+    Schedule(r, GetWorld().WaitBase());
     // Begun while the frame's sequences are being advanced: it waits for the next frame's turn.
     if (GetWorld().TickingSequences()) r.notBeforeFrame = GetWorld().FrameCount() + 1;
     mSequences.push_back(std::move(r));
 }
 
-void Component::Schedule(Running& r) {
+void Component::Schedule(Running& r, double base) {
     World& w = GetWorld();
     auto& p = r.handle.promise();
-    r.resumeAt = w.WaitBase() + p.waitSeconds;
+    r.resumeAt = base + p.waitSeconds;
     r.waitFrame = p.waitFrame;
     r.notBeforeFrame = w.FrameCount() + (p.waitFrame ? 1 : 0);
 }
@@ -91,7 +91,8 @@ void Component::TickSequences(double now, long frame) {
         if (h.done()) {
             after.stopped = true;
         } else if (!after.stopped) {
-            Schedule(after);
+            // Waits in a row add up exactly: the next one counts from when the last was due.
+            Schedule(after, after.waitFrame ? GetWorld().WaitBase() : after.resumeAt);
         }
     }
     std::erase_if(mSequences, [](Running& r) {

@@ -73,7 +73,7 @@ private:
         bool stopped = false;
     };
     void Adopt(Sequence::Handle h, std::string name);
-    void Schedule(Running& r);
+    void Schedule(Running& r, double base);
     void TickSequences(double now, long frame);
     void DestroySequences();
 
