@@ -12,6 +12,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/scene/Terrain.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -590,6 +591,7 @@ void RegisterEngineComponents() {
     r.Add<Button>();
     r.Add<AudioSource>();
     r.Add<ClipPlayer>();
+    r.Add<Terrain>();
 }
 
 }  // namespace engine

@@ -38,3 +38,20 @@ TEST(Math, SlerpTurnsAndScales) {
     Quat q = engine::Slerp(Quat::Identity(), Quat::Euler(0, 90, 0), 0.5f);
     EXPECT_NEAR(q.EulerAngles().y, 45, 1e-3);
 }
+
+#include "engine/math/HeightField.h"
+
+TEST(HeightField, IsTheSameForASeedAndLevelAtTheCentre) {
+    engine::HeightFieldSettings s;
+    s.resolution = 65;
+    s.size = 128;
+    auto a = engine::HeightField::Generate(s), b = engine::HeightField::Generate(s);
+    EXPECT_EQ(a.Samples(), b.Samples());
+    s.seed = 2;
+    EXPECT_NE(engine::HeightField::Generate(s).Samples(), a.Samples());
+    EXPECT_NEAR(a.HeightAt(0, 0), a.HeightAt(5, -5), 1e-4) << "the start area is level";
+    EXPECT_GT(a.MaxHeight() - a.MinHeight(), 1.0f) << "hills away from it";
+    EXPECT_NEAR(a.NormalAt(0, 0).y, 1, 1e-4);
+    EXPECT_FLOAT_EQ(a.HeightAt(-64, -64), a.Sample(0, 0));
+    EXPECT_FLOAT_EQ(a.HeightAt(1000, 1000), a.Sample(64, 64)) << "clamped to the edges";
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The ground of a level: a height field made from its settings when the object is created, read
+// by the renderer (to draw it) and the physics layer (to collide with it).
+#include "engine/core/Component.h"
+#include "engine/math/HeightField.h"
+
+namespace engine {
+
+class Terrain : public Component {
+public:
+    static constexpr const char* kType = "Terrain";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(Fields& f) override;
+    void OnCreate() override { Build(); }
+
+    // Makes the field again from the settings (also at creation).
+    void Build();
+    const HeightField& Field() const { return mField; }
+    // World height of the ground under a world position (x, z).
+    float GroundHeight(Vec3 world) const;
+
+    int resolution = 129;
+    float size = 256;
+    float height = 12;
+    float featureSize = 48;
+    int octaves = 4;
+    float flatRadius = 12;
+    int seed = 1;
+    float waterLevel = -1000;    // world height of the water surface; far below: no water
+    Color grass{0.33f, 0.5f, 0.22f, 1};
+    Color rock{0.45f, 0.42f, 0.38f, 1};
+
+private:
+    HeightField mField;
+};
+
+}  // namespace engine
