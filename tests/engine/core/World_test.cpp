@@ -52,8 +52,8 @@ std::vector<std::string> Without(const std::vector<std::string>& all, std::strin
 }  // namespace
 
 TEST(World, HooksRunInFrameOrder) {
+    std::vector<std::string> log;  // outlives the world, whose removal calls still write to it
     SceneFixture s;
-    std::vector<std::string> log;
     s.Object("a").Add<Probe>(&log, "a");
     s.Object("b").Add<Probe>(&log, "b");
     EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enabled", "b:create", "b:enabled"}));
@@ -64,8 +64,8 @@ TEST(World, HooksRunInFrameOrder) {
 }
 
 TEST(World, HiddenObjectInitialisesWhenFirstShown) {
+    std::vector<std::string> log;  // outlives the world, whose removal calls still write to it
     SceneFixture s;
-    std::vector<std::string> log;
     Object& parent = s.Object("parent");
     parent.SetShown(false);
     Object& child = s.Object("child", &parent);
@@ -84,8 +84,8 @@ TEST(World, HiddenObjectInitialisesWhenFirstShown) {
 }
 
 TEST(World, SwitchedOffComponentIsCreatedButNotRun) {
+    std::vector<std::string> log;  // outlives the world, whose removal calls still write to it
     SceneFixture s;
-    std::vector<std::string> log;
     Object& o = s.Object("o");
     o.SetShown(false);
     auto& p = o.Add<Probe>(&log);
@@ -170,8 +170,8 @@ TEST(World, DelayedCallsRunOnceUnlessCancelled) {
 }
 
 TEST(World, RemovalHappensAtTheEndOfTheFrameOrAfterADelay) {
+    std::vector<std::string> log;  // outlives the world, whose removal calls still write to it
     SceneFixture s;
-    std::vector<std::string> log;
     Object& now = s.Object("now");
     now.Add<Probe>(&log, "now");
     Object& later = s.Object("later");
