@@ -1,8 +1,6 @@
 #pragma once
 // Runs the real runtime headless for a test: a world with a fixed frame time, the seeded
 // generator, a preferences store in a fresh folder and every process-wide value reset.
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -25,7 +24,7 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     explicit SceneFixture(std::filesystem::path contentFolder = SAURIA_CONTENT_DIR)
-        : folder(FreshFolder()), content(std::move(contentFolder)) {
+        : folder(mDir.Path()), content(std::move(contentFolder)) {
         RegisterOnce();
         engine::Statics::Get().ResetAll();
         engine::ClearLog();
@@ -35,10 +34,6 @@ public:
         world.SetDataFolder(folder.string());
         std::string error;
         if (content.Open(error)) content.Attach(world);
-    }
-    ~SceneFixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // A new shown object with one component.
@@ -75,20 +70,16 @@ public:
         return n;
     }
 
+private:
+    TempDir mDir;
+
+public:
     std::filesystem::path folder;
     std::unique_ptr<engine::Preferences> prefs;  // outlives the world: removal calls may write
     engine::Content content;
     engine::World world;
 
 private:
-    static std::filesystem::path FreshFolder() {
-        static int counter = 0;
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("sauria-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
     static void RegisterOnce() {
         static bool done = [] {
             engine::RegisterEngineComponents();

@@ -1,6 +1,5 @@
-#include <fstream>
-
 #include "SceneFixture.h"
+#include "TestFiles.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/scene/Dump.h"
 #include "engine/ui/Ui.h"
@@ -82,12 +81,11 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
 }
 
 TEST(Content, RefusedSceneLeavesTheRunningSceneAsItWas) {
-    auto folder = std::filesystem::temp_directory_path() / ("sauria-content-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "scenes");
-    std::ofstream(folder / "build.json") << R"({"scenes": ["Good", "Bad"]})";
-    std::ofstream(folder / "scenes/Good.json") << R"({"objects": [{"name": "Keep", "components": [{"type": "Canvas"}]}]})";
-    std::ofstream(folder / "scenes/Bad.json") << R"({"objects": [{"name": "X", "components": [{"type": "Canvas", "sortOrder": 1.5}]}]})";
+    TempDir dir;
+    const auto& folder = dir.Path();
+    WriteText(folder / "build.json", R"({"scenes": ["Good", "Bad"]})");
+    WriteText(folder / "scenes/Good.json", R"({"objects": [{"name": "Keep", "components": [{"type": "Canvas"}]}]})");
+    WriteText(folder / "scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Canvas", "sortOrder": 1.5}]}]})");
     {
         SceneFixture s(folder);
         ASSERT_TRUE(s.world.LoadSceneNow("Good"));
@@ -102,7 +100,6 @@ TEST(Content, RefusedSceneLeavesTheRunningSceneAsItWas) {
         s.Frames(1);
         EXPECT_EQ(s.world.SceneErrors().size(), 2u);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Content, SceneChangeKeepsOnlyKeptObjects) {
@@ -119,14 +116,13 @@ TEST(Content, SceneChangeKeepsOnlyKeptObjects) {
 }
 
 TEST(Content, TemplatesAreCopiedWithTheirOwnReferences) {
-    auto folder = std::filesystem::temp_directory_path() / ("sauria-tpl-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "templates");
-    std::ofstream(folder / "build.json") << R"({"scenes": ["S"]})";
-    std::ofstream(folder / "templates/Banner.json") << R"({"name": "Banner", "components": [
+    TempDir dir;
+    const auto& folder = dir.Path();
+    WriteText(folder / "build.json", R"({"scenes": ["S"]})");
+    WriteText(folder / "templates/Banner.json", R"({"name": "Banner", "components": [
         {"type": "UiRect"}, {"type": "Group"},
         {"type": "ClipPlayer", "clips": [{"name": "Pop", "length": 0.5, "events": [{"time": 0.25, "operation": "Hide"}]}]}],
-        "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})";
+        "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})");
     {
         SceneFixture s(folder);
         engine::TemplateRef tpl;
@@ -144,7 +140,6 @@ TEST(Content, TemplatesAreCopiedWithTheirOwnReferences) {
         EXPECT_FALSE(a->Shown()) << "the clip event ran Hide on its own object";
         EXPECT_TRUE(b->Shown());
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Content, DumpListsObjectsAndFields) {

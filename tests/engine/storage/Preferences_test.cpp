@@ -1,6 +1,8 @@
 #include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <stdlib.h>
 
 #include <fstream>
@@ -12,30 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "sauria-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) mPath = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& Path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteText(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool AnyLogLineHas(std::string_view a, std::string_view b) {
     for (const std::string& line : LoggedLines()) {
