@@ -1,11 +1,12 @@
-// sauria: the game. Headless runs step the game frame by frame with a fixed frame time, from the
-// splash scene, optionally driven by a script.
+// sauria: the game. It opens a window; headless runs step the game frame by frame with a fixed
+// frame time, from the splash scene, optionally driven by a script.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "Display.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -20,21 +21,26 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sauria [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--frame-time S]\n"
-    "              [--script FILE] [--seconds S] [--dump FILE]\n"
+    "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
+    "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
     "       sauria --help | --version\n"
     "\n"
     "  --headless       run without a window\n"
+    "  --window WxH     size of the window in pixels (default 1280x720)\n"
+    "  --fullscreen     start in full screen (F11 switches)\n"
     "  --data-dir DIR   keep preferences and saves in DIR (default $XDG_DATA_HOME/sauria)\n"
     "  --content DIR    read scenes and content files from DIR\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --frame-time S   real seconds per frame (default 1/60)\n"
     "  --script FILE    run the commands of FILE, then stop\n"
-    "  --seconds S      stop after S seconds of real time (default 60)\n"
+    "  --seconds S      stop after S seconds of real time (default: 60 headless, none in a window)\n"
     "  --dump FILE      write the state dump to FILE at the end\n";
 
 struct Options {
     bool headless = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    bool secondsGiven = false;
     std::string dataDir, contentDir = SAURIA_CONTENT_DIR, script, dump;
     unsigned seed = 1;
     double frameTime = 1.0 / 60.0;
@@ -47,6 +53,19 @@ bool ParseNumber(const char* text, double& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// "WxH", each from 64 to 16384 pixels.
+bool ParseSize(const char* text, int& w, int& h) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string first(text, x);
+    double dw = 0, dh = 0;
+    if (!ParseNumber(first.c_str(), dw) || !ParseNumber(x + 1, dh)) return false;
+    if (dw != std::floor(dw) || dh != std::floor(dh) || dw < 64 || dh < 64 || dw > 16384 || dh > 16384) return false;
+    w = int(dw);
+    h = int(dh);
+    return true;
+}
+
 // 0: go on; otherwise the exit status.
 int ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +74,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return -1; }
         if (a == "--version") { std::printf("sauria %s\n", SAURIA_VERSION); return -1; }
         if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--fullscreen") { o.fullscreen = true; continue; }
         const char* v = value();
         if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kUsage); return 2; }
         double d = 0;
@@ -64,7 +84,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--dump") o.dump = v;
         else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d)) o.seed = unsigned(d);
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
-        else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) o.seconds = d;
+        else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
+        else if (a == "--window" && ParseSize(v, o.width, o.height)) {}
         else {
             std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kUsage);
             return 2;
@@ -78,7 +99,6 @@ int ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (int status = ParseArgs(argc, argv, opt)) return status < 0 ? 0 : status;
-    if (!opt.headless) std::fputs("sauria: no window yet; running headless\n", stderr);
 
     engine::RegisterEngineComponents();
     game::RegisterGame();
@@ -108,14 +128,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A window where one can be had; a scripted window steps as a headless run does.
+    Display display;
+    bool windowed = false;
+    if (!opt.headless) {
+        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, opt.script.empty(), "Sauria"}, opt.contentDir,
+                             !opt.script.empty()};
+        windowed = display.Open(world, ds, error);
+        if (!windowed) {
+            std::fprintf(stderr, "sauria: %s; running headless\n", error.c_str());
+            world.draw = nullptr;
+        }
+    }
+    const double seconds = windowed && !opt.secondsGiven ? 1e300 : opt.seconds;
     auto frame = [&] {
-        world.Frame(opt.frameTime);
-        return !world.QuitRequested() && world.RealTime() < opt.seconds - 1e-9;
+        if (windowed) {
+            if (!display.Frame(opt.script.empty() ? 0 : opt.frameTime)) return false;
+        } else {
+            world.Frame(opt.frameTime);
+        }
+        return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;
     };
     int status = 0;
     if (!opt.script.empty()) {
         engine::Script script;
         engine::Script::Host host{&world, opt.frameTime, frame, {}};
+        if (windowed)
+            host.screenshot = [&](const std::string& file, std::string& why) { return display.Screenshot(file, why); };
         if (!script.Load(opt.script, error) || !script.Run(host, error)) {
             std::fprintf(stderr, "sauria: %s\n", error.c_str());
             status = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Sound: clips of PCM samples, sources on objects, and the mixer with a backend. The silent
-// backend records what played, for tests and headless runs.
+// backend records what played, for tests and headless runs; with a mixer attached (the window's
+// sound device) the sources are heard too.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class World;
+class Mixer;
 
 class AudioClip {
 public:
@@ -35,15 +37,18 @@ private:
 class AudioSource : public Component {
 public:
     static constexpr const char* kType = "AudioSource";
+    AudioSource();
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     void OnCreate() override;
     void OnDisabled() override { Stop(); }
+    void OnRemove() override;
 
     // Plays `clip` from its start (replacing what this source played).
     void Play();
     // Plays a clip over whatever the source plays, at volume × scale.
     void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1);
+    // Ends the source's sounds, its one-shots too.
     void Stop();
     bool IsPlaying() const;
 
@@ -52,9 +57,15 @@ public:
     bool loop = false;
     bool playOnAwake = false;  // play when created
     bool spatial = false;      // fades with distance from the listener
+    float minDistance = 1;     // units within which a spatial source plays at full volume
+    float maxDistance = 500;   // units beyond which it is silent
+
+    // A number of its own for the whole run: the mixer knows the source by it.
+    std::uint64_t Key() const { return mKey; }
 
 private:
     double mEndsAt = -1;       // real time at which the clip ends; < 0: stopped
+    std::uint64_t mKey;
 };
 
 class Audio {
@@ -66,16 +77,38 @@ public:
         bool oneShot;
         float volume;
     };
-    // A sound starts now (the backend mixes it; the silent one only records it).
-    void Start(const AudioSource& source, const AudioClip& clip, float volume, bool oneShot, double now);
+    // A sound of `source` starts now at the source's volume × `volumeScale`.
+    void Start(const AudioSource& source, const AudioClip& clip, float volumeScale, bool oneShot, double now);
     void StopSource(const AudioSource& source);
     // Recent starts, oldest first (at most a few thousand are kept).
     const std::vector<Played>& Log() const { return mLog; }
     void ClearLog() { mLog.clear(); }
     float masterVolume = 1;
 
+    // The mixer that plays the sounds (the window's sound device); nullptr: silent.
+    void AttachMixer(Mixer* mixer);
+    Mixer* AttachedMixer() const { return mMixer; }
+    // Where the sounds are heard from (the main camera), once a frame; without one, spatial
+    // sources play at full volume in the middle.
+    void SetListener(Vec3 position, Vec3 right);
+    void ClearListener() { mHasListener = false; }
+    // Brings the playing sounds' levels up to date: volumes, distance, master volume.
+    void UpdateLevels();
+
+    // Sources known to the mixer, from their creation to their removal.
+    void Register(AudioSource& source);
+    void Forget(AudioSource& source);
+    // Loudness of a spatial source `distance` units away: 1 within `minDistance`, then falling
+    // as minDistance / distance, silent from `maxDistance`.
+    static float DistanceGain(float distance, float minDistance, float maxDistance);
+
 private:
+    void Level(const AudioSource& source, float& gain, float& pan) const;
     std::vector<Played> mLog;
+    Mixer* mMixer = nullptr;
+    std::vector<AudioSource*> mSources;  // by key
+    Vec3 mListener, mListenerRight{1, 0, 0};
+    bool mHasListener = false;
 };
 
 }  // namespace engine

@@ -6,13 +6,15 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderScene.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
 
 World::World(WorldSettings settings)
     : mSettings(settings), mRandom(settings.seed), mInput(std::make_unique<Input>()),
-      mUi(std::make_unique<Ui>(*this)), mAudio(std::make_unique<Audio>()) {
+      mUi(std::make_unique<Ui>(*this)), mAudio(std::make_unique<Audio>()),
+      mRenderScene(std::make_unique<RenderScene>()) {
     mObjects.reserve(1024);
     mComponents.reserve(2048);
 }

@@ -15,6 +15,7 @@ namespace engine {
 class Input;
 class Ui;
 class Audio;
+class RenderScene;
 class Preferences;
 
 struct WorldSettings {
@@ -67,6 +68,12 @@ public:
     Component* FindComponentByType(std::string_view typeName, bool includeHidden = true) const;
     // Every object of the world (staged ones excluded), in creation order.
     std::vector<Object*> AllObjects() const;
+    // Calls fn(Object&) on the same objects as AllObjects(), without making a list.
+    template <class Fn>
+    void EachObject(Fn&& fn) const {
+        for (auto& o : mObjects)
+            if (o->mInWorld && !o->mRemoved) fn(*o);
+    }
 
     // --- time ---
     // Runs one frame of `realFrameTime` seconds (clamped to the maximum frame time).
@@ -109,6 +116,8 @@ public:
     Input& GetInput() { return *mInput; }
     Ui& GetUi() { return *mUi; }
     Audio& GetAudio() { return *mAudio; }
+    // What the renderer draws: cameras, renderers, lights and sky, kept up by the components.
+    RenderScene& GetRenderScene() { return *mRenderScene; }
     // The preferences store of the device; the program (or a test) sets it before the first frame.
     void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
     Preferences& Prefs() { return *mPrefs; }
@@ -156,6 +165,7 @@ private:
     std::unique_ptr<Input> mInput;
     std::unique_ptr<Ui> mUi;
     std::unique_ptr<Audio> mAudio;
+    std::unique_ptr<RenderScene> mRenderScene;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };

@@ -13,6 +13,12 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Sky.h"
 #include "engine/scene/Terrain.h"
 #include "engine/ui/Ui.h"
 
@@ -594,6 +600,12 @@ void RegisterEngineComponents() {
     r.Add<ClipPlayer>();
     r.Add<Animator>();
     r.Add<Terrain>();
+    r.Add<Camera>();
+    r.Add<MeshRenderer>();
+    r.Add<Light>();
+    r.Add<Sky>();
+    r.Add<LineRenderer>();
+    r.Add<ParticleEmitter>();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/scene/Terrain.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -27,7 +29,11 @@ void Terrain::Build() {
     s.flatRadius = flatRadius;
     s.seed = static_cast<std::uint32_t>(seed);
     mField = HeightField::Generate(s);
+    ++mRevision;
 }
+
+void Terrain::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Terrain::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
 
 float Terrain::GroundHeight(Vec3 world) const {
     // Terrains are placed, not turned or scaled.

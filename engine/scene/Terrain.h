@@ -12,10 +12,14 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     void OnCreate() override { Build(); }
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     // Makes the field again from the settings (also at creation).
     void Build();
     const HeightField& Field() const { return mField; }
+    // Grows each time the field is made again (the renderer rebuilds its mesh then).
+    int Revision() const { return mRevision; }
     // World height of the ground under a world position (x, z).
     float GroundHeight(Vec3 world) const;
 
@@ -32,6 +36,7 @@ public:
 
 private:
     HeightField mField;
+    int mRevision = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,79 @@
+#include "Display.h"
+
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+std::string UiFontFile(const std::filesystem::path& contentDir) {
+    std::error_code ec;
+    auto own = contentDir / "fonts" / "ui.ttf";
+    if (std::filesystem::exists(own, ec)) return own.string();
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+bool Display::Open(engine::World& world, const Settings& s, std::string& error) {
+    mWorld = &world;
+    mScripted = s.scripted;
+    if (!mWindow.Open(s.window, error)) return false;
+    mRenderer = engine::CreateGlRenderer({UiFontFile(s.contentDir)}, error);
+    if (!mRenderer) return false;
+    mSound = std::make_unique<engine::AudioDevice>(world.GetAudio());
+    std::string why;
+    if (!mSound->Open(why)) engine::Log("sound: " + why);
+    else if (mSound->Driver() == "dummy") engine::Log("sound: no sound device; playing silently");
+    world.draw = [this] {
+        mRenderer->Draw(*mWorld, mWindow.DrawableWidth(), mWindow.DrawableHeight());
+        mWindow.Present();
+    };
+    return true;
+}
+
+bool Display::Frame(double fixedFrameTime) {
+    engine::World& w = *mWorld;
+    mWindow.PollEvents(w.GetInput(), !mScripted);
+    if (mWindow.QuitRequested()) return false;
+    mWindow.SetCursorVisible(w.GetInput().cursorVisible);
+    double now = mWindow.Seconds();
+    double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
+    mLastTime = now;
+    w.Frame(dt);
+
+    engine::Audio& audio = w.GetAudio();
+    if (engine::Camera* cam = engine::Camera::Main(w)) {
+        const engine::Object& o = cam->GetObject();
+        audio.SetListener(o.Position(), o.Right());
+    } else {
+        audio.ClearListener();
+    }
+    audio.UpdateLevels();
+
+    if (mWindow.TakeScreenshotRequest()) {
+        // F12: the first free sauria-N.png in the data folder.
+        std::filesystem::path folder = w.DataFolder();
+        std::error_code ec;
+        for (int i = 1; i < 10000; ++i) {
+            auto file = folder / ("sauria-" + std::to_string(i) + ".png");
+            if (std::filesystem::exists(file, ec)) continue;
+            std::string error;
+            if (Screenshot(file, error)) engine::Log("screenshot: " + file.string());
+            else engine::Log("screenshot: " + error);
+            break;
+        }
+    }
+    return true;
+}
+
+bool Display::Screenshot(const std::filesystem::path& file, std::string& error) {
+    // Draws the current state again: after a frame's swap the back buffer holds nothing reliable.
+    mRenderer->Draw(*mWorld, mWindow.DrawableWidth(), mWindow.DrawableHeight());
+    engine::Picture picture;
+    if (!mRenderer->ReadPixels(picture)) { error = "no picture to take"; return false; }
+    auto status = engine::WritePng(file, picture);
+    if (!status.ok) error = status.error;
+    return status.ok;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The game's window, renderer and sound device together, hooked into a world: each frame reads
+// the devices (unless a script drives the game), draws, shows the picture and updates the sound.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+class World;
+}
+
+class Display {
+public:
+    struct Settings {
+        engine::WindowSettings window;
+        std::filesystem::path contentDir;
+        bool scripted = false;         // a script feeds the input; device input is ignored
+    };
+
+    // Opens everything; false and why when there is no display or no OpenGL 3.3.
+    bool Open(engine::World& world, const Settings& settings, std::string& error);
+    // One frame: events, the world's frame (it draws through the world's draw hook), sound.
+    // `fixedFrameTime` > 0 steps by that; otherwise by the measured time. False: the window closed.
+    bool Frame(double fixedFrameTime);
+    // Writes the picture of the current state as PNG.
+    bool Screenshot(const std::filesystem::path& file, std::string& error);
+
+private:
+    engine::World* mWorld = nullptr;
+    engine::Window mWindow;
+    std::unique_ptr<engine::Renderer> mRenderer;
+    std::unique_ptr<engine::AudioDevice> mSound;
+    bool mScripted = false;
+    double mLastTime = -1;
+};
+
+// The UI's font: content/fonts/ui.ttf when the content has one, else DejaVu Sans Bold.
+std::string UiFontFile(const std::filesystem::path& contentDir);

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window on SDL2: an OpenGL 3.3 core context with vsync, and the devices' events
+// turned into the engine's input state (keys, mouse, touches), with pointer positions mapped to
+// the UI's reference pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Input;
+
+struct WindowSettings {
+    int width = 1280;               // pixels
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Sauria";
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and its context; false and why when there is no display or no OpenGL 3.3.
+    bool Open(const WindowSettings& settings, std::string& error);
+    bool IsOpen() const;
+    // The name of SDL's video driver ("x11", "wayland", "offscreen").
+    std::string Driver() const;
+
+    // Reads the waiting events. Device input goes into `input` only when `feedInput` is set
+    // (a script drives the game otherwise); the window's own keys work either way.
+    void PollEvents(Input& input, bool feedInput);
+    bool QuitRequested() const { return mQuit; }
+    // True once for each press of F12.
+    bool TakeScreenshotRequest();
+
+    void ToggleFullscreen();
+    void SetCursorVisible(bool visible);
+    // Shows what was drawn.
+    void Present();
+    // Pixels to draw into (may differ from the window's size on high-density screens).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    // Seconds since the window opened, for measuring frames.
+    double Seconds() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+    bool mQuit = false;
+    bool mScreenshot = false;
+};
+
+}  // namespace engine

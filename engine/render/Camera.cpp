@@ -1,0 +1,59 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kClearNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
+}
+
+void Camera::Describe(Fields& f) {
+    f.Designer("fieldOfView", fieldOfView);
+    f.Designer("nearClipPlane", nearClipPlane);
+    f.Designer("farClipPlane", farClipPlane);
+    f.Designer("depth", depth);
+    f.Designer("clearFlags", clearFlags, kClearNames);
+    f.Designer("backgroundColor", backgroundColor);
+    f.Designer("cullingMask", cullingMask);
+    f.Designer("targetTexture", targetTexture);
+    f.Designer("targetWidth", targetWidth);
+    f.Designer("targetHeight", targetHeight);
+}
+
+void Camera::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Camera::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+
+Camera* Camera::Main(World& world) { return world.GetRenderScene().MainCamera(); }
+
+Mat4 Camera::ViewMatrix() const {
+    const Object& o = GetObject();
+    return Mat4::View(o.Position(), o.Rotation());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    float nearZ = std::max(nearClipPlane, 0.001f);
+    float farZ = std::max(farClipPlane, nearZ * 1.01f);
+    return Mat4::Perspective(fov, aspect > 0 ? aspect : 1, nearZ, farZ);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world, float width, float height) const {
+    Vec3 v = ViewMatrix().TransformPoint(world);
+    if (v.z <= 1e-6f && v.z >= -1e-6f) return {width / 2, height / 2, v.z};
+    Mat4 p = ProjectionMatrix(width / height);
+    float x = p.At(0, 0) * v.x / v.z, y = p.At(1, 1) * v.y / v.z;
+    return {(x * 0.5f + 0.5f) * width, (0.5f - y * 0.5f) * height, v.z};
+}
+
+Camera* RenderScene::MainCamera() const {
+    for (Camera* c : mCameras)
+        if (c->GetObject().tag == "MainCamera") return c;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A view of the world: drawn on the screen in order of `depth`, or into a named texture that a
+// RawImage shows (the mini map, security cameras).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mat4.h"
+
+namespace engine {
+
+enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
+
+class Camera : public Component {
+public:
+    static constexpr const char* kType = "Camera";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(Fields& f) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    float fieldOfView = 60;          // vertical, degrees
+    float nearClipPlane = 0.3f;      // units
+    float farClipPlane = 1000;       // units
+    int depth = 0;                   // screen cameras draw from low to high: a weapon camera goes over
+    CameraClear clearFlags = CameraClear::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    int cullingMask = -1;            // one bit a layer: the layers this camera draws
+    std::string targetTexture;       // draw into this named texture instead of the screen
+    int targetWidth = 256;           // pixels of the target texture
+    int targetHeight = 256;
+
+    // The main camera of the world: see RenderScene::MainCamera.
+    static Camera* Main(World& world);
+
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (unsigned(cullingMask) >> layer & 1u); }
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix(float aspect) const;
+    // A world point in pixels of a `width` × `height` picture (y down); z is the distance in
+    // front of the camera (negative behind it).
+    Vec3 WorldToScreenPoint(Vec3 world, float width, float height) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/render/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return '?';
+    std::uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return '?';
+        cp = cp << 6 | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+Font::Font() = default;
+Font::~Font() = default;
+
+int Font::Slot(std::uint32_t cp) {
+    if (cp < std::uint32_t(kFirst) || cp >= std::uint32_t(kFirst + kCount) || (cp >= 127 && cp < 160)) cp = '?';
+    return int(cp) - kFirst;
+}
+
+float Font::Kern(int a, int b) const {
+    constexpr int kAscii = 95;
+    if (a < 0 || a >= kAscii || b >= kAscii || mKerning.empty()) return 0;
+    return mKerning[std::size_t(a) * kAscii + std::size_t(b)];
+}
+
+bool Font::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { error = path + ": cannot open"; return false; }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() < 64 || data.size() > (32u << 20)) { error = path + ": not a font file of a usable size"; return false; }
+    stbtt_fontinfo info;
+    int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) { error = path + ": not a TrueType font"; return false; }
+
+    const float perEm = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    mAscent = float(ascent) * perEm;
+    mLineHeight = float(ascent - descent + gap) * perEm;
+
+    // Shelves of glyphs in a 1024-wide atlas, cut to the height used.
+    constexpr int kWidth = 1024, kMaxHeight = 2048;
+    std::vector<std::uint8_t> atlas(std::size_t(kWidth) * kMaxHeight, 0);
+    int x = 1, y = 1, rowHeight = 0;
+    struct Placed { int slot, x, y, w, h; };
+    std::vector<Placed> placed;
+    for (int slot = 0; slot < kCount; ++slot) {
+        const int cp = kFirst + slot;
+        Glyph& g = mGlyphs[std::size_t(slot)];
+        if (cp >= 127 && cp < 160) continue;
+        int advance, lsb;
+        stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
+        g.advance = float(advance) * perEm;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        if (!sdf) continue;
+        if (x + w + 1 > kWidth) { x = 1; y += rowHeight + 1; rowHeight = 0; }
+        if (y + h + 1 > kMaxHeight || w + 2 > kWidth) { stbtt_FreeSDF(sdf, nullptr); continue; }
+        for (int r = 0; r < h; ++r) std::copy_n(sdf + r * w, w, atlas.begin() + std::ptrdiff_t((y + r) * kWidth + x));
+        stbtt_FreeSDF(sdf, nullptr);
+        g.x0 = float(xoff) / kBaseSize;
+        g.y0 = float(yoff) / kBaseSize;
+        g.x1 = float(xoff + w) / kBaseSize;
+        g.y1 = float(yoff + h) / kBaseSize;
+        g.drawn = true;
+        placed.push_back({slot, x, y, w, h});
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    int height = 64;
+    while (height < y + rowHeight + 1) height *= 2;
+    atlas.resize(std::size_t(kWidth) * height);
+    for (auto& p : placed) {
+        Glyph& g = mGlyphs[std::size_t(p.slot)];
+        g.uv0 = {float(p.x) / kWidth, float(p.y) / float(height)};
+        g.uv1 = {float(p.x + p.w) / kWidth, float(p.y + p.h) / float(height)};
+    }
+    mAtlas = std::move(atlas);
+    mAtlasWidth = kWidth;
+    mAtlasHeight = height;
+
+    constexpr int kAscii = 95;
+    mKerning.assign(std::size_t(kAscii) * kAscii, 0);
+    for (int a = 0; a < kAscii; ++a)
+        for (int b = 0; b < kAscii; ++b)
+            mKerning[std::size_t(a) * kAscii + std::size_t(b)] =
+                float(stbtt_GetCodepointKernAdvance(&info, a + kFirst, b + kFirst)) * perEm;
+    mLines.reserve(16);
+    mLoaded = true;
+    return true;
+}
+
+float Font::Measure(std::string_view text, float size) const {
+    float width = 0;
+    int prev = -1;
+    for (std::size_t i = 0; i < text.size();) {
+        int s = Slot(NextCodepoint(text, i));
+        width += (mGlyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
+        prev = s;
+    }
+    return width;
+}
+
+void Font::BreakLines(std::string_view text, float size, float maxWidth) const {
+    mLines.clear();
+    constexpr auto kNone = std::string_view::npos;
+    std::size_t lineStart = 0, lastSpace = kNone, i = 0;
+    float width = 0, widthAtSpace = 0;
+    int prev = -1;
+    while (i < text.size()) {
+        std::size_t at = i;
+        std::uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            mLines.push_back({lineStart, at, width});
+            lineStart = i;
+            width = 0;
+            lastSpace = kNone;
+            prev = -1;
+            continue;
+        }
+        int s = Slot(cp);
+        float advance = (mGlyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
+        if (cp == ' ') {
+            lastSpace = at;
+            widthAtSpace = width;
+        } else if (maxWidth > 0 && width + advance > maxWidth && lastSpace != kNone) {
+            // Break at the last space and measure the rest of the word again on the new line.
+            mLines.push_back({lineStart, lastSpace, widthAtSpace});
+            lineStart = i = lastSpace + 1;
+            width = 0;
+            lastSpace = kNone;
+            prev = -1;
+            continue;
+        }
+        width += advance;
+        prev = s;
+    }
+    mLines.push_back({lineStart, text.size(), width});
+}
+
+void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out) const {
+    if (!mLoaded || text.empty() || size <= 0) return;
+    BreakLines(text, size, box.width);
+    const float lineHeight = mLineHeight * size;
+    const float top = box.y + (box.height - lineHeight * float(mLines.size())) / 2;
+    for (std::size_t k = 0; k < mLines.size(); ++k) {
+        const Line& line = mLines[k];
+        float pen = box.x;
+        if (align == TextAlign::Center) pen += (box.width - line.width) / 2;
+        else if (align == TextAlign::Right) pen += box.width - line.width;
+        const float baseline = top + lineHeight * float(k) + mAscent * size;
+        int prev = -1;
+        for (std::size_t i = line.begin; i < line.end;) {
+            int s = Slot(NextCodepoint(text, i));
+            const Glyph& g = mGlyphs[std::size_t(s)];
+            pen += Kern(prev, s) * size;
+            if (g.drawn)
+                out.push_back({{pen + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size},
+                               g.uv0, g.uv1});
+            pen += g.advance * size;
+            prev = s;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// The scene's shaders: lit meshes with fog, the sky, and unlit effects (lines, particles).
+
+namespace engine::gl {
+
+inline const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormal * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// A sun, light from the sky above and the ground below, and fog toward the horizon's colour.
+inline const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, -uSunDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec4 base = vColor * uTint;
+    vec3 lit = base.rgb * (ambient + uSunColor * sun);
+    float d = length(vWorld - uEye) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    oColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+inline const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uNight;
+out vec4 oColor;
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    vec3 dir = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
+    float h = dir.y;
+    vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uHorizon * 0.75, min(-h * 3.0, 1.0));
+    float s = dot(dir, -uSunDir);
+    if (uNight == 0) {
+        c += uSunColor * (smoothstep(0.9993, 0.9996, s) * 1.2 + pow(max(s, 0.0), 48.0) * 0.22);
+    } else {
+        c += vec3(0.92, 0.94, 1.0) * smoothstep(0.9991, 0.9994, s) + vec3(0.3, 0.35, 0.5) * pow(max(s, 0.0), 160.0) * 0.3;
+        vec3 q = dir * 160.0;
+        vec3 cell = floor(q);
+        float star = Hash(cell);
+        float near = 1.0 - smoothstep(0.08, 0.28, length(fract(q) - 0.5));
+        if (star > 0.985 && h > 0.0) c += vec3(0.8, 0.85, 1.0) * near * (star - 0.985) * 60.0 * smoothstep(0.0, 0.25, h);
+    }
+    oColor = vec4(c, 1.0);
+}
+)";
+
+// Lines and particles: a colour per corner, round specks masked by their uv, in the fog.
+inline const char* kFxVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* kFxFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 oColor;
+void main() {
+    float mask = 1.0 - smoothstep(0.36, 0.5, length(vUv - vec2(0.5)));
+    float d = length(vWorld - uEye) * uFogDensity;
+    float fog = 1.0 - exp(-d * d);
+    oColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * mask);
+}
+)";
+
+}  // namespace engine::gl

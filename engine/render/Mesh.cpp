@@ -1,0 +1,215 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+std::uint32_t PackColor(Color c) {
+    auto b = [](float v) { return std::uint32_t(std::lround(Clamp01(v) * 255.0f)); };
+    return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
+}
+
+Color UnpackColor(std::uint32_t v) {
+    return {float(v & 255) / 255.0f, float(v >> 8 & 255) / 255.0f, float(v >> 16 & 255) / 255.0f,
+            float(v >> 24 & 255) / 255.0f};
+}
+
+void Mesh::ComputeBounds() {
+    if (vertices.empty()) { boundsMin = boundsMax = {}; return; }
+    constexpr float kBig = std::numeric_limits<float>::max();
+    boundsMin = {kBig, kBig, kBig};
+    boundsMax = {-kBig, -kBig, -kBig};
+    for (auto& v : vertices) {
+        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y), std::min(boundsMin.z, v.position.z)};
+        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y), std::max(boundsMax.z, v.position.z)};
+    }
+}
+
+std::uint64_t Mesh::Hash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) { h ^= p[i]; h *= 1099511628211ull; }
+    };
+    for (auto& v : vertices) {
+        mix(&v.position, sizeof v.position);
+        mix(&v.normal, sizeof v.normal);
+        mix(&v.color, sizeof v.color);
+    }
+    mix(indices.data(), indices.size() * sizeof(std::uint32_t));
+    return h;
+}
+
+namespace {
+
+struct Tri { Vec3 a, b, c; };
+
+// The unit shapes, centred on the origin, each convex; faces are turned outward afterwards.
+void UnitShape(const MeshPart& part, std::vector<Tri>& out) {
+    auto quad = [&](Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3) {
+        out.push_back({p0, p1, p2});
+        out.push_back({p0, p2, p3});
+    };
+    const int seg = std::clamp(part.segments, 3, 48);
+    switch (part.shape) {
+        case Shape::Box: {
+            const Vec3 axes[3] = {Vec3::Right(), Vec3::Up(), Vec3::Forward()};
+            for (int a = 0; a < 3; ++a)
+                for (float sign : {-1.0f, 1.0f}) {
+                    Vec3 n = axes[a] * sign, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+                    Vec3 c = n * 0.5f;
+                    u *= 0.5f;
+                    v *= 0.5f;
+                    quad(c - u - v, c + u - v, c + u + v, c - u + v);
+                }
+            break;
+        }
+        case Shape::Plane:
+            quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+            break;
+        case Shape::Sphere: {
+            const int rings = std::max(2, seg / 2);
+            auto at = [&](int i, int j) {
+                float theta = kPi * float(i) / float(rings), phi = 2 * kPi * float(j % seg) / float(seg);
+                return Vec3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)} * 0.5f;
+            };
+            for (int i = 0; i < rings; ++i)
+                for (int j = 0; j < seg; ++j) quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+            break;
+        }
+        case Shape::Cylinder:
+        case Shape::Cone: {
+            const float top = part.shape == Shape::Cone ? 0.0f : std::clamp(part.taper, 0.0f, 4.0f);
+            auto ring = [&](int j, float y, float r) {
+                float phi = 2 * kPi * float(j % seg) / float(seg);
+                return Vec3{std::cos(phi) * 0.5f * r, y, std::sin(phi) * 0.5f * r};
+            };
+            for (int j = 0; j < seg; ++j) {
+                quad(ring(j, -0.5f, 1), ring(j + 1, -0.5f, 1), ring(j + 1, 0.5f, top), ring(j, 0.5f, top));
+                out.push_back({{0, -0.5f, 0}, ring(j, -0.5f, 1), ring(j + 1, -0.5f, 1)});
+                if (top > 0) out.push_back({{0, 0.5f, 0}, ring(j, 0.5f, top), ring(j + 1, 0.5f, top)});
+            }
+            break;
+        }
+    }
+}
+
+// A repeatable offset for a corner, so that corners shared by faces move together.
+Vec3 Jitter(Vec3 p, std::uint32_t seed, float amount) {
+    auto q = [](float v) { return std::uint32_t(std::int32_t(std::lround(v * 4096.0f))); };
+    std::uint32_t h = seed * 0x9E3779B9u ^ q(p.x) * 0x85EBCA6Bu ^ q(p.y) * 0xC2B2AE35u ^ q(p.z) * 0x27D4EB2Fu;
+    auto next = [&] {
+        h ^= h >> 16; h *= 0x7FEB352Du; h ^= h >> 15; h *= 0x846CA68Bu; h ^= h >> 16;
+        return float(h) / 4294967295.0f * 2 - 1;
+    };
+    float x = next(), y = next(), z = next();
+    return Vec3{x, y, z} * amount;
+}
+
+void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, std::uint32_t color) {
+    Vec3 n = Cross(b - a, c - a);
+    if (n.SqrLength() < 1e-12f) return;
+    n = n.Normalized();
+    auto base = std::uint32_t(m.vertices.size());
+    for (Vec3 p : {a, b, c}) m.vertices.push_back({p, n, color});
+    for (std::uint32_t i = 0; i < 3; ++i) m.indices.push_back(base + i);
+}
+
+}  // namespace
+
+Mesh BuildMesh(const MeshRecipe& recipe) {
+    Mesh m;
+    m.name = recipe.name;
+    std::vector<Tri> tris;
+    for (const MeshPart& part : recipe.parts) {
+        tris.clear();
+        UnitShape(part, tris);
+        const Quat rot = Quat::Euler(part.rotation);
+        const Vec3 s = part.size;
+        const float jitter = std::clamp(part.jitter, 0.0f, 0.5f);
+        const std::uint32_t color = PackColor(part.color);
+        auto place = [&](Vec3 p) {
+            if (jitter > 0) p += Jitter(p, part.seed, jitter);
+            return rot * Vec3{p.x * s.x, p.y * s.y, p.z * s.z} + part.position;
+        };
+        for (Tri t : tris) {
+            if (Cross(t.b - t.a, t.c - t.a).SqrLength() < 1e-12f) continue;
+            // Turn each face outward from the shape's centre (planes face up).
+            Vec3 centre = (t.a + t.b + t.c) / 3.0f;
+            Vec3 outward = part.shape == Shape::Plane ? Vec3::Up() : centre;
+            if (Dot(Cross(t.b - t.a, t.c - t.a), outward) < 0) std::swap(t.b, t.c);
+            AddTriangle(m, place(t.a), place(t.b), place(t.c), color);
+        }
+    }
+    m.ComputeBounds();
+    return m;
+}
+
+Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight) {
+    Mesh m;
+    m.name = "terrain";
+    const int n = field.Resolution();
+    const float cell = field.CellSize(), half = field.Size() / 2;
+    const float span = std::max(field.MaxHeight() - field.MinHeight(), 1e-3f);
+    const Color sand{0.76f, 0.70f, 0.50f, 1};
+    auto mix = [](Color a, Color b, float t) {
+        return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), 1};
+    };
+    m.vertices.reserve(std::size_t(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            float x = -half + float(i) * cell, z = -half + float(j) * cell, h = field.Sample(i, j);
+            Vec3 normal = field.NormalAt(x, z);
+            float t = Clamp01((normal.y - 0.72f) / 0.16f);
+            Color c = mix(rock, grass, t * t * (3 - 2 * t));
+            // Higher ground a little lighter, and a faint speckle so that flat ground reads.
+            float lift = 0.88f + 0.2f * (h - field.MinHeight()) / span;
+            std::uint32_t hash = std::uint32_t(i) * 73856093u ^ std::uint32_t(j) * 19349663u;
+            hash ^= hash >> 13; hash *= 0x5bd1e995u; hash ^= hash >> 15;
+            lift *= 0.94f + 0.12f * float(hash & 1023) / 1023.0f;
+            c = {c.r * lift, c.g * lift, c.b * lift, 1};
+            if (h < waterHeight + 0.8f) c = mix(c, sand, Clamp01((waterHeight + 0.8f - h) / 0.6f));
+            m.vertices.push_back({{x, h, z}, normal, PackColor(c)});
+        }
+    m.indices.reserve(std::size_t(n - 1) * (n - 1) * 6);
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * n + i + di); };
+            for (std::uint32_t v : {at(0, 0), at(0, 1), at(1, 0), at(1, 0), at(0, 1), at(1, 1)}) m.indices.push_back(v);
+        }
+    m.ComputeBounds();
+    return m;
+}
+
+MeshLibrary& MeshLibrary::Get() {
+    static MeshLibrary library;
+    return library;
+}
+
+const Mesh* MeshLibrary::Find(std::string_view name) const {
+    auto it = mMeshes.find(name);
+    return it == mMeshes.end() ? nullptr : it->second.get();
+}
+
+const Mesh& MeshLibrary::Add(Mesh mesh) {
+    auto& slot = mMeshes[mesh.name];
+    if (slot) {
+        int revision = slot->revision + 1;
+        *slot = std::move(mesh);
+        slot->revision = revision;
+    } else {
+        slot = std::make_unique<Mesh>(std::move(mesh));
+    }
+    return *slot;
+}
+
+std::vector<std::string> MeshLibrary::Names() const {
+    std::vector<std::string> names;
+    for (auto& [name, mesh] : mMeshes) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Meshes made in code: shapes put together from recipes (content/meshes.json) and the terrain
+// from its height field. The same recipe gives the same mesh on every run.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/HeightField.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    std::uint32_t color = 0xffffffffu;  // RGBA, 8 bits each, red in the lowest byte
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles; outward faces turn clockwise on screen
+    Vec3 boundsMin, boundsMax;
+    int revision = 0;                    // grows each time the mesh is replaced in place
+
+    Vec3 Center() const { return (boundsMin + boundsMax) * 0.5f; }
+    float Radius() const { return (boundsMax - boundsMin).Length() * 0.5f; }
+    void ComputeBounds();
+    // A hash of the vertex and index data (tests compare runs with it).
+    std::uint64_t Hash() const;
+};
+
+enum class Shape { Box, Sphere, Cylinder, Cone, Plane };
+
+// One shape of a recipe: a unit shape scaled by `size`, turned by `rotation` (pitch, heading,
+// roll in degrees) and moved to `position`.
+struct MeshPart {
+    Shape shape = Shape::Box;
+    Vec3 position;
+    Vec3 rotation;
+    Vec3 size{1, 1, 1};
+    Color color;
+    int segments = 8;      // around a sphere, cylinder or cone, 3..48
+    float taper = 1;       // cylinders: top radius over bottom radius, 0..4
+    float jitter = 0;      // moves corners by up to this share of the size (rocks), 0..0.5
+    std::uint32_t seed = 1;
+};
+
+struct MeshRecipe {
+    std::string name;
+    std::vector<MeshPart> parts;
+};
+
+// Flat-shaded, faceted: each triangle has its own three vertices.
+Mesh BuildMesh(const MeshRecipe& recipe);
+// The ground, centred on its object: grass on gentle slopes, rock on steep ones, sand near water.
+Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight);
+
+std::uint32_t PackColor(Color c);
+Color UnpackColor(std::uint32_t rgba);
+
+// The meshes of the game by name; they live for the whole run.
+class MeshLibrary {
+public:
+    static MeshLibrary& Get();
+    const Mesh* Find(std::string_view name) const;
+    // Adds a mesh, or replaces one of the same name in place (renderers keep pointing at it).
+    const Mesh& Add(Mesh mesh);
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<Mesh>, std::less<>> mMeshes;
+};
+
+}  // namespace engine

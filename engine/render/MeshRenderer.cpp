@@ -1,0 +1,33 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+void MeshRenderer::Describe(Fields& f) {
+    f.Designer("mesh", mesh);
+    f.Designer("color", color);
+}
+
+void MeshRenderer::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void MeshRenderer::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+
+const Mesh* MeshRenderer::Resolved() {
+    if (mesh != mResolvedName) Resolve();
+    return mMesh;
+}
+
+void MeshRenderer::Resolve() {
+    mResolvedName = mesh;
+    mMesh = mesh.empty() ? nullptr : MeshLibrary::Get().Find(mesh);
+    if (mMesh || mesh.empty() || mWarned) return;
+    // Once per renderer: a scene naming a mesh that the library lacks draws nothing there.
+    mWarned = true;
+    Log("render: object \"" + GetObject().Path() + "\": no mesh named \"" + mesh + "\"");
+}
+
+}  // namespace engine

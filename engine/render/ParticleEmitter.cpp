@@ -1,0 +1,130 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kShapeNames[] = {"Circle", "Square"};
+}
+
+void ParticleEmitter::Describe(Fields& f) {
+    f.Designer("playOnAwake", playOnAwake);
+    f.Designer("loop", loop);
+    f.Designer("duration", duration);
+    f.Designer("rate", rate);
+    f.Designer("burst", burst);
+    f.Designer("lifetime", lifetime);
+    f.Designer("lifetimeRandom", lifetimeRandom);
+    f.Designer("speed", speed);
+    f.Designer("speedRandom", speedRandom);
+    f.Designer("spread", spread);
+    f.Designer("gravity", gravity);
+    f.Designer("drag", drag);
+    f.Designer("size", size);
+    f.Designer("sizeEnd", sizeEnd);
+    f.Designer("startColor", startColor);
+    f.Designer("colorVariant", colorVariant);
+    f.Designer("endColor", endColor);
+    f.Designer("shape", shape, kShapeNames);
+    f.Designer("maxParticles", maxParticles);
+    f.Designer("seed", seed);
+    f.Operation("Play", [this] { Play(); });
+    f.Operation("Stop", [this] { Stop(); });
+    f.Operation<int>("Emit", [this](int n) { Emit(n); });
+}
+
+void ParticleEmitter::OnCreate() {
+    mCapacity = std::clamp(maxParticles, 1, 4096);
+    mParticles.reserve(std::size_t(mCapacity));
+    mRandom = seed ? std::uint32_t(seed) : 1u;
+}
+
+void ParticleEmitter::OnEnabled() {
+    GetWorld().GetRenderScene().Add(*this);
+    if (playOnAwake) Play();
+}
+
+void ParticleEmitter::OnDisabled() {
+    GetWorld().GetRenderScene().Remove(*this);
+    mParticles.clear();
+    mPlaying = false;
+}
+
+float ParticleEmitter::Random01() {
+    mRandom ^= mRandom << 13;
+    mRandom ^= mRandom >> 17;
+    mRandom ^= mRandom << 5;
+    return float(mRandom >> 8) / 16777215.0f;
+}
+
+void ParticleEmitter::Play() {
+    mPlaying = true;
+    mPlayTime = 0;
+    mEmitDebt = 0;
+    Emit(burst);
+}
+
+void ParticleEmitter::Stop() { mPlaying = false; }
+
+void ParticleEmitter::Emit(int count) {
+    if (count <= 0 || mCapacity == 0) return;
+    const Object& o = GetObject();
+    const Vec3 origin = o.Position();
+    const Quat rotation = o.Rotation();
+    const float cosSpread = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDegToRad);
+    auto vary = [&](float base, float share) { return base * (1 - Clamp01(share) * Random01()); };
+    for (int i = 0; i < count && int(mParticles.size()) < mCapacity; ++i) {
+        float cosTheta = Lerp(1.0f, cosSpread, Random01());
+        float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+        float phi = 2 * kPi * Random01();
+        Vec3 dir = rotation * Vec3{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+        float t = Random01();
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * vary(speed, speedRandom);
+        p.lifetime = std::max(0.01f, vary(lifetime, lifetimeRandom));
+        p.size = size;
+        p.spin = Random01();
+        p.tint = {Lerp(startColor.r, colorVariant.r, t), Lerp(startColor.g, colorVariant.g, t),
+                  Lerp(startColor.b, colorVariant.b, t), Lerp(startColor.a, colorVariant.a, t)};
+        mParticles.push_back(p);
+    }
+}
+
+void ParticleEmitter::OnFrame() {
+    const float dt = float(GetWorld().FrameTime());
+    if (dt <= 0) return;
+    if (mPlaying) {
+        mPlayTime += dt;
+        if (!loop && mPlayTime > duration) {
+            mPlaying = false;
+        } else if (rate > 0) {
+            mEmitDebt += rate * dt;
+            int n = int(mEmitDebt);
+            mEmitDebt -= float(n);
+            Emit(n);
+        }
+    }
+    const Vec3 fall{0, -9.81f * gravity * dt, 0};
+    const float keep = std::max(0.0f, 1 - drag * dt);
+    for (std::size_t i = 0; i < mParticles.size();) {
+        Particle& p = mParticles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = mParticles.back();
+            mParticles.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + fall) * keep;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// What there is to draw in a world. Cameras, renderers, lights, skies and terrains enter the
+// lists while they are switched on and shown, and leave them when they stop being so; the lists
+// keep the objects' creation order.
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class LineRenderer;
+class ParticleEmitter;
+class Light;
+class Sky;
+class Terrain;
+
+class RenderScene {
+public:
+    template <class T>
+    void Add(T& item) { Insert(ListOf<T>(), &item); }
+    template <class T>
+    void Remove(T& item) { std::erase(ListOf<T>(), &item); }
+
+    const std::vector<Camera*>& Cameras() const { return mCameras; }
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return mMeshRenderers; }
+    const std::vector<LineRenderer*>& Lines() const { return mLines; }
+    const std::vector<ParticleEmitter*>& Emitters() const { return mEmitters; }
+    const std::vector<Light*>& Lights() const { return mLights; }
+    const std::vector<Sky*>& Skies() const { return mSkies; }
+    const std::vector<Terrain*>& Terrains() const { return mTerrains; }
+
+    // The first switched-on camera on a shown object tagged "MainCamera", or nullptr.
+    Camera* MainCamera() const;
+
+private:
+    template <class T>
+    std::vector<T*>& ListOf() {
+        if constexpr (std::is_same_v<T, Camera>) return mCameras;
+        else if constexpr (std::is_same_v<T, MeshRenderer>) return mMeshRenderers;
+        else if constexpr (std::is_same_v<T, LineRenderer>) return mLines;
+        else if constexpr (std::is_same_v<T, ParticleEmitter>) return mEmitters;
+        else if constexpr (std::is_same_v<T, Light>) return mLights;
+        else if constexpr (std::is_same_v<T, Sky>) return mSkies;
+        else return mTerrains;
+    }
+    // Object ids grow with creation, so sorting by them keeps creation order.
+    template <class T>
+    static void Insert(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) != list.end()) return;
+        auto id = item->GetObject().Id();
+        auto at = std::upper_bound(list.begin(), list.end(), id,
+                                   [](std::uint64_t v, T* other) { return v < other->GetObject().Id(); });
+        list.insert(at, item);
+    }
+
+    std::vector<Camera*> mCameras;
+    std::vector<MeshRenderer*> mMeshRenderers;
+    std::vector<LineRenderer*> mLines;
+    std::vector<ParticleEmitter*> mEmitters;
+    std::vector<Light*> mLights;
+    std::vector<Sky*> mSkies;
+    std::vector<Terrain*> mTerrains;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Draws a world: each camera's view of the scene (into the window or its target texture), then
+// the UI over it. The OpenGL backend needs a current OpenGL 3.3 core context; headless runs use
+// one that draws nothing.
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class World;
+
+struct RenderSettings {
+    std::string fontFile;            // TrueType font of the UI; without one, texts are not drawn
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws a frame into the current window's back buffer of `width` × `height` pixels.
+    virtual void Draw(World& world, int width, int height) = 0;
+    // What the last Draw left in the back buffer, rows from the top; false when there is none.
+    virtual bool ReadPixels(Picture& out) = 0;
+    // Waits until the drawing is done (benchmarks).
+    virtual void Finish() {}
+};
+
+class HeadlessRenderer : public Renderer {
+public:
+    void Draw(World&, int, int) override {}
+    bool ReadPixels(Picture&) override { return false; }
+};
+
+// The OpenGL 3.3 core backend; nullptr and why when the context lacks what it needs.
+std::unique_ptr<Renderer> CreateGlRenderer(const RenderSettings& settings, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/Sky.h"
+
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+void Sky::Describe(Fields& f) {
+    f.Designer("topColor", topColor);
+    f.Designer("horizonColor", horizonColor);
+    f.Designer("ambientColor", ambientColor);
+    f.Designer("fog", fog);
+    f.Designer("fogDensity", fogDensity);
+    f.Designer("night", night);
+}
+
+void Sky::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Sky::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+
+const Sky& Sky::Default() {
+    static const Sky sky;
+    return sky;
+}
+
+}  // namespace engine
