@@ -18,7 +18,8 @@ public:
     explicit Content(std::filesystem::path folder) : mFolder(std::move(folder)) {}
     ~Content();
 
-    // Reads the build list ("build.json") and the sound recipes ("sounds.json").
+    // Reads the build list ("build.json"), the sound recipes ("sounds.json") and the mesh
+    // recipes ("meshes.json") into the clip and mesh libraries.
     bool Open(std::string& error);
     const std::vector<std::string>& BuildList() const { return mBuildList; }
     const std::filesystem::path& Folder() const { return mFolder; }
@@ -34,8 +35,11 @@ public:
     // A template file (path relative to the folder), read and checked once, then cached.
     bool LoadTemplate(World& world, const std::string& path, TemplateRef& out, std::string& error);
 
-private:
     struct Impl;
+
+private:
+    bool OpenSounds(std::string& error);
+    bool OpenMeshes(std::string& error);
     std::filesystem::path mFolder;
     std::vector<std::string> mBuildList;
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
