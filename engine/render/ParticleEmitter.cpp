@@ -101,15 +101,16 @@ void ParticleEmitter::OnFrame() {
     const float dt = float(GetWorld().FrameTime());
     if (dt <= 0) return;
     if (mPlaying) {
+        // Only the part of the frame that lies within the duration emits.
+        double active = loop ? dt : std::clamp(double(duration) - mPlayTime, 0.0, double(dt));
         mPlayTime += dt;
-        if (!loop && mPlayTime > duration) {
-            mPlaying = false;
-        } else if (rate > 0) {
-            mEmitDebt += rate * dt;
-            int n = int(mEmitDebt);
-            mEmitDebt -= float(n);
+        if (rate > 0 && active > 0) {
+            mEmitDebt += double(rate) * active;
+            int n = int(mEmitDebt + 1e-6);
+            mEmitDebt -= double(n);
             Emit(n);
         }
+        if (!loop && mPlayTime >= duration - 1e-9) mPlaying = false;
     }
     const Vec3 fall{0, -9.81f * gravity * dt, 0};
     const float keep = std::max(0.0f, 1 - drag * dt);

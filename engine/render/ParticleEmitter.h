@@ -61,7 +61,7 @@ private:
     float Random01();
     std::vector<Particle> mParticles;
     bool mPlaying = false;
-    float mPlayTime = 0, mEmitDebt = 0;
+    double mPlayTime = 0, mEmitDebt = 0;  // seconds played, particles owed
     std::uint32_t mRandom = 1;
     int mCapacity = 0;
 };

@@ -1,0 +1,141 @@
+#include <map>
+#include <tuple>
+
+#include "SceneFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+using engine::Mesh;
+using engine::MeshPart;
+using engine::Shape;
+using engine::Vec3;
+
+Mesh One(MeshPart part) { return engine::BuildMesh({"test", {part}}); }
+
+Vec3 Corner(const Mesh& m, std::size_t tri, int k) { return m.vertices[m.indices[tri * 3 + std::size_t(k)]].position; }
+
+// Every edge of a closed surface is shared by exactly two triangles, once in each direction.
+bool Watertight(const Mesh& m) {
+    auto key = [](Vec3 p) { return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)); };
+    std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
+    for (std::size_t t = 0; t < m.indices.size() / 3; ++t)
+        for (int k = 0; k < 3; ++k) edges[{key(Corner(m, t, k)), key(Corner(m, t, (k + 1) % 3))}]++;
+    for (auto& [edge, n] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (n != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Mesh, ShapesAreClosedAndFaceOutward) {
+    struct Case { Shape shape; int segments; float taper; float jitter; const char* what; };
+    for (auto c : {Case{Shape::Box, 8, 1, 0, "box"}, Case{Shape::Sphere, 12, 1, 0, "sphere"},
+                   Case{Shape::Cylinder, 7, 1, 0, "cylinder"}, Case{Shape::Cylinder, 9, 0.4f, 0, "tapered cylinder"},
+                   Case{Shape::Cone, 8, 1, 0, "cone"}, Case{Shape::Sphere, 8, 1, 0.2f, "jittered sphere (a rock)"}}) {
+        MeshPart part;
+        part.shape = c.shape;
+        part.segments = c.segments;
+        part.taper = c.taper;
+        part.jitter = c.jitter;
+        part.size = {2, 1, 3};
+        part.position = {5, 1, -2};
+        Mesh m = One(part);
+        ASSERT_FALSE(m.indices.empty()) << c.what;
+        EXPECT_TRUE(Watertight(m)) << c.what;
+        if (c.jitter > 0) continue;  // a jittered shape need not stay convex
+        for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+            Vec3 centre = (Corner(m, t, 0) + Corner(m, t, 1) + Corner(m, t, 2)) / 3.0f;
+            Vec3 n = m.vertices[m.indices[t * 3]].normal;
+            EXPECT_GT(engine::Dot(n, centre - part.position), 0) << c.what << " triangle " << t;
+        }
+    }
+}
+
+TEST(Mesh, FacesTowardTheCameraTurnClockwiseOnScreen) {
+    // The renderer culls by this rule: a mistake here makes every mesh invisible from outside.
+    SceneFixture s;
+    auto& cam = s.Object("Eye").Add<engine::Camera>();
+    cam.GetObject().localPosition = {0, 1, -6};
+    Mesh m = One(MeshPart{});
+    int facing = 0;
+    for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+        Vec3 a = Corner(m, t, 0), b = Corner(m, t, 1), c = Corner(m, t, 2);
+        if (engine::Dot(m.vertices[m.indices[t * 3]].normal, (a + b + c) / 3.0f - cam.GetObject().Position()) >= 0) continue;
+        ++facing;
+        // Screen points have y down; turn it up as GL sees it.
+        Vec3 p[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = cam.WorldToScreenPoint(Corner(m, t, k), 1280, 720);
+            p[k].y = -p[k].y;
+        }
+        float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        EXPECT_LT(area, 0) << "triangle " << t << " winds counter-clockwise";
+    }
+    EXPECT_EQ(facing, 4);  // the front and top faces of the box
+}
+
+TEST(Mesh, ContentRecipesLoadAndBadOnesAreRefusedWhole) {
+    SceneFixture s;
+    for (const char* name : {"tree", "pine", "rock", "raptor", "trex", "triceratops", "stegosaurus", "deer", "boar",
+                             "human", "rifle", "pistol", "bow", "axe", "water"}) {
+        const Mesh* m = engine::MeshLibrary::Get().Find(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_GT(m->indices.size(), 0u) << name;
+    }
+
+    // Each file has a good mesh before the bad one: a refused file adds neither.
+    struct Case { const char* mesh; const char* message; };
+    for (auto c : {Case{R"({"name": "x", "parts": [{"shape": "pyramid"}]})",
+                        R"(mesh "x": part 1: "shape" must be box, sphere, cylinder, cone or plane)"},
+                   Case{R"({"name": "x", "parts": [{}, {"size": [1, 0, 1]}]})", R"(mesh "x": part 2: "size" must be [x, y, z], each above 0)"},
+                   Case{R"({"name": "x", "parts": [{"segments": 100}]})", R"("segments" must be a whole number from 3 to 48)"},
+                   Case{R"({"name": "x", "parts": [{"colour": "#ffffff"}]})", R"(part 1: unknown key "colour")"},
+                   Case{R"({"name": "x"})", R"(mesh "x": needs a list of "parts")"},
+                   Case{R"({"parts": [{}]})", R"(needs a "name")"},
+                   Case{R"([1, 2])", R"(needs a "name")"}}) {
+        TempDir dir;
+        WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
+        WriteText(dir.Path() / "meshes.json", std::string(R"({"meshes": [{"name": "fine_before", "parts": [{}]}, )") + c.mesh + "]}");
+        engine::Content content(dir.Path());
+        std::string error;
+        EXPECT_FALSE(content.Open(error)) << c.mesh;
+        EXPECT_NE(error.find("meshes.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(engine::MeshLibrary::Get().Find("fine_before"), nullptr) << c.mesh;
+    }
+}
+
+TEST(Mesh, TerrainFollowsTheFieldWithGrassOnFlatsAndRockOnSlopes) {
+    engine::HeightFieldSettings settings;
+    settings.resolution = 65;
+    settings.size = 128;
+    settings.height = 40;   // steep enough for rock
+    settings.featureSize = 20;
+    auto field = engine::HeightField::Generate(settings);
+    const engine::Color grass{0, 1, 0, 1}, rock{1, 0, 0, 1};
+    Mesh m = engine::BuildTerrainMesh(field, grass, rock, -1000);
+    ASSERT_EQ(m.vertices.size(), 65u * 65u);
+    EXPECT_EQ(m.indices.size(), 64u * 64u * 6u);
+    int flatGreen = 0, flat = 0, steepRed = 0, steep = 0;
+    for (int j = 0; j < 65; ++j)
+        for (int i = 0; i < 65; ++i) {
+            const auto& v = m.vertices[std::size_t(j) * 65 + i];
+            EXPECT_FLOAT_EQ(v.position.y, field.Sample(i, j));
+            engine::Color c = engine::UnpackColor(v.color);
+            if (v.normal.y > 0.95f) { ++flat; flatGreen += c.g > c.r; }
+            if (v.normal.y < 0.6f) { ++steep; steepRed += c.r > c.g; }
+        }
+    ASSERT_GT(flat, 0);
+    ASSERT_GT(steep, 0);
+    EXPECT_EQ(flatGreen, flat);
+    EXPECT_EQ(steepRed, steep);
+    // Every triangle faces up, like the ground it is.
+    for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+        Vec3 a = Corner(m, t, 0), b = Corner(m, t, 1), c = Corner(m, t, 2);
+        ASSERT_GT(engine::Cross(b - a, c - a).y, 0) << "triangle " << t;
+    }
+}
