@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Allocations.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -39,6 +41,8 @@ void SteadyFrame(benchmark::State& state) {
 BENCHMARK(SteadyFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+long AllocationCount() { return gAllocations.load(); }
 
 // Counts every allocation of the process; the benchmark reads the count around its frames.
 void* operator new(std::size_t n) {

@@ -237,8 +237,8 @@ GpuMesh& GlRenderer::TerrainMeshFor(const Terrain& terrain) {
     if (it->revision != terrain.Revision()) {
         float water = terrain.waterLevel - terrain.GetObject().Position().y;
         Mesh m = BuildTerrainMesh(terrain.Field(), terrain.grass, terrain.rock, water);
-        m.revision = terrain.Revision();
         Upload(it->mesh, m);
+        it->revision = terrain.Revision();
     }
     return it->mesh;
 }
@@ -346,7 +346,10 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
     const Object& o = camera.GetObject();
     const Quat r = o.Rotation();
     const float t = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn so far; writes no depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     mSky.Use();
@@ -380,10 +383,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClear::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, aspect, env);
-            break;
+        case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::SolidColor: {
             const Color& c = camera.backgroundColor;
             glClearColor(c.r, c.g, c.b, 1);
@@ -431,6 +431,12 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         if (!frustum.Sees(model.TransformPoint(mesh->Center()), mesh->Radius() * grow)) continue;
         if (r->color.a < 0.999f) { mSeeThrough.push_back(r); continue; }
         DrawMesh(MeshFor(*mesh), model, o.Rotation(), scale, r->color);
+    }
+
+    // The sky after the solid things, so that only the pixels they left open are shaded.
+    if (camera.clearFlags == CameraClear::Skybox) {
+        DrawSky(camera, aspect, env);
+        mLit.Use();
     }
 
     // See-through things: water, faded meshes, then the effects, none writing depth.
