@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
@@ -592,6 +593,7 @@ void RegisterEngineComponents() {
     r.Add<Button>();
     r.Add<AudioSource>();
     r.Add<ClipPlayer>();
+    r.Add<Animator>();
     r.Add<Terrain>();
 }
 
