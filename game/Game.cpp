@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
 #include "game/flow/GameTimer.h"

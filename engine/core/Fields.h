@@ -185,7 +185,9 @@ private:
                 *static_cast<C**>(slot) = typed;
                 return true;
             };
-            f.findOn = [](Object& o) -> Component* { return FindComponentOn<C>(o); };
+            f.findOn = [](Object& o) -> Component* {
+                return FirstComponentOn(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; });
+            };
         } else if constexpr (Describable<T>) {
             f.kind = FieldKind::Record;
             f.describe = [](void* r, Fields& fs) { static_cast<T*>(r)->Describe(fs); };
@@ -218,8 +220,9 @@ private:
         items.push_back(f);
     }
 
-    template <class C>
-    static Component* FindComponentOn(Object& o);
+    // The first component of the object that `matches`; defined with Object, so that a field
+    // declaration compiles and links in any file, whether or not it sees Object.
+    static Component* FirstComponentOn(Object& o, bool (*matches)(Component*));
 };
 
 }  // namespace engine
