@@ -56,3 +56,25 @@ foreach(run first second)
     message(FATAL_ERROR "the first run wrote no playerInfo.dat")
   endif()
 endforeach()
+
+# A damaged player data file: the next run logs it once, keeps it aside and starts from the
+# defaults; the progress in the preferences is untouched.
+file(WRITE ${WORK}/data/playerInfo.dat "damaged")
+file(WRITE ${WORK}/third.script [[
+expect SaveManager.money 0
+expect SaveManager.selectedWeapon 0
+expect SaveManager.weaponsUnlocked[3] false
+expect pref levelsUnlocked 2
+]])
+execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --script ${WORK}/third.script
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "a damaged player data file stopped the game (status ${status}): ${err}")
+endif()
+if(NOT err MATCHES "player data: cannot read .*playerInfo.dat: offset 0")
+  message(FATAL_ERROR "no clear message for the damaged player data file: ${err}")
+endif()
+file(READ ${WORK}/data/playerInfo.dat.bad kept)
+if(NOT kept STREQUAL "damaged")
+  message(FATAL_ERROR "the damaged player data file was not kept aside whole")
+endif()
