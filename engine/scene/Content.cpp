@@ -170,8 +170,9 @@ struct Content::Impl {
         double d;
         switch (f.kind) {
             case FieldKind::Bool:
+            case FieldKind::BoolEntry:
                 if (!v.is_boolean()) return bad("true or false");
-                *static_cast<bool*>(f.ptr) = v.get<bool>();
+                SetBool(f, v.get<bool>());
                 return true;
             case FieldKind::Int: {
                 if (!v.is_number_integer()) return bad("an integer");
