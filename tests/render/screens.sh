@@ -1,29 +1,38 @@
 #!/usr/bin/env bash
-# Takes the screenshots of screens.script in a window and checks them. Uses xvfb-run when there
-# is no display; without one (or without OpenGL) the test is skipped, status 77.
+# Takes screenshots in a window and checks them: the game's menu and first level
+# (screens.script), and the renderer's features on a scene of their own (features.script).
+# Uses xvfb-run when there is no display; without a window (or OpenGL) the test is skipped, 77.
 set -uo pipefail
-sauria=$1 check=$2 here=$3 work=$4
+sauria=$1 check=$2 here=$3 work=$4 content=$5
 rm -rf "$work" && mkdir -p "$work/data" && cd "$work" || exit 1
 
-run=("$sauria" --data-dir "$work/data" --window 1280x720 --script "$here/screens.script")
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}")
-fi
-"${run[@]}" >"$work/out.txt" 2>&1
-status=$?
-if grep -q "running headless" "$work/out.txt"; then
-  echo "SKIPPED: no window could be opened here:"
-  grep "running headless" "$work/out.txt"
-  exit 77
-fi
-if [ $status -ne 0 ]; then
-  cat "$work/out.txt"
-  echo "the scripted run failed with status $status"
-  exit 1
-fi
+# run SCRIPT [OPTIONS...]: one scripted run in a 1280x720 window.
+run() {
+  local script=$1
+  shift
+  local cmd=("$sauria" --data-dir "$work/data" --window 1280x720 --script "$here/$script" "$@")
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    cmd=(xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}")
+  fi
+  "${cmd[@]}" >"$work/out.txt" 2>&1
+  local status=$?
+  if grep -q "running headless" "$work/out.txt"; then
+    echo "SKIPPED: no window could be opened here:"
+    grep "running headless" "$work/out.txt"
+    exit 77
+  fi
+  if [ $status -ne 0 ]; then
+    cat "$work/out.txt"
+    echo "$script failed with status $status"
+    exit 1
+  fi
+}
+
+run screens.script
+run features.script --content "$content"
 failed=0
-for shot in menu level; do
+for shot in menu level features; do
   "$check" "$work/$shot.png" "$here/$shot.checks" || failed=1
 done
-[ $failed -eq 0 ] && echo "menu.png and level.png look right (in $work)"
+[ $failed -eq 0 ] && echo "menu.png, level.png and features.png look right (in $work)"
 exit $failed

@@ -5,6 +5,7 @@
 //   near X Y W H #rrggbb TOL SHARE        at least SHARE of the pixels within TOL (0..255) of the colour
 //   sky X Y W H SHARE                     at least SHARE of the pixels sky-like (blue above green above red)
 //   ground X Y W H SHARE                  at least SHARE of the pixels ground-like (more green than blue)
+//   hue X Y W H NAME SHARE                at least SHARE of the pixels clearly red, green, blue, yellow or magenta
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,23 @@ int main(int argc, char** argv) {
                 return sky ? p[2] >= p[1] && p[1] >= p[0] && p[2] > 100 : p[1] > p[2] + 8 && p[1] >= p[0];
             });
             std::snprintf(buf, sizeof buf, "%.3f of the pixels look like %s, wanted %.3f", got, cmd.c_str(), want);
+            if (got < want) fail(buf);
+        } else if (cmd == "hue") {
+            std::string name;
+            double want = 0;
+            words >> name >> want;
+            auto clearly = [](int a, int b, int c) { return a > 120 && b * 2 < a && c * 2 < a; };
+            auto test = [&](const std::uint8_t* p) {
+                int r = p[0], g = p[1], bl = p[2];
+                if (name == "red") return clearly(r, g, bl);
+                if (name == "green") return clearly(g, r, bl);
+                if (name == "blue") return clearly(bl, r, g);
+                if (name == "yellow") return r > 120 && g > 120 && bl * 2 < std::min(r, g);
+                if (name == "magenta") return r > 120 && bl > 120 && g * 2 < std::min(r, bl);
+                return false;
+            };
+            double got = Share(pic, b, test);
+            std::snprintf(buf, sizeof buf, "%.3f of the pixels are %s, wanted %.3f", got, name.c_str(), want);
             if (got < want) fail(buf);
         } else {
             fail("unknown check");
