@@ -1,5 +1,8 @@
 // Drawing a level at 1280x720 on the machine's OpenGL: frames per second, and the heap
 // allocations a drawn frame makes. Needs a display or SDL's offscreen driver; skipped without.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,11 +13,14 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
+#include "engine/storage/Preferences.h"
 #include "game/Game.h"
 
 namespace {
 
 struct Stage {
+    std::filesystem::path folder;
+    std::unique_ptr<engine::Preferences> prefs;
     engine::Window window;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::World> world;
@@ -27,9 +33,23 @@ struct Stage {
         game::RegisterGame();
         content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
         if (!content->Open(error)) return;
+        // A fresh data folder: the levels read and write preferences and the player data file.
+        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) { error = "no temporary folder"; return; }
+        folder = pattern;
+        prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
+        prefs->Open();
         world = std::make_unique<engine::World>();
+        world->SetPreferences(prefs.get());
+        world->SetDataFolder(folder.string());
         content->Attach(*world);
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
+    }
+    ~Stage() {
+        renderer.reset();
+        world.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
     bool Load(const std::string& scene) {
         if (!renderer) return false;
