@@ -58,6 +58,10 @@ bool Parse(std::string_view text, const std::string& file, json& out, std::strin
     } catch (const json::parse_error& e) {
         error = file + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what();
         return false;
+    } catch (const json::exception& e) {
+        // A number too large for a double, and the like.
+        error = file + ": unreadable JSON: " + e.what();
+        return false;
     }
 }
 

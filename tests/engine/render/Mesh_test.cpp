@@ -96,7 +96,8 @@ TEST(Mesh, ContentRecipesLoadAndBadOnesAreRefusedWhole) {
                    Case{R"({"name": "x", "parts": [{"colour": "#ffffff"}]})", R"(part 1: unknown key "colour")"},
                    Case{R"({"name": "x"})", R"(mesh "x": needs a list of "parts")"},
                    Case{R"({"parts": [{}]})", R"(needs a "name")"},
-                   Case{R"([1, 2])", R"(needs a "name")"}}) {
+                   Case{R"([1, 2])", R"(needs a "name")"},
+                   Case{R"({"name": "x", "parts": [{"taper": 3e627}]})", R"(unreadable JSON)"}}) {
         TempDir dir;
         WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
         WriteText(dir.Path() / "meshes.json", std::string(R"({"meshes": [{"name": "fine_before", "parts": [{}]}, )") + c.mesh + "]}");
