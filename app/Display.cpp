@@ -19,26 +19,30 @@ std::string UiFontFile(const std::filesystem::path& contentDir) {
 bool Display::Open(engine::World& world, const Settings& s, std::string& error) {
     mWorld = &world;
     mScripted = s.scripted;
-    if (!mWindow.Open(s.window, error)) return false;
+    mWindow = std::make_unique<engine::Window>();
+    if (!mWindow->Open(s.window, error)) return false;
     mRenderer = engine::CreateGlRenderer({UiFontFile(s.contentDir)}, error);
-    if (!mRenderer) return false;
+    if (!mRenderer) {
+        mWindow.reset();  // no empty window left on the screen of a headless run
+        return false;
+    }
     mSound = std::make_unique<engine::AudioDevice>(world.GetAudio());
     std::string why;
     if (!mSound->Open(why)) engine::Log("sound: " + why);
     else if (mSound->Driver() == "dummy") engine::Log("sound: no sound device; playing silently");
     world.draw = [this] {
-        mRenderer->Draw(*mWorld, mWindow.DrawableWidth(), mWindow.DrawableHeight());
-        mWindow.Present();
+        mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
+        mWindow->Present();
     };
     return true;
 }
 
 bool Display::Frame(double fixedFrameTime) {
     engine::World& w = *mWorld;
-    mWindow.PollEvents(w.GetInput(), !mScripted);
-    if (mWindow.QuitRequested()) return false;
-    mWindow.SetCursorVisible(w.GetInput().cursorVisible);
-    double now = mWindow.Seconds();
+    mWindow->PollEvents(w.GetInput(), !mScripted);
+    if (mWindow->QuitRequested()) return false;
+    mWindow->SetCursorVisible(w.GetInput().cursorVisible);
+    double now = mWindow->Seconds();
     double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
@@ -52,7 +56,7 @@ bool Display::Frame(double fixedFrameTime) {
     }
     audio.UpdateLevels();
 
-    if (mWindow.TakeScreenshotRequest()) {
+    if (mWindow->TakeScreenshotRequest()) {
         // F12: the first free sauria-N.png in the data folder.
         std::filesystem::path folder = w.DataFolder();
         std::error_code ec;
@@ -70,7 +74,7 @@ bool Display::Frame(double fixedFrameTime) {
 
 bool Display::Screenshot(const std::filesystem::path& file, std::string& error) {
     // Draws the current state again: after a frame's swap the back buffer holds nothing reliable.
-    mRenderer->Draw(*mWorld, mWindow.DrawableWidth(), mWindow.DrawableHeight());
+    mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
     engine::Picture picture;
     if (!mRenderer->ReadPixels(picture)) { error = "no picture to take"; return false; }
     auto status = engine::WritePng(file, picture);

@@ -31,7 +31,7 @@ public:
 
 private:
     engine::World* mWorld = nullptr;
-    engine::Window mWindow;
+    std::unique_ptr<engine::Window> mWindow;
     std::unique_ptr<engine::Renderer> mRenderer;
     std::unique_ptr<engine::AudioDevice> mSound;
     bool mScripted = false;

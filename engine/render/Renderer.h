@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world: each camera's view of the scene (into the window or its target texture), then
-// the UI over it. The OpenGL backend needs a current OpenGL 3.3 core context; headless runs use
-// one that draws nothing.
+// the UI over it. The OpenGL backend needs a current OpenGL 3.3 core context; headless runs have
+// no renderer at all (the world's draw hook stays empty), so they draw nothing.
 #include <memory>
 #include <string>
 
@@ -24,12 +24,6 @@ public:
     virtual bool ReadPixels(Picture& out) = 0;
     // Waits until the drawing is done (benchmarks).
     virtual void Finish() {}
-};
-
-class HeadlessRenderer : public Renderer {
-public:
-    void Draw(World&, int, int) override {}
-    bool ReadPixels(Picture&) override { return false; }
 };
 
 // The OpenGL 3.3 core backend; nullptr and why when the context lacks what it needs.

@@ -56,3 +56,21 @@ TEST(ParticleEmitter, SpreadKeepsThemWithinTheConeAroundUp) {
     const float cos20 = std::cos(20 * engine::kDegToRad);
     for (auto& p : e.Particles()) EXPECT_GE(p.velocity.y, cos20 - 1e-4f);
 }
+
+TEST(ParticleEmitter, EffectTemplatesLoadAndPlay) {
+    struct Case { const char* file; int particles; const char* what; };
+    for (auto c : {Case{"templates/effects/Blood.json", 24, "blood"}, Case{"templates/effects/Impact.json", 16, "impact"},
+                   Case{"templates/effects/Shells.json", 0, "shells wait for Emit"},
+                   Case{"templates/effects/Confetti.json", 120, "confetti"}}) {
+        SceneFixture s;
+        engine::TemplateRef tpl;
+        std::string error;
+        ASSERT_TRUE(s.content.LoadTemplate(s.world, c.file, tpl, error)) << error;
+        engine::Object* fx = s.world.Instantiate(tpl, {0, 1, 0}, engine::Quat::Identity());
+        ASSERT_NE(fx, nullptr) << c.what;
+        auto* e = fx->Get<engine::ParticleEmitter>();
+        EXPECT_EQ(e->ParticleCount(), c.particles) << c.what;
+        e->Emit(1);
+        EXPECT_EQ(e->ParticleCount(), c.particles + 1) << c.what;
+    }
+}
