@@ -43,6 +43,15 @@ bool Display::Frame(double fixedFrameTime) {
     if (mWindow->QuitRequested()) return false;
     mWindow->SetCursorVisible(w.GetInput().cursorVisible);
     double now = mWindow->Seconds();
+    if (fixedFrameTime <= 0 && mLastTime >= 0) {
+        // Vsync paces the frames where it works; where it does not (a virtual display), this does,
+        // so that the game does not draw as fast as the processor allows.
+        double period = 1.0 / mWindow->RefreshRate();
+        if (now - mLastTime < period - 0.002) {
+            engine::Window::Sleep(period - 0.002 - (now - mLastTime));
+            now = mWindow->Seconds();
+        }
+    }
     double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);

@@ -228,4 +228,15 @@ double Window::Seconds() const {
     return double(SDL_GetPerformanceCounter() - mImpl->start) / double(SDL_GetPerformanceFrequency());
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(mImpl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+void Window::Sleep(double seconds) {
+    if (seconds > 0.001) SDL_Delay(Uint32(seconds * 1000));
+}
+
 }  // namespace engine

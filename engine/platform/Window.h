@@ -49,6 +49,10 @@ public:
     int DrawableHeight() const;
     // Seconds since the window opened, for measuring frames.
     double Seconds() const;
+    // Refresh rate of the window's display in Hz; 60 when the display does not say.
+    int RefreshRate() const;
+    // Gives the processor back for about that long.
+    static void Sleep(double seconds);
 
 private:
     struct Impl;
