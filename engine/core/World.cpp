@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -116,6 +117,11 @@ std::vector<Object*> World::AllObjects() const {
     return all;
 }
 
+PhysicsWorld& World::Physics() {
+    if (!mPhysics) mPhysics = std::make_unique<PhysicsWorld>(*this);
+    return *mPhysics;
+}
+
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -157,6 +163,7 @@ void World::Frame(double realFrameTime) {
         mAccumulator -= step;
         mInStep = true;
         each([](Component& c) { if (c.mBegun) c.OnStep(); });
+        if (mPhysics) mPhysics->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
     }

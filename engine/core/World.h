@@ -16,6 +16,7 @@ class Input;
 class Ui;
 class Audio;
 class Preferences;
+class PhysicsWorld;
 
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
@@ -109,6 +110,9 @@ public:
     Input& GetInput() { return *mInput; }
     Ui& GetUi() { return *mUi; }
     Audio& GetAudio() { return *mAudio; }
+    // The physics world, made when first asked for: a scene without colliders never makes one.
+    PhysicsWorld& Physics();
+    bool HasPhysics() const { return mPhysics != nullptr; }
     // The preferences store of the device; the program (or a test) sets it before the first frame.
     void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
     Preferences& Prefs() { return *mPrefs; }
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<Input> mInput;
     std::unique_ptr<Ui> mUi;
     std::unique_ptr<Audio> mAudio;
+    std::unique_ptr<PhysicsWorld> mPhysics;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };

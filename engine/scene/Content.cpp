@@ -12,6 +12,8 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Terrain.h"
 #include "engine/ui/Ui.h"
 
@@ -592,6 +594,13 @@ void RegisterEngineComponents() {
     r.Add<AudioSource>();
     r.Add<ClipPlayer>();
     r.Add<Terrain>();
+    r.Add<BoxCollider>();
+    r.Add<SphereCollider>();
+    r.Add<CapsuleCollider>();
+    r.Add<TerrainCollider>();
+    r.Add<MeshCollider>();
+    r.Add<RigidBody>();
+    r.Add<CharacterController>();
 }
 
 }  // namespace engine
