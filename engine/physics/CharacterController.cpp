@@ -116,7 +116,9 @@ public:
                 pos += remaining;
                 break;
             }
-            const float travel = std::max(0.0f, s.distance - mC.skinWidth);
+            // Stop a skin from the surface, measured along its normal.
+            const float facing = std::max(-Dot(dir, s.normal), 1e-3f);
+            const float travel = std::max(0.0f, s.distance - mC.skinWidth / facing);
             pos += dir * travel;
             Record(s);
             Vec3 rest = remaining * (1 - travel / len);
