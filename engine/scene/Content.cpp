@@ -15,7 +15,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Terrain.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/VirtualButton.h"
 
 namespace engine {
 
@@ -601,6 +603,9 @@ void RegisterEngineComponents() {
     r.Add<MeshCollider>();
     r.Add<RigidBody>();
     r.Add<CharacterController>();
+    r.Add<FixedJoystick>();
+    r.Add<VariableJoystick>();
+    r.Add<VirtualButton>();
 }
 
 }  // namespace engine
