@@ -192,6 +192,11 @@ int CharacterController::Move(Vec3 displacement) {
     Entry* self = w.Get(handle);
     if (!self) return CollisionFlags::None;
     Object& o = GetObject();
+    // A move of no length (a frame of no time) touches nothing new: the last move's flags stay.
+    if (displacement.SqrLength() == 0) {
+        velocity = {};
+        return collisionFlags;
+    }
     const Vec3 start = o.Position();
     const Vec3 centre = start + center;
     const Vec3 horizontal{displacement.x, 0, displacement.z};

@@ -32,7 +32,8 @@ public:
 
     // Moves by a world displacement and returns the CollisionFlags of the move. The contacts go
     // to OnControllerHit of the object's components once the move is done (flags, grounded
-    // flag and velocity already those of this move). Does nothing while out of the world.
+    // flag and velocity already those of this move). A zero displacement keeps the last move's
+    // flags and grounded flag. Does nothing while out of the world.
     int Move(Vec3 displacement);
     // Whether the last move touched something below.
     bool IsGrounded() const { return (collisionFlags & CollisionFlags::Below) != 0; }

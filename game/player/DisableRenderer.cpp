@@ -9,6 +9,7 @@ void DisableRenderer::OnBegin() {
     // LineRenderer, ...); the first one is switched off.
     constexpr std::string_view kSuffix = "Renderer";
     for (auto& c : GetObject().Components()) {
+        if (c.get() == this) continue;  // its own name ends that way too
         std::string_view type = c->TypeName();
         if (type.size() >= kSuffix.size() && type.substr(type.size() - kSuffix.size()) == kSuffix) {
             c->SetEnabled(false);

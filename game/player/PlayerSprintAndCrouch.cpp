@@ -36,7 +36,16 @@ void PlayerSprintAndCrouch::OnCreate() {
     engine::Object& self = GetObject();
     playerMovement = self.Get<PlayerMovement>();
     look_Root = self.Children().empty() ? nullptr : self.Children().front();
-    player_Footsteps = self.GetInChildren<PlayerFootsteps>();
+    // The children are not activated yet while their parent is created: look at their own
+    // shown flags.
+    auto find = [](auto& next, engine::Object& o) -> PlayerFootsteps* {
+        if (!o.ShownSelf()) return nullptr;
+        if (auto* f = o.Get<PlayerFootsteps>()) return f;
+        for (engine::Object* child : o.Children())
+            if (auto* f = next(next, *child)) return f;
+        return nullptr;
+    };
+    player_Footsteps = find(find, self);
     player_Stats = self.Get<PlayerStats>();
 }
 
