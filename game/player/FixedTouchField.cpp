@@ -31,10 +31,12 @@ void FixedTouchField::OnFrame() {
         return;
     }
     const engine::Input& in = GetWorld().GetInput();
-    // The pointer id is taken as a position in the list of current touches, not searched for.
-    const engine::Vec2 p = ToScreen(PointerId >= 0 && PointerId < in.TouchCount()
-                                        ? in.Touches()[std::size_t(PointerId)].position
-                                        : in.MousePosition());
+    // The finger is found by its id: list positions shift when another finger lifts first.
+    engine::Vec2 p = in.MousePosition();
+    if (PointerId >= 0)
+        for (const engine::Touch& t : in.Touches())
+            if (t.fingerId == PointerId) p = t.position;
+    p = ToScreen(p);
     TouchDist = p - PointerOld;
     PointerOld = p;
 }

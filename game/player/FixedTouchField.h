@@ -4,8 +4,9 @@
 
 namespace game {
 
-// The look area: while pressed, reports how far the pressing pointer moved since the last frame.
-// Positions are screen pixels of the reference resolution with y up, so a drag upwards is +y.
+// The look area: while pressed, reports how far the pressing pointer (that finger, or the mouse)
+// moved since the last frame. Positions are screen pixels of the reference resolution with y up,
+// so a drag upwards is +y.
 class FixedTouchField : public engine::Component, public engine::PointerHandler {
 public:
     static constexpr const char* kType = "FixedTouchField";
