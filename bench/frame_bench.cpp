@@ -41,6 +41,8 @@ BENCHMARK(SteadyFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicros
 }  // namespace
 
 // Counts every allocation of the process; the benchmark reads the count around its frames.
+// These replace the global operators, so malloc and free pair up; g++ cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

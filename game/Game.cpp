@@ -2,9 +2,18 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/flow/GameTimer.h"
+#include "game/flow/HighScores.h"
+#include "game/flow/HuntLauncher.h"
+#include "game/flow/LevelClearCondition.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MenuController.h"
+#include "game/flow/MoneyAdd.h"
+#include "game/flow/MoneyCounter.h"
+#include "game/flow/MoneyManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
 #include "game/player/DisableRenderer.h"
 #include "game/player/FirstPersonController.h"
@@ -20,6 +29,7 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/HealthScript.h"
 
 namespace game {
 
@@ -45,9 +55,34 @@ void RegisterGame() {
     r.Add<WaterFloat>();
     r.Add<DisableRenderer>();
     r.Add<PlayerLook>();
+    r.Add<HealthScript>();
+    r.Add<LevelClearCondition>();
+    r.Add<SaveManager>();
+    r.Add<MoneyManager>();
+    r.Add<MoneyCounter>();
+    r.Add<MoneyAdd>();
+    r.Add<GameTimer>();
+    r.Add<ScoreScriptDay>();
+    r.Add<ScoreScriptNight>();
+    r.Add<ScoreScript>();
+    r.Add<HighScores>();
+    r.Add<HuntLauncher>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
+    s.Add("HealthScript.playerIsAlive", HealthScript::playerIsAlive, false);
+    s.Add("HealthScript.gameIsEnded", HealthScript::gameIsEnded, false);
+    s.Add("LevelClearCondition.capturedDino", LevelClearCondition::capturedDino, 0);
+    s.Add("LevelClearCondition.dinoToCaptureStatic", LevelClearCondition::dinoToCaptureStatic, 0);
+    s.Add("SaveManager.instance", SaveManager::instance, static_cast<SaveManager*>(nullptr));
+    s.Add("MoneyManager.totalMoneys", MoneyManager::totalMoneys, 0);
+    s.Add("MoneyManager.theMoney", MoneyManager::theMoney, 0);
+    s.Add("GameTimer.GameStart", GameTimer::GameStart, false);
+    s.Add("ScoreScriptDay.scoreValue", ScoreScriptDay::scoreValue, 0);
+    s.Add("ScoreScriptDay.HighScoreDayHunt", ScoreScriptDay::HighScoreDayHunt, 0);
+    s.Add("ScoreScriptNight.scoreValue", ScoreScriptNight::scoreValue, 0);
+    s.Add("ScoreScriptNight.HighScoreNightHunt", ScoreScriptNight::HighScoreNightHunt, 0);
+    s.Add("ScoreScript.scoreValueDay", ScoreScript::scoreValueDay, 0);
     s.Add("PlayerSprint.stamina_Value", PlayerSprint::stamina_Value, 100.0f);
 }
 

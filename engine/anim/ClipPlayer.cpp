@@ -20,6 +20,7 @@ void ClipDef::Describe(Fields& f) {
 
 void ClipPlayer::Describe(Fields& f) {
     f.Designer("clips", clips);
+    f.Designer("autoPlay", autoPlay);
     f.RunTime("playing", playing);
     f.RunTime("clipTime", clipTime);
     f.RunTime("timesPlayed", timesPlayed);

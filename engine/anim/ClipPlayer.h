@@ -35,12 +35,16 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     void OnFrame() override;
+    void OnEnabled() override {
+        if (!autoPlay.empty()) Play(autoPlay);
+    }
 
     // Starts the named clip from its beginning; false when the player has no such clip.
     bool Play(std::string_view clipName);
     bool IsPlaying() const { return !playing.empty(); }
 
     std::vector<ClipDef> clips;
+    std::string autoPlay;    // clip played each time the element is shown; empty: none
     std::string playing;     // run time: the clip under way, empty when none
     float clipTime = 0;      // run time: seconds into it
     int timesPlayed = 0;     // run time: clips started so far

@@ -42,7 +42,8 @@ struct CallBinding {
 
 enum class FieldKind {
     Bool, Int, Float, Text, Vec2, Vec3, Color, Enum,
-    Object, Component, Template, Clip, Call, Record, List
+    Object, Component, Template, Clip, Call, Record, List,
+    BoolEntry  // one entry of a std::vector<bool>: `ptr` is the vector, `entry` the index
 };
 
 struct FieldInfo {
@@ -64,16 +65,29 @@ struct FieldInfo {
     std::size_t (*listSize)(const void* list) = nullptr;
     void (*listResize)(void* list, std::size_t n) = nullptr;
     void* (*listAt)(void* list, std::size_t i) = nullptr;
+    // Bool lists: the entry a BoolEntry field stands for.
+    std::size_t entry = 0;
 
     // The same field seen as one element of its list.
     FieldInfo Element(std::size_t i) const {
         FieldInfo e = *this;
         e.kind = elemKind;
         e.ptr = listAt(ptr, i);
+        e.entry = i;
         e.listSize = nullptr;
         return e;
     }
 };
+
+// Reads and writes a Bool or BoolEntry field.
+inline bool GetBool(const FieldInfo& f) {
+    if (f.kind == FieldKind::BoolEntry) return (*static_cast<const std::vector<bool>*>(f.ptr))[f.entry];
+    return *static_cast<const bool*>(f.ptr);
+}
+inline void SetBool(const FieldInfo& f, bool value) {
+    if (f.kind == FieldKind::BoolEntry) (*static_cast<std::vector<bool>*>(f.ptr))[f.entry] = value;
+    else *static_cast<bool*>(f.ptr) = value;
+}
 
 struct OperationInfo {
     std::string_view name;
@@ -171,7 +185,9 @@ private:
                 *static_cast<C**>(slot) = typed;
                 return true;
             };
-            f.findOn = [](Object& o) -> Component* { return FindComponentOn<C>(o); };
+            f.findOn = [](Object& o) -> Component* {
+                return FirstComponentOn(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; });
+            };
         } else if constexpr (Describable<T>) {
             f.kind = FieldKind::Record;
             f.describe = [](void* r, Fields& fs) { static_cast<T*>(r)->Describe(fs); };
@@ -183,9 +199,15 @@ private:
     template <class T>
     void Add(std::string_view name, T& member, bool designer) {
         FieldInfo f = Base(name, &member, designer);
-        if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+        if constexpr (std::is_same_v<T, std::vector<bool>>) {
+            // Its entries have no address: each stands for the vector and an index.
+            f.elemKind = FieldKind::BoolEntry;
+            f.kind = FieldKind::List;
+            f.listSize = [](const void* l) { return static_cast<const T*>(l)->size(); };
+            f.listResize = [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); };
+            f.listAt = [](void* l, std::size_t) -> void* { return l; };
+        } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
             using E = typename T::value_type;
-            static_assert(!std::is_same_v<E, bool>, "use std::vector<char> or a record for bool lists");
             Describe<E>(f);
             f.elemKind = f.kind;
             f.kind = FieldKind::List;
@@ -198,8 +220,9 @@ private:
         items.push_back(f);
     }
 
-    template <class C>
-    static Component* FindComponentOn(Object& o);
+    // The first component of the object that `matches`; defined with Object, so that a field
+    // declaration compiles and links in any file, whether or not it sees Object.
+    static Component* FirstComponentOn(Object& o, bool (*matches)(Component*));
 };
 
 }  // namespace engine

@@ -135,4 +135,10 @@ Component* Object::GetByType(std::string_view typeName) const {
     return nullptr;
 }
 
+Component* Fields::FirstComponentOn(Object& o, bool (*matches)(Component*)) {
+    for (auto& c : o.Components())
+        if (matches(c.get())) return c.get();
+    return nullptr;
+}
+
 }  // namespace engine

@@ -112,9 +112,4 @@ private:
     bool mKept = false;
 };
 
-template <class C>
-Component* Fields::FindComponentOn(Object& o) {
-    return o.Get<C>();
-}
-
 }  // namespace engine

@@ -23,10 +23,11 @@ World::~World() {
     std::vector<Object*> roots;
     for (auto& o : mObjects)
         if (!o->Parent()) roots.push_back(o.get());
-    for (Object* r : roots) DestroyNow(*r);
+    Destroy(roots);
 }
 
 Object& World::Create(std::string name, Object* parent) {
+    if (parent && parent->mRemoved) parent = nullptr;
     Object& o = CreateStaged(std::move(name), parent);
     if (!parent || parent->mInWorld) {
         o.mInWorld = true;
@@ -36,6 +37,7 @@ Object& World::Create(std::string name, Object* parent) {
 }
 
 Object& World::CreateStaged(std::string name, Object* parent) {
+    if (parent && parent->mRemoved) parent = nullptr;  // made while its parent goes away
     mObjects.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *mObjects.back();
     if (parent) {
@@ -58,7 +60,7 @@ void World::Commit(Object& root) {
 
 void World::Discard(Object& root) {
     assert(!root.mInWorld);
-    DestroyNow(root);
+    Destroy({&root});
 }
 
 void World::Register(Component& c) { mComponents.push_back(&c); }
@@ -201,44 +203,48 @@ void World::EndFrame() {
             due.push_back(r.id);
             return true;
         });
-        for (std::uint64_t id : due) {
-            auto it = std::find_if(mObjects.begin(), mObjects.end(),
-                                   [&](auto& o) { return o->Id() == id; });
-            if (it != mObjects.end()) DestroyNow(**it);
-        }
+        std::vector<Object*> roots;
+        for (auto& o : mObjects)
+            if (std::find(due.begin(), due.end(), o->Id()) != due.end()) roots.push_back(o.get());
+        Destroy(roots);
     }
     if (mSceneRequested) ApplySceneChange();
-    if (mHasDeadComponents) {
-        std::erase(mComponents, nullptr);
-        mHasDeadComponents = false;
-    }
 }
 
-void World::DestroyNow(Object& o) {
-    // Children first, from the last one, so that each leaves its parent's list cleanly.
-    while (!o.mChildren.empty()) DestroyNow(*o.mChildren.back());
-    o.mRemoved = true;
-    bool wasShown = o.mShown;
-    o.mShown = false;
-    for (auto& c : o.mComponents) {
-        c->mRemoved = true;
-        if (c->mLive) {
-            c->mLive = false;
-            if (wasShown) c->OnDisabled();
-        }
-        if (c->mCreated) c->OnRemove();
-        c->DestroySequences();
-        auto it = std::find(mComponents.begin(), mComponents.end(), c.get());
-        if (it != mComponents.end()) {
-            *it = nullptr;
-            mHasDeadComponents = true;
+void World::Destroy(std::vector<Object*> roots) {
+    // Every object of the trees, children before parents; a root inside another tree counts once.
+    std::vector<Object*> doomed;
+    auto collect = [&](auto& self, Object* o) -> void {
+        if (o->mRemoved) return;
+        o->mRemoved = true;
+        for (Object* c : o->mChildren) self(self, c);
+        doomed.push_back(o);
+    };
+    for (Object* r : roots) collect(collect, r);
+    if (doomed.empty()) return;
+
+    // First every removal call, while all the doomed objects still exist: a component may
+    // look at the others on its way out.
+    for (Object* o : doomed) {
+        bool wasShown = o->mShown;
+        o->mShown = false;
+        for (auto& c : o->mComponents) {
+            c->mRemoved = true;
+            if (c->mLive) {
+                c->mLive = false;
+                if (wasShown) c->OnDisabled();
+            }
+            if (c->mCreated) c->OnRemove();
+            c->DestroySequences();
         }
     }
-    if (o.mParent) std::erase(o.mParent->mChildren, &o);
-    std::uint64_t id = o.Id();
-    std::erase_if(mRemovals, [&](const PendingRemoval& r) { return r.id == id; });
-    auto it = std::find_if(mObjects.begin(), mObjects.end(), [&](auto& p) { return p.get() == &o; });
-    if (it != mObjects.end()) mObjects.erase(it);
+    std::erase_if(mComponents, [](Component* c) { return c->mRemoved; });
+    std::erase_if(mRemovals, [&](const PendingRemoval& r) {
+        return std::any_of(doomed.begin(), doomed.end(), [&](Object* o) { return o->Id() == r.id; });
+    });
+    for (Object* o : doomed)
+        if (o->mParent && !o->mParent->mRemoved) std::erase(o->mParent->mChildren, o);
+    std::erase_if(mObjects, [](const std::unique_ptr<Object>& o) { return o->mRemoved; });
 }
 
 int World::BuildIndexOf(std::string_view name) const {
@@ -286,7 +292,7 @@ bool World::LoadSceneNow(const std::string& name, std::string* error) {
     std::vector<Object*> old;
     for (auto& o : mObjects)
         if (!o->Parent() && o->mInWorld && !o->mKept) old.push_back(o.get());
-    for (Object* r : old) DestroyNow(*r);
+    Destroy(old);
     mUi->Reset();
     mSceneName = name;
     mSceneIndex = BuildIndexOf(name);

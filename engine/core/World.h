@@ -129,7 +129,8 @@ private:
     friend class Object;
     friend class Component;
     void Register(Component& c);
-    void DestroyNow(Object& o);
+    // Runs the removal calls of whole trees, then frees them.
+    void Destroy(std::vector<Object*> roots);
     void EndFrame();
     void ApplySceneChange();
 
@@ -138,7 +139,6 @@ private:
     std::vector<Component*> mComponents;  // creation order; nullptr once removed
     struct PendingRemoval { std::uint64_t id; double at; };
     std::vector<PendingRemoval> mRemovals;
-    bool mHasDeadComponents = false;
 
     double mTime = 0, mRealTime = 0, mFrameTime = 0, mRealFrameTime = 0, mFrameStart = 0;
     double mAccumulator = 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
@@ -166,8 +167,9 @@ struct Content::Impl {
         double d;
         switch (f.kind) {
             case FieldKind::Bool:
+            case FieldKind::BoolEntry:
                 if (!v.is_boolean()) return bad("true or false");
-                *static_cast<bool*>(f.ptr) = v.get<bool>();
+                SetBool(f, v.get<bool>());
                 return true;
             case FieldKind::Int: {
                 if (!v.is_number_integer()) return bad("an integer");
@@ -595,6 +597,7 @@ void RegisterEngineComponents() {
     r.Add<Button>();
     r.Add<AudioSource>();
     r.Add<ClipPlayer>();
+    r.Add<Animator>();
     r.Add<Terrain>();
     r.Add<BoxCollider>();
     r.Add<SphereCollider>();

@@ -27,7 +27,8 @@ json ArgJson(const ArgValue& a) {
 
 json FieldJson(const FieldInfo& f) {
     switch (f.kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(f.ptr);
+        case FieldKind::Bool:
+        case FieldKind::BoolEntry: return GetBool(f);
         case FieldKind::Int: return *static_cast<int*>(f.ptr);
         case FieldKind::Float: return *static_cast<float*>(f.ptr);
         case FieldKind::Text: return *static_cast<std::string*>(f.ptr);

@@ -216,7 +216,8 @@ bool Apply(Cursor& c, const Step& s, std::string& error) {
 
 Value FieldValue(const FieldInfo& f) {
     switch (f.kind) {
-        case FieldKind::Bool: return {*static_cast<bool*>(f.ptr)};
+        case FieldKind::Bool:
+        case FieldKind::BoolEntry: return {GetBool(f)};
         case FieldKind::Int: return {double(*static_cast<int*>(f.ptr))};
         case FieldKind::Float: return {double(*static_cast<float*>(f.ptr))};
         case FieldKind::Text: return {*static_cast<std::string*>(f.ptr)};
@@ -359,7 +360,8 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
     const FieldInfo& f = c.field;
     switch (f.kind) {
         case FieldKind::Bool:
-            if (auto* b = std::get_if<bool>(&value.v)) { *static_cast<bool*>(f.ptr) = *b; return true; }
+        case FieldKind::BoolEntry:
+            if (auto* b = std::get_if<bool>(&value.v)) { SetBool(f, *b); return true; }
             break;
         case FieldKind::Int:
             if (AsNumber(value, d) && d == std::floor(d) && std::abs(d) < 2147483648.0) {

@@ -59,6 +59,8 @@ constexpr const char* kMoneys = "Moneys";
 constexpr const char* kUi = "UI";
 constexpr const char* kGunSound = "GunSound";
 constexpr const char* kEyes = "Eyes";
+// The object whose camera draws the game; the player's death hides it.
+constexpr const char* kMainCamera = "MainCamera";
 }  // namespace tag
 
 // Objects found by name.
@@ -82,7 +84,21 @@ constexpr const char* kPressedAnime = "PressedAnime";
 namespace scene {
 constexpr const char* kMainMenu = "MainMenu";
 constexpr const char* kLevelSelect = "LevelSelect";
+constexpr const char* kDayHunt = "DayHunt";
+constexpr const char* kNightHunt = "NightHunt";
 }  // namespace scene
+
+// Keys of the preferences store; every value is a 32-bit integer.
+namespace pref {
+constexpr const char* kLevelsUnlocked = "levelsUnlocked";
+constexpr const char* kMoneys = "Moneys";
+constexpr const char* kCurrentWeapon = "CurrentWeapon";
+constexpr const char* kHighScoreDayHunt = "HighScoreDayHunt";
+constexpr const char* kHighScoreNightHunt = "HighScoreNightHunt";
+}  // namespace pref
+
+// The player data file, directly in the data folder.
+constexpr const char* kPlayerDataFile = "playerInfo.dat";
 
 // Keys the components read.
 namespace key {

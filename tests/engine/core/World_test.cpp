@@ -244,3 +244,35 @@ TEST(World, ProcessWideValuesReset) {
     engine::Statics::Get().ResetAll();
     EXPECT_EQ(counter, 3);
 }
+
+namespace {
+// On its way out, looks at the object it watches.
+class Watcher : public engine::Component {
+public:
+    static constexpr const char* kType = "Watcher";
+    std::string_view TypeName() const override { return kType; }
+    void OnRemove() override { sawName = watched ? watched->name : "nothing"; }
+    Object* watched = nullptr;
+    std::string* out = nullptr;
+    std::string sawName;
+    ~Watcher() override {
+        if (out) *out = sawName;
+    }
+};
+}  // namespace
+
+TEST(World, RemovalCallsSeeTheRestOfTheSceneStillThere) {
+    std::string seen;
+    {
+        SceneFixture s;
+        ASSERT_TRUE(s.world.LoadSceneNow("Splash"));
+        Object& target = s.Object("Target");
+        auto& w = s.Object("Watcher").Add<Watcher>();
+        w.watched = &target;
+        w.out = &seen;
+        s.world.Remove(target);
+        s.world.Remove(w.GetObject());
+        s.Frames(1);
+    }
+    EXPECT_EQ(seen, "Target");
+}

@@ -62,7 +62,9 @@ TEST(FirstPersonController, MovesAlongTheGroundUnderIt) {
         s.Frames(2);
         EXPECT_NEAR(t.fpc->m_MoveDir.x, c.x, 1e-3) << c.what;
         EXPECT_NEAR(t.fpc->m_MoveDir.z, 0, 1e-3) << c.what;
-        if (c.y < 0) EXPECT_NEAR(t.fpc->m_MoveDir.y, c.y, 1e-4) << c.what << ": pressed to the ground";
+        if (c.y < 0) {
+            EXPECT_NEAR(t.fpc->m_MoveDir.y, c.y, 1e-4) << c.what << ": pressed to the ground";
+        }
     }
 }
 
@@ -119,8 +121,11 @@ TEST(FirstPersonController, PushesALooseBoxItWalksIntoButNotOneItStandsOn) {
         t.fpc->WalkAxis = {1, 0};
         s.Seconds(0.5);
         const float moved = box.Position().x - before.x;
-        if (c.pushed > 0) EXPECT_GT(moved, c.pushed) << c.what;
-        else EXPECT_NEAR(moved, 0, 1e-3) << c.what;
+        if (c.pushed > 0) {
+            EXPECT_GT(moved, c.pushed) << c.what;
+        } else {
+            EXPECT_NEAR(moved, 0, 1e-3) << c.what;
+        }
     }
 }
 
@@ -129,7 +134,12 @@ TEST(FirstPersonController, ThePushIsATenthOfThePlayersVelocity) {
     TouchRig t(s, R"({"name": "Box", "position": [0, 0.5, 30], "components": [{"type": "BoxCollider"},
                     {"type": "RigidBody", "mass": 2, "useGravity": false}]})");
     auto& body = *s.world.Find("Box")->Get<RigidBody>();
-    ControllerHit hit{t.fpc->m_CharacterController, s.world.Find("Box")->Get<Collider>(), &body, {0, 0.5f, 29.5f}, {0, 0, -1}};
+    ControllerHit hit;
+    hit.controller = t.fpc->m_CharacterController;
+    hit.collider = s.world.Find("Box")->Get<Collider>();
+    hit.body = &body;
+    hit.point = {0, 0.5f, 29.5f};
+    hit.normal = {0, 0, -1};
     t.fpc->m_CharacterController->velocity = {0, 0, 4};
     t.fpc->m_CharacterController->collisionFlags = CollisionFlags::Sides | CollisionFlags::Below;
     t.fpc->OnControllerHit(hit);

@@ -1,0 +1,98 @@
+// The player data store and the progress displays: a save with its flush to disk, a load, and
+// a frame of a hunt's displays.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Ui.h"
+#include "game/flow/GameTimer.h"
+#include "game/flow/MoneyManager.h"
+#include "game/flow/SaveManager.h"
+#include "game/flow/ScoreScript.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+game::SaveManager& MakeStore(engine::World& world) {
+    auto& store = world.Create("PlayerData").Add<game::SaveManager>();
+    store.money = 12500;
+    store.weaponsUnlocked = {true, true, false, true, false, false};
+    return store;
+}
+
+// Writes a temporary, syncs it, renames it over the file and syncs the folder: fsync dominates.
+void BM_SaveManagerSave(benchmark::State& state) {
+    TempFolder folder;
+    engine::World world;
+    world.SetDataFolder(folder.path.string());
+    game::SaveManager& store = MakeStore(world);
+    for (auto _ : state) {
+        ++store.money;
+        if (!store.Save().ok) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveManagerSave)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveManagerLoad(benchmark::State& state) {
+    TempFolder folder;
+    engine::World world;
+    world.SetDataFolder(folder.path.string());
+    game::SaveManager& store = MakeStore(world);
+    if (!store.Save().ok) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        store.Load();
+        benchmark::DoNotOptimize(store.money);
+    }
+}
+BENCHMARK(BM_SaveManagerLoad)->Unit(benchmark::kMicrosecond);
+
+// The countdown, the score lines and the money display of a running hunt; with a score that
+// rises every frame, each frame also stores a new best (a preferences write with its fsync).
+void BM_HuntDisplaysFrame(benchmark::State& state) {
+    TempFolder folder;
+    engine::Preferences prefs(folder.path / "prefs.txt");
+    prefs.Open();
+    engine::World world;
+    world.SetPreferences(&prefs);
+    auto text = [&](const char* name) { return &world.Create(name).Add<engine::Text>(); };
+    auto* money = &world.Create("Money");
+    money->tag = "Moneys";
+    money->Add<engine::Text>();
+    auto& hunt = world.Create("Hunt");
+    auto& timer = hunt.Add<game::GameTimer>();
+    timer.textDisplay = text("Timer");
+    timer.secondsLeft = 1 << 30;
+    auto& score = hunt.Add<game::ScoreScriptDay>();
+    score.HighscoreDay = text("Score");
+    score.HighscoreDaySuccess = text("Success");
+    score.HighscoreDayFail = text("Fail");
+    hunt.Add<game::MoneyManager>();
+    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60.0);
+    for (auto _ : state) {
+        if (state.range(0)) ++game::ScoreScriptDay::scoreValue;
+        world.Frame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_HuntDisplaysFrame)->ArgName("rising")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

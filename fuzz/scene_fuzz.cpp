@@ -1,0 +1,37 @@
+// Scene files from outside: any bytes are refused with a message or built and run, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/scene/Content.h"
+#include "engine/storage/Preferences.h"
+#include "game/Game.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool registered = [] {
+        engine::RegisterEngineComponents();
+        game::RegisterGame();
+        return true;
+    }();
+    (void)registered;
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sauria-scene-fuzz";
+    static engine::Preferences prefs(folder / "prefs.txt");
+
+    engine::Content content(folder);
+    engine::World world;
+    world.SetPreferences(&prefs);
+    std::vector<engine::Object*> roots;
+    std::string error;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!content.BuildFromText(world, text, "fuzz.json", roots, error)) {
+        if (error.empty()) __builtin_trap();  // a refusal always says why
+        return 0;
+    }
+    for (auto* r : roots) world.Commit(*r);
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60.0);
+    return 0;
+}

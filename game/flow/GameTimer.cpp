@@ -1,0 +1,56 @@
+#include "game/flow/GameTimer.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/flow/MoneyManager.h"
+#include "game/flow/NumberText.h"
+#include "game/flow/ScoreScript.h"
+#include "game/player/FirstPersonController.h"
+
+namespace game {
+
+bool GameTimer::GameStart = false;
+
+void GameTimer::Describe(engine::Fields& f) {
+    f.Designer("textDisplay", textDisplay);
+    f.Designer("GameFail", GameFail);
+    f.Designer("LoseSFX", LoseSFX);
+    f.Designer("GameMenu", GameMenu);
+    f.Designer("fpsplayer", fpsplayer);
+    f.Designer("secondsLeft", secondsLeft);
+    f.Designer("takingAway", takingAway);
+}
+
+void GameTimer::OnBegin() {
+    SetNumberText(textDisplay, "", secondsLeft);
+    GameStart = true;
+    if (GetWorld().FindComponent<ScoreScriptDay>(true)) mHuntScore = &ScoreScriptDay::scoreValue;
+    else if (GetWorld().FindComponent<ScoreScriptNight>(true)) mHuntScore = &ScoreScriptNight::scoreValue;
+}
+
+void GameTimer::OnFrame() {
+    // The step ends after this frame's calls, so the next one begins a frame later at the soonest.
+    if (takingAway || secondsLeft <= 0) return;
+    Begin(TimerTake(), "TimerTake");
+}
+
+engine::Sequence GameTimer::TimerTake() {
+    takingAway = true;
+    co_await engine::Seconds(1);
+    --secondsLeft;
+    SetNumberText(textDisplay, "", secondsLeft);
+    if (secondsLeft == 0) TimeOut();
+    takingAway = false;
+}
+
+void GameTimer::TimeOut() {
+    if (GameFail) GameFail->SetShown(true);
+    if (LoseSFX) LoseSFX->SetShown(true);
+    GameStart = false;
+    if (fpsplayer)
+        if (auto* fpc = fpsplayer->Get<FirstPersonController>()) fpc->SetEnabled(false);
+    GetWorld().SetTimeScale(0);
+    MoneyManager::Credit(GetWorld(), mHuntScore ? *mHuntScore : 0);
+}
+
+}  // namespace game

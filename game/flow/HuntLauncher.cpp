@@ -1,0 +1,27 @@
+#include "game/flow/HuntLauncher.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+void HuntLauncher::Describe(engine::Fields& f) {
+    f.Designer("fadeOut", fadeOut);
+    f.Designer("buttonStart", buttonStart);
+    f.Designer("delay", delay);
+    f.Operation("PlayDayHunt", [this] { PlayDayHunt(); });
+    f.Operation("PlayNightHunt", [this] { PlayNightHunt(); });
+}
+
+void HuntLauncher::PlayDayHunt() { Begin(Open(scene::kDayHunt)); }
+void HuntLauncher::PlayNightHunt() { Begin(Open(scene::kNightHunt)); }
+
+engine::Sequence HuntLauncher::Open(const char* scene) {
+    if (fadeOut) fadeOut->SetShown(true);
+    if (buttonStart) buttonStart->Play();
+    co_await engine::Seconds(delay);
+    GetWorld().LoadScene(scene);
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+
+namespace game {
+
+// The main menu's way into the timed hunts, loaded by name as the menu's play button loads the
+// level selection: fade out, the start sound, then the scene after `delay` seconds.
+class HuntLauncher : public engine::Component {
+public:
+    static constexpr const char* kType = "HuntLauncher";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+
+    void PlayDayHunt();
+    void PlayNightHunt();
+
+    engine::Object* fadeOut = nullptr;
+    engine::AudioSource* buttonStart = nullptr;
+    float delay = 4;  // seconds of game time
+
+private:
+    engine::Sequence Open(const char* scene);
+};
+
+}  // namespace game

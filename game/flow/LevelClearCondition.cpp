@@ -1,0 +1,87 @@
+#include "game/flow/LevelClearCondition.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "game/flow/MoneyManager.h"
+#include "game/flow/Names.h"
+#include "game/player/FirstPersonController.h"
+#include "game/weapons/HealthScript.h"
+
+namespace game {
+
+int LevelClearCondition::capturedDino = 0;
+int LevelClearCondition::dinoToCaptureStatic = 0;
+
+namespace {
+constexpr double kClearScreenDelay = 2.5;  // seconds of game time
+void Show(engine::Object* o) {
+    if (o) o->SetShown(true);
+}
+}  // namespace
+
+void LevelClearCondition::Describe(engine::Fields& f) {
+    f.Designer("dinoToCapture", dinoToCapture);
+    f.RunTime("currentCapturedDino", currentCapturedDino);
+    f.RunTime("levelIsClear", levelIsClear);
+    f.Designer("winSFX", winSFX);
+    f.Designer("gui", gui);
+    f.Designer("confetti", confetti);
+    f.Designer("levelClearPanel", levelClearPanel);
+    f.RunTime("target", target);
+    f.Operation("LevelUp", [this] { LevelUp(); });
+    f.Operation("CheckIsLevelClear", [this] { CheckIsLevelClear(); });
+    f.Operation("LevelIsClear", [this] { LevelIsClear(); });
+}
+
+void LevelClearCondition::OnBegin() {
+    target = GetWorld().FindWithTag(Tags::PLAYER_TAG);
+    capturedDino = 0;
+    levelIsClear = false;
+}
+
+void LevelClearCondition::OnFrame() {
+    currentCapturedDino = capturedDino;
+    // Exact equality: a count that jumps past the objective never clears the level.
+    if (dinoToCapture != capturedDino || levelIsClear) return;
+    if (gui) gui->SetShown(false);
+    levelIsClear = true;
+    CreditClear();
+    Show(winSFX);
+    // A player without the controller still gets the rest of the clear.
+    if (target)
+        if (auto* fpc = target->Get<FirstPersonController>()) fpc->SetEnabled(false);
+    CallLater("LevelIsClear", kClearScreenDelay, [this] { LevelIsClear(); });
+    HealthScript::playerIsAlive = false;
+}
+
+void LevelClearCondition::CheckIsLevelClear() {
+    if (dinoToCapture != currentCapturedDino) return;
+    if (!levelIsClear) CreditClear();
+    levelIsClear = true;
+    LevelIsClear();
+}
+
+void LevelClearCondition::LevelIsClear() {
+    Show(confetti);
+    Show(levelClearPanel);
+}
+
+void LevelClearCondition::LevelUp() {
+    engine::World& w = GetWorld();
+    const int buildIndex = w.SceneIndex();
+    const int stored = w.Prefs().GetInt(pref::kLevelsUnlocked, 0);
+    // Replaying an earlier level never lowers the progress.
+    if (buildIndex >= stored) w.Prefs().SetInt(pref::kLevelsUnlocked, buildIndex + 1);
+}
+
+int LevelClearCondition::ClearReward(int buttonPosition) { return 100 + 50 * std::max(buttonPosition, 0); }
+
+void LevelClearCondition::CreditClear() {
+    // The level of button i has build index i + 1.
+    MoneyManager::Credit(GetWorld(), ClearReward(GetWorld().SceneIndex() - 1));
+}
+
+}  // namespace game

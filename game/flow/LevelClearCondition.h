@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace game {
+
+// The objective of a story level: when the count of objective dinosaurs brought down equals
+// `dinoToCapture`, play stops, and 2.5 s later the clear screen shows. Clearing credits money.
+class LevelClearCondition : public engine::Component {
+public:
+    static constexpr const char* kType = "LevelClearCondition";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnBegin() override;
+    void OnFrame() override;
+
+    // Records the level as cleared: "levelsUnlocked" becomes its build index + 1, never lower.
+    void LevelUp();
+    // The per-frame test, but the clear screen shows at once.
+    void CheckIsLevelClear();
+    // Shows the confetti and the clear panel.
+    void LevelIsClear();
+
+    // Money credited for clearing the level of a button position: 100 + 50 x position.
+    static int ClearReward(int buttonPosition);
+
+    // Objective dinosaurs brought down in the running level; the dinosaurs raise it.
+    static int capturedDino;
+    static int dinoToCaptureStatic;
+
+    int dinoToCapture = 0;
+    int currentCapturedDino = 0;
+    bool levelIsClear = false;
+    engine::Object* winSFX = nullptr;
+    engine::Object* gui = nullptr;
+    engine::Object* confetti = nullptr;
+    engine::Object* levelClearPanel = nullptr;
+
+private:
+    void CreditClear();
+    engine::Object* target = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/flow/MoneyCounter.h"
+
+#include "engine/core/Object.h"
+#include "game/flow/NumberText.h"
+#include "game/flow/SaveManager.h"
+
+namespace game {
+
+void MoneyCounter::Describe(engine::Fields& f) { f.RunTime("txt", txt); }
+
+void MoneyCounter::OnCreate() { txt = GetObject().Get<engine::Text>(); }
+
+void MoneyCounter::OnFrame() {
+    if (!SaveManager::instance) return;
+    SetNumberText(txt, "", SaveManager::instance->money, "$");
+}
+
+}  // namespace game

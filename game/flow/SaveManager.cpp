@@ -1,0 +1,92 @@
+#include "game/flow/SaveManager.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Nrbf.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+SaveManager* SaveManager::instance = nullptr;
+
+namespace {
+
+// Far above any real file (about 200 bytes); larger is damage, not progress.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+engine::PlayerDataRecord ToRecord(const PlayerData_Storage& data) {
+    engine::PlayerDataRecord r;
+    r.currentWeapon = data.currentWeapon;
+    r.selectedWeapon = data.selectedWeapon;
+    r.money = data.money;
+    r.weaponsUnlocked = data.weaponsUnlocked;
+    return r;
+}
+
+PlayerData_Storage FromRecord(engine::PlayerDataRecord r) {
+    return {r.currentWeapon, r.selectedWeapon, r.money, std::move(r.weaponsUnlocked)};
+}
+
+}  // namespace
+
+void SaveManager::Describe(engine::Fields& f) {
+    f.RunTime("currentWeapon", currentWeapon);
+    f.RunTime("selectedWeapon", selectedWeapon);
+    f.RunTime("money", money);
+    f.RunTime("weaponsUnlocked", weaponsUnlocked);
+    f.Operation("Load", [this] { Load(); });
+    f.Operation("Save", [this] { Save(); });
+}
+
+void SaveManager::OnCreate() {
+    if (instance && instance != this) GetWorld().Remove(GetObject());
+    else instance = this;
+    GetWorld().Keep(GetObject());
+    Load();
+}
+
+void SaveManager::OnRemove() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string SaveManager::FilePath() const {
+    return (std::filesystem::path(GetWorld().DataFolder()) / kPlayerDataFile).string();
+}
+
+void SaveManager::Load() {
+    const std::string path = FilePath();
+    engine::ReadFileResult file = engine::ReadWholeFile(path, kMaxFileBytes);
+    if (file.notFound) return;
+    std::string why = file.error;
+    if (file.ok) {
+        engine::DecodeResult decoded = engine::DecodePlayerData(file.bytes);
+        if (decoded.ok) {
+            PlayerData_Storage data = FromRecord(std::move(decoded.value));
+            money = data.money;
+            currentWeapon = data.currentWeapon;
+            selectedWeapon = data.selectedWeapon;
+            // An array of another length is used as it is.
+            weaponsUnlocked = data.weaponsUnlocked ? std::move(*data.weaponsUnlocked) : DefaultWeapons();
+            return;
+        }
+        why = decoded.error;
+    }
+    // Keep the unreadable bytes for a look later; the next save writes a fresh file.
+    auto aside = engine::MoveAside(path);
+    engine::Log("player data: cannot read " + path + ": " + why + "; starting from the defaults" +
+                (aside.ok ? ", the file is kept as " + aside.value.string() : ", and it cannot be kept aside: " + aside.error));
+}
+
+engine::Status SaveManager::Save() {
+    PlayerData_Storage data{currentWeapon, selectedWeapon, money, weaponsUnlocked};
+    const std::string path = FilePath();
+    engine::Status status = engine::WriteFileAtomically(path, engine::EncodePlayerData(ToRecord(data), kLibraryName));
+    if (!status.ok) engine::Log("player data: cannot save " + path + ": " + status.error);
+    return status;
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/storage/Result.h"
+
+namespace game {
+
+// What the player data file holds, in this order.
+struct PlayerData_Storage {
+    int currentWeapon = 0;
+    int selectedWeapon = 0;
+    int money = 0;
+    std::optional<std::vector<bool>> weaponsUnlocked;  // null in the file when absent
+};
+
+// The player data store: the shop's weapons and a money count of its own, kept in
+// "playerInfo.dat" in the data folder. The first one created lives for the whole run; a later
+// one loads the file once more, then goes away at the end of its frame.
+class SaveManager : public engine::Component {
+public:
+    static constexpr const char* kType = "SaveManager";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnCreate() override;
+    void OnRemove() override;
+
+    // Reads the file into the store. A missing file keeps the defaults; an unreadable one is
+    // logged and moved aside (to "playerInfo.dat.bad"), and the store keeps its defaults.
+    void Load();
+    // Writes the store to the file atomically: the old file or the new one, never a mix.
+    engine::Status Save();
+
+    // The weapons owned from the start: weapon 0 of six.
+    static std::vector<bool> DefaultWeapons() { return {true, false, false, false, false, false}; }
+    // The library name the file records for PlayerData_Storage.
+    static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    // The live store; only the store itself sets it.
+    static SaveManager* instance;
+
+    int currentWeapon = 0;
+    int selectedWeapon = 0;
+    int money = 0;
+    std::vector<bool> weaponsUnlocked = DefaultWeapons();
+
+private:
+    std::string FilePath() const;
+};
+
+}  // namespace game

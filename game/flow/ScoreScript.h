@@ -1,0 +1,60 @@
+#pragma once
+// The score displays of the timed hunts. Each hunt keeps its running score in a process-wide
+// value and stores a new high score in the first frame in which the score beats it.
+#include "engine/core/Component.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+class ScoreScriptDay : public engine::Component {
+public:
+    static constexpr const char* kType = "ScoreScriptDay";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnCreate() override;
+    void OnFrame() override;
+
+    // Refreshes the in-play score and the score lines of the two end screens.
+    void UpdateScore();
+
+    static int scoreValue;
+    static int HighScoreDayHunt;  // the day high score last written to the store
+
+    engine::Text* HighscoreDay = nullptr;
+    engine::Text* HighscoreDaySuccess = nullptr;
+    engine::Text* HighscoreDayFail = nullptr;
+};
+
+class ScoreScriptNight : public engine::Component {
+public:
+    static constexpr const char* kType = "ScoreScriptNight";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnCreate() override;
+    void OnFrame() override;
+
+    void UpdateScore();
+
+    static int scoreValue;
+    static int HighScoreNightHunt;
+
+    engine::Text* HighscoreNight = nullptr;
+    engine::Text* HighscoreNightSuccess = nullptr;
+    engine::Text* HighscoreNightFail = nullptr;
+};
+
+// A plain display of `scoreValueDay`.
+class ScoreScript : public engine::Component {
+public:
+    static constexpr const char* kType = "ScoreScript";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnBegin() override;
+    void OnFrame() override;
+
+    static int scoreValueDay;
+
+    engine::Text* score = nullptr;
+};
+
+}  // namespace game

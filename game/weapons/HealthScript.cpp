@@ -1,0 +1,83 @@
+#include "game/weapons/HealthScript.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+bool HealthScript::playerIsAlive = false;
+bool HealthScript::gameIsEnded = false;
+
+namespace {
+constexpr float kFullHealth = 100;
+constexpr float kHitAlpha = 0.5f;
+constexpr float kFadePerSecond = 0.15f;
+constexpr double kDeathScreenDelay = 1;  // seconds of game time
+}  // namespace
+
+void HealthScript::Describe(engine::Fields& f) {
+    f.Designer("health", health);
+    f.Designer("is_Player", is_Player);
+    f.Designer("hurtScreen", hurtScreen);
+    f.Designer("hurtScreenAlpha", hurtScreenAlpha);
+    f.Designer("UIScreen", UIScreen);
+    f.Designer("deathScreen", deathScreen);
+    f.Designer("deathCam", deathCam);
+    f.Operation<float>("ApplyDamage", [this](float d) { ApplyDamage(d); });
+    f.Operation("TurnOffUI", [this] { TurnOffUI(); });
+    f.Operation("RegenerateHealth", [this] { RegenerateHealth(); });
+}
+
+void HealthScript::OnCreate() {
+    // Every new health component starts the game afresh, whoever carries it.
+    playerIsAlive = true;
+    gameIsEnded = false;
+}
+
+void HealthScript::OnFrame() { RegenerateHealth(); }
+
+void HealthScript::ApplyDamage(float damage) {
+    if (!playerIsAlive) return;
+    health -= damage;
+    hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
+    if (health > 0) return;
+    PlayerDied();
+    // Any death ends the player's part in the fight, not only the player's own.
+    playerIsAlive = false;
+}
+
+void HealthScript::TurnOffUI() {
+    if (UIScreen) UIScreen->SetShown(false);
+}
+
+void HealthScript::RegenerateHealth() {
+    if (playerIsAlive && health < kFullHealth && hurtScreen) {
+        hurtScreenAlpha -= kFadePerSecond * static_cast<float>(GetWorld().FrameTime());
+        hurtScreen->color.a = hurtScreenAlpha;
+    }
+    if (hurtScreenAlpha > 1) {
+        hurtScreenAlpha = 1;
+    } else if (hurtScreenAlpha < 0) {
+        hurtScreenAlpha = 0;
+        health = kFullHealth;  // recovery is all at once, when the overlay has faded out
+    }
+    if (health > kFullHealth) health = kFullHealth;
+    else if (health < 0) health = 0;
+}
+
+void HealthScript::PlayerDied() {
+    if (GetObject().tag != Tags::PLAYER_TAG) return;
+    playerIsAlive = false;
+    Begin(Death(), "Death");
+    if (deathCam) deathCam->SetShown(true);
+    TurnOffUI();
+    if (engine::Object* mainCamera = GetWorld().FindWithTag(tag::kMainCamera)) mainCamera->SetShown(false);
+}
+
+engine::Sequence HealthScript::Death() {
+    co_await engine::Seconds(kDeathScreenDelay);
+    if (deathScreen) deathScreen->SetShown(true);
+}
+
+}  // namespace game

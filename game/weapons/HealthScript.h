@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+// Health of the player and of anything else the generic damage entry point can hurt: the hurt
+// overlay and its fade, full recovery once the overlay has faded, and the player's death
+// (death camera, hidden HUD, death screen a second later).
+class HealthScript : public engine::Component {
+public:
+    static constexpr const char* kType = "HealthScript";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnCreate() override;
+    void OnFrame() override;
+
+    // Takes `damage` health points off, unless the player is no longer alive.
+    void ApplyDamage(float damage);
+    void TurnOffUI();
+    // The fade of the overlay, the recovery and the clamps; runs every frame.
+    void RegenerateHealth();
+
+    // True while the player lives and play goes on; false after any death or the level clear.
+    static bool playerIsAlive;
+    // Set by a predator that begins its kill of the player, so that the kill runs once.
+    static bool gameIsEnded;
+
+    float health = 100;                    // 0..100
+    bool is_Player = false;
+    engine::Image* hurtScreen = nullptr;   // only the alpha of its colour changes
+    float hurtScreenAlpha = 1;             // 0..1; +0.5 a hit, -0.15 a second of game time
+    engine::Object* UIScreen = nullptr;
+    engine::Object* deathScreen = nullptr;
+    engine::Object* deathCam = nullptr;
+
+private:
+    void PlayerDied();
+    engine::Sequence Death();
+};
+
+}  // namespace game

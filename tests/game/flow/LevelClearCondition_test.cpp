@@ -1,0 +1,165 @@
+#include "SceneFixture.h"
+#include "game/flow/LevelClearCondition.h"
+#include "game/flow/MoneyManager.h"
+#include "game/player/FirstPersonController.h"
+#include "game/weapons/HealthScript.h"
+
+namespace {
+
+using game::LevelClearCondition;
+
+// The frame's objects: the objective, the player, and what the clear shows and hides.
+std::string Level(int objective, bool withController = true) {
+    return std::string(R"({"objects": [
+  {"name": "Progress", "components": [{"type": "LevelClearCondition", "dinoToCapture": )") +
+           std::to_string(objective) + R"(,
+     "winSFX": "WinSFX", "gui": "Canvas/HUD", "confetti": "Canvas/Confetti", "levelClearPanel": "Canvas/Clear"}]},
+  {"name": "PLAYER", "tag": "Player", "components": [)" +
+           (withController ? R"({"type": "FirstPersonController"}, )" : "") + R"({"type": "HealthScript"}]},
+  {"name": "WinSFX", "shown": false, "components": [{"type": "AudioSource", "clip": "click", "playOnAwake": true}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "HUD"}, {"name": "Confetti", "shown": false}, {"name": "Clear", "shown": false}]}
+]})";
+}
+
+struct Scene {
+    // `scene`: a scene of the build list to stand in, for its build index.
+    Scene(SceneFixture& s, int objective, const char* scene = "Level02", bool withController = true) {
+        EXPECT_TRUE(s.world.LoadSceneNow(scene));
+        for (auto* o : s.world.AllObjects()) s.world.Remove(*o);
+        s.Frames(1);
+        s.Build(Level(objective, withController));
+        clear = s.world.FindComponent<LevelClearCondition>();
+        player = s.world.FindComponent<game::FirstPersonController>();
+    }
+    bool Cleared() const { return clear->levelIsClear; }
+    LevelClearCondition* clear;
+    game::FirstPersonController* player;
+};
+
+}  // namespace
+
+TEST(LevelClearCondition, AnObjectiveOfZeroClearsInTheFirstFrameAndShowsThePanelLater) {
+    SceneFixture s;
+    LevelClearCondition::capturedDino = 5;  // left over from another level
+    Scene l(s, 0);
+    s.Frames(1);
+    EXPECT_TRUE(l.Cleared());
+    EXPECT_FALSE(l.clear->gui->Shown());
+    EXPECT_TRUE(l.clear->winSFX->Shown());
+    EXPECT_EQ(s.Played("click"), 1);
+    EXPECT_FALSE(l.player->Enabled());
+    EXPECT_FALSE(game::HealthScript::playerIsAlive);
+    // Level02 is the level of button 1.
+    EXPECT_EQ(game::MoneyManager::totalMoneys, 150);
+    EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 150);
+
+    // No more damage after the clear.
+    auto* health = s.world.FindComponent<game::HealthScript>();
+    health->ApplyDamage(40);
+    EXPECT_FLOAT_EQ(health->health, 100);
+
+    s.Seconds(2.45);
+    EXPECT_FALSE(l.clear->levelClearPanel->Shown());
+    EXPECT_FALSE(l.clear->confetti->Shown());
+    s.Seconds(0.05);
+    EXPECT_TRUE(l.clear->levelClearPanel->Shown());
+    EXPECT_TRUE(l.clear->confetti->Shown());
+}
+
+TEST(LevelClearCondition, OnlyACountEqualToTheObjectiveClears) {
+    struct Case { std::vector<int> counts; bool clears; };
+    const Case cases[] = {
+        {{1, 2}, false},
+        {{2, 3}, true},
+        {{2, 4}, false},      // two objective deaths in one frame jump past it
+        {{3, 4, 5}, true},    // later deaths change nothing
+    };
+    for (const Case& c : cases) {
+        SceneFixture s;
+        Scene l(s, 3);
+        s.Frames(1);
+        for (int count : c.counts) {
+            LevelClearCondition::capturedDino = count;
+            s.Frames(1);
+            EXPECT_EQ(l.clear->currentCapturedDino, count);
+        }
+        EXPECT_EQ(l.Cleared(), c.clears) << "last count " << c.counts.back();
+        // Credited once per clear, whatever comes after.
+        EXPECT_EQ(s.prefs->GetInt("Moneys", 0), c.clears ? 150 : 0) << "last count " << c.counts.back();
+    }
+}
+
+TEST(LevelClearCondition, ThePanelWaitsWhileTheGameIsPaused) {
+    SceneFixture s;
+    Scene l(s, 1);
+    s.Frames(1);
+    LevelClearCondition::capturedDino = 1;
+    s.Frames(1);
+    s.Seconds(1);
+    s.world.SetTimeScale(0);
+    s.Seconds(10);
+    EXPECT_FALSE(l.clear->levelClearPanel->Shown());
+    s.world.SetTimeScale(1);
+    s.Seconds(1.4);
+    EXPECT_FALSE(l.clear->levelClearPanel->Shown());
+    s.Seconds(0.1);
+    EXPECT_TRUE(l.clear->levelClearPanel->Shown());
+}
+
+TEST(LevelClearCondition, APlayerWithoutTheControllerStillGetsTheWholeClear) {
+    SceneFixture s;
+    Scene l(s, 0, "Level01", false);
+    s.Seconds(2.6);
+    EXPECT_FALSE(game::HealthScript::playerIsAlive);
+    EXPECT_TRUE(l.clear->levelClearPanel->Shown());
+    EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 100);
+}
+
+TEST(LevelClearCondition, CheckIsLevelClearShowsThePanelAtOnceWhenTheCountMatches) {
+    SceneFixture s;
+    Scene l(s, 2);
+    s.Frames(1);
+    l.clear->CheckIsLevelClear();
+    EXPECT_FALSE(l.clear->levelClearPanel->Shown());
+    EXPECT_FALSE(l.Cleared());
+    l.clear->currentCapturedDino = 2;
+    l.clear->CheckIsLevelClear();
+    EXPECT_TRUE(l.Cleared());
+    EXPECT_TRUE(l.clear->levelClearPanel->Shown());
+    EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 150);
+    // Already clear: the frame's test does not clear it again, nor credit twice.
+    LevelClearCondition::capturedDino = 2;
+    s.Seconds(3);
+    EXPECT_TRUE(l.player->Enabled());
+    EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 150);
+}
+
+TEST(LevelClearCondition, LevelUpStoresTheBuildIndexPlusOneAndNeverLowersIt) {
+    struct Case { std::optional<int> stored; int expected; };
+    // LevelSelect stands in for a level at build index 5.
+    for (auto [stored, expected] : {Case{std::nullopt, 6}, {5, 6}, {3, 6}, {6, 6}, {7, 7}, {-2, 6}}) {
+        SceneFixture s;
+        if (stored) s.prefs->SetInt("levelsUnlocked", *stored);
+        Scene l(s, 1, "LevelSelect");
+        ASSERT_EQ(s.world.SceneIndex(), 5);
+        l.clear->LevelUp();
+        EXPECT_EQ(s.prefs->GetInt("levelsUnlocked", 0), expected) << "stored " << stored.value_or(-99);
+    }
+}
+
+TEST(LevelClearCondition, TheRewardGrowsWithTheButtonPosition) {
+    struct Case { int position; int reward; };
+    for (auto [position, reward] : {Case{0, 100}, {1, 150}, {11, 650}, {-1, 100}})
+        EXPECT_EQ(LevelClearCondition::ClearReward(position), reward) << "position " << position;
+}
+
+TEST(LevelClearCondition, TheCreditAddsToTheStoredTotal) {
+    SceneFixture s;
+    s.prefs->SetInt("Moneys", 1000);
+    game::MoneyManager::totalMoneys = 0;  // no MoneyManager has loaded it in this run
+    Scene l(s, 0, "Level03");
+    s.Frames(1);
+    EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 1200);
+    EXPECT_EQ(game::MoneyManager::totalMoneys, 1200);
+}
