@@ -10,10 +10,16 @@ namespace game {
 void PlayerLook::Describe(engine::Fields& f) {
     f.Designer("m_MouseLook", m_MouseLook);
     f.Designer("cameraObject", cameraObject);
+    f.Designer("TouchField", TouchField);
 }
 
-void PlayerLook::OnEnabled() { GetWorld().GetInput().cursorVisible = false; }
-void PlayerLook::OnDisabled() { GetWorld().GetInput().cursorVisible = true; }
+void PlayerLook::OnEnabled() {
+    if (!TouchField) GetWorld().GetInput().cursorVisible = false;
+}
+
+void PlayerLook::OnDisabled() {
+    if (!TouchField) GetWorld().GetInput().cursorVisible = true;
+}
 
 void PlayerLook::OnBegin() {
     if (!cameraObject) cameraObject = GetWorld().FindWithTag("MainCamera");
@@ -22,7 +28,8 @@ void PlayerLook::OnBegin() {
 
 void PlayerLook::OnFrame() {
     const engine::Input& in = GetWorld().GetInput();
-    m_MouseLook.LookAxis = {in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
+    m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
+                                      : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
     m_MouseLook.LookRotation(GetObject(), cameraObject, float(GetWorld().FrameTime()));
 }
 
