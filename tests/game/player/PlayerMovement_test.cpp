@@ -3,6 +3,7 @@
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
 #include "engine/ui/Joystick.h"
+#include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovementMobile.h"
 
 using namespace engine;
@@ -108,4 +109,23 @@ TEST(PlayerMovementMobile, TheJoystickSteersAndTheArrowsDoNot) {
     s.Seconds(1);
     EXPECT_NEAR(m.GetObject().Position().z - start.z, 2.5f, 0.05f);
     EXPECT_NEAR(m.GetObject().Position().x - start.x, 0, 1e-3);
+}
+
+TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
+    SceneFixture s;
+    s.Build(Scene({playerscenes::kFloor,
+                   playerscenes::KeyboardPlayer(R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
+    s.Frames(1);
+    Object& player = *s.world.Find("PLAYER");
+    Object& camera = *player.Child("Look Root")->Child("Main Camera");
+    EXPECT_FALSE(s.world.GetInput().cursorVisible);
+    // 0.1 a pixel, 2 degrees a unit: 50 pixels right turns 10 degrees, 25 up tilts 5 up.
+    s.world.GetInput().AddMouseMotion({50, -25});
+    s.Frames(1);
+    EXPECT_NEAR(player.Rotation().EulerAngles().y, 10, 1e-3);
+    EXPECT_NEAR(camera.Forward().y, std::sin(5 * kDegToRad), 1e-4);
+    s.Frames(1);
+    EXPECT_NEAR(player.Rotation().EulerAngles().y, 10, 1e-3) << "no motion, no turn";
+    s.world.FindComponent<game::PlayerLook>()->SetEnabled(false);
+    EXPECT_TRUE(s.world.GetInput().cursorVisible);
 }
