@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -119,6 +120,9 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
 };
 
+// Builds the Bullet shape of an entry's collider and the sizes the queries need; false, and a
+// message naming the collider, for bad data.
+bool BuildShape(PhysicsWorld::Impl::Entry& e, std::string& error);
 // World position of a collider's shape centre.
 Vec3 ShapeCenter(const PhysicsWorld::Impl::Entry& e);
 // Whether a sphere of `radius` at `p` overlaps a primitive collider (box, sphere, capsule,

@@ -115,7 +115,6 @@ public:
     Impl& Internal() { return *mImpl; }
 
 private:
-    World& mWorld;
     Vec3 mGravity{0, -9.81f, 0};
     std::unique_ptr<Impl> mImpl;
 };
