@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Terrain.h"
+#include "game/player/FirstPersonController.h"
 
 namespace {
 
@@ -116,5 +117,26 @@ void PhysicsStep(benchmark::State& state) {
     for (auto _ : state) level.world.Physics().Step(0.02);
 }
 BENCHMARK(PhysicsStep)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the level with the touch setup's mover walking over the terrain.
+void PlayerWalkFrame(benchmark::State& state) {
+    Level& level = TheLevel();
+    Object& p = level.world.Create("Walker");
+    p.localPosition = {5, level.terrain->GroundHeight({5, 0, 5}) + 1.1f, 5};
+    p.Add<CharacterController>();
+    auto& fpc = p.Add<game::FirstPersonController>();
+    fpc.m_IsWalking = true;
+    fpc.m_WalkSpeed = 5;
+    fpc.m_StickToGroundForce = 10;
+    fpc.m_GravityMultiplier = 2;
+    fpc.m_StepInterval = 5;
+    fpc.WalkAxis = {0.3f, 1};
+    fpc.m_MouseLook.LookAxis = {0.2f, 0};
+    for (int i = 0; i < 10; ++i) level.world.Frame(1.0 / 60.0);
+    for (auto _ : state) level.world.Frame(1.0 / 60.0);
+    level.world.Remove(p);
+    level.world.Frame(1.0 / 60.0);
+}
+BENCHMARK(PlayerWalkFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

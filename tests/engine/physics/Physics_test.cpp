@@ -261,3 +261,31 @@ TEST(Physics, BadMeshesAreRefusedWithAMessage) {
         EXPECT_NE(LoggedLines().back().find("\"Mesh\""), std::string::npos) << LoggedLines().back();
     }
 }
+
+TEST(Physics, TheSameRunGivesTheSameState) {
+    auto run = [] {
+        SceneFixture s;
+        s.Build(R"({"objects": [
+          {"name": "Ground", "position": [0, -6, 0], "components": [{"type": "Terrain", "resolution": 65, "size": 64, "seed": 5},
+                                                                    {"type": "TerrainCollider"}]},
+          {"name": "Box1", "position": [1, 3, 2], "rotation": [10, 20, 30], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"}]},
+          {"name": "Box2", "position": [1.3, 5, 2.2], "components": [{"type": "SphereCollider"}, {"type": "RigidBody"}]},
+          {"name": "Player", "position": [-2, 1.1, 0], "components": [{"type": "CharacterController"}]}
+        ]})");
+        auto* cc = s.world.Find("Player")->Get<CharacterController>();
+        std::vector<float> state;
+        for (int i = 0; i < 180; ++i) {
+            s.Frames(1);
+            cc->Move(Vec3{std::sin(i * 0.05f), -0.2f, std::cos(i * 0.07f)} * 0.1f);
+        }
+        for (const char* name : {"Box1", "Box2", "Player"}) {
+            Object& o = *s.world.Find(name);
+            Vec3 p = o.Position();
+            Quat q = o.Rotation();
+            state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return state;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(run(), first) << "bit for bit";
+}
