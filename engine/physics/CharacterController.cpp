@@ -193,6 +193,7 @@ int CharacterController::Move(Vec3 displacement) {
     if (!self) return CollisionFlags::None;
     Object& o = GetObject();
     // A move of no length (a frame of no time) touches nothing new: the last move's flags stay.
+    if (!std::isfinite(displacement.SqrLength())) return collisionFlags;
     if (displacement.SqrLength() == 0) {
         velocity = {};
         return collisionFlags;

@@ -41,15 +41,15 @@ bool ClipToBox(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float& t0, float& t1) {
     return true;
 }
 
-// A ray that may be unlimited ends where it leaves everything in the world.
+// How far a ray (or a sphere's travel) can meet anything: to where it leaves the box around
+// everything in the world, and no further than asked. 0 when it misses the box.
 float Reach(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 dir, float maxDistance, float pad) {
-    if (std::isfinite(maxDistance)) return maxDistance;
     btVector3 lo, hi;
     broadphase.getBroadphaseAabb(lo, hi);
     float t0 = 0, t1 = 1e30f;
     Vec3 p{pad, pad, pad};
     if (!ClipToBox(origin, dir, FromBt(lo) - p, FromBt(hi) + p, t0, t1)) return 0;
-    return t1 + pad;
+    return std::min(maxDistance, t1 + pad);
 }
 
 // Ray and triangle a, b, c; the hit distance when the ray meets its upward face within [0, tMax].
@@ -252,9 +252,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
                            QueryTriggers triggers) {
     Impl& w = *mImpl;
     const Vec3 dir = direction.Normalized();
-    if (dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
+    if (!(dir.SqrLength() > 0) || !(maxDistance > 0) || !std::isfinite(origin.SqrLength())) return false;
     const float length = Reach(w.broadphase, origin, dir, maxDistance, 1);
-    if (length <= 0) return false;
+    if (!(length > 0)) return false;
 
     RayCallback cb(w, layerMask, triggers, queriesHitTriggers, origin);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
@@ -286,9 +286,11 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
                               std::uint32_t layerMask, QueryTriggers triggers) {
     Impl& w = *mImpl;
     const Vec3 dir = direction.Normalized();
-    if (dir.SqrLength() == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+    if (!(dir.SqrLength() > 0) || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(radius) ||
+        !std::isfinite(origin.SqrLength()))
+        return false;
     const float length = Reach(w.broadphase, origin, dir, maxDistance, radius + 1);
-    if (length <= 0) return false;
+    if (!(length > 0)) return false;
 
     w.querySphere.setUnscaledRadius(radius);
     SweepCallback cb(w, layerMask, triggers, queriesHitTriggers, origin, radius);
@@ -310,7 +312,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
                                 QueryTriggers triggers) {
     Impl& w = *mImpl;
     out.clear();
-    if (!(radius > 0)) return 0;
+    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(center.SqrLength())) return 0;
     w.querySphere.setUnscaledRadius(radius);
     btTransform t;
     t.setIdentity();

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "SceneFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -72,6 +74,29 @@ TEST(Physics, RaycastReportsTheClosestColliderTheQueryAccepts) {
     RaycastHit hit;
     EXPECT_FALSE(physics.Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 4.0f, def, QueryTriggers::Ignore)) << "too short";
     EXPECT_FALSE(physics.Raycast({0, 0.5f, 0}, {0, 0, 0}, hit)) << "no direction";
+}
+
+TEST(Physics, QueriesAndMovesWithoutNumbersFindNothing) {
+    SceneFixture s;
+    s.Build(kRow);
+    s.Build(R"({"objects": [{"name": "Player", "position": [0, 1.02, -3], "components": [{"type": "CharacterController"}]}]})");
+    s.Frames(1);
+    PhysicsWorld& physics = s.world.Physics();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    RaycastHit hit;
+    std::vector<Collider*> found;
+    EXPECT_FALSE(physics.Raycast({0, 0.5f, 0}, {nan, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({nan, 0.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0.5f, 0}, {0, 0, inf}, hit));
+    EXPECT_FALSE(physics.SphereCast({0, 0.5f, 0}, inf, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.SphereCast({0, 0.5f, 0}, nan, {0, 0, 1}, hit));
+    EXPECT_EQ(physics.OverlapSphere({0, nan, 0}, 1, found), 0);
+    auto& cc = *s.world.Find("Player")->Get<CharacterController>();
+    const Vec3 at = cc.GetObject().Position();
+    cc.Move({nan, 0, 0});
+    cc.Move({inf, 0, 0});
+    EXPECT_EQ(cc.GetObject().Position(), at);
+    EXPECT_TRUE(physics.Raycast({0, 0.5f, 0}, {0, 0, 1}, hit)) << "and the world still answers";
 }
 
 TEST(Physics, SphereCastAndOverlapSkipWhatTheyStartInsideAndKeepJoinOrder) {
