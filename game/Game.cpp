@@ -15,7 +15,20 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
+#include "game/player/DisableRenderer.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/FixedButton.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/MobileScript.h"
+#include "game/player/PlayerFootsteps.h"
+#include "game/player/PlayerLook.h"
+#include "game/player/PlayerMovementMobile.h"
+#include "game/player/PlayerSprint.h"
+#include "game/player/PlayerSprintAndCrouch.h"
+#include "game/player/PlayerStats.h"
+#include "game/player/StaminaColor.h"
+#include "game/player/WaterFloat.h"
+#include "game/player/scr_camera.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -28,6 +41,20 @@ void RegisterGame() {
     r.Add<LevelManager>();
     r.Add<MenuController>();
     r.Add<FirstPersonController>();
+    r.Add<FixedButton>();
+    r.Add<FixedTouchField>();
+    r.Add<MobileScript>();
+    r.Add<scr_camera>();
+    r.Add<PlayerMovement>();
+    r.Add<PlayerMovementMobile>();
+    r.Add<PlayerSprintAndCrouch>();
+    r.Add<PlayerSprint>();
+    r.Add<PlayerStats>();
+    r.Add<StaminaColor>();
+    r.Add<PlayerFootsteps>();
+    r.Add<WaterFloat>();
+    r.Add<DisableRenderer>();
+    r.Add<PlayerLook>();
     r.Add<HealthScript>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
@@ -56,6 +83,7 @@ void RegisterGame() {
     s.Add("ScoreScriptNight.scoreValue", ScoreScriptNight::scoreValue, 0);
     s.Add("ScoreScriptNight.HighScoreNightHunt", ScoreScriptNight::HighScoreNightHunt, 0);
     s.Add("ScoreScript.scoreValueDay", ScoreScript::scoreValueDay, 0);
+    s.Add("PlayerSprint.stamina_Value", PlayerSprint::stamina_Value, 100.0f);
 }
 
 }  // namespace game

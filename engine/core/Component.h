@@ -16,6 +16,7 @@ namespace engine {
 class Object;
 class World;
 class Collider;
+struct ControllerHit;
 
 class Component {
 public:
@@ -41,6 +42,8 @@ public:
     virtual void OnVolumeEnter(Collider& /*other*/) {}
     virtual void OnVolumeExit(Collider& /*other*/) {}
     virtual void OnCollision(Collider& /*other*/) {}
+    // A move of the character controller on this object touched a collider.
+    virtual void OnControllerHit(const ControllerHit& /*hit*/) {}
 
     Object& GetObject() const { return *mObject; }
     World& GetWorld() const;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderScene.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -120,6 +121,11 @@ std::vector<Object*> World::AllObjects() const {
     return all;
 }
 
+PhysicsWorld& World::Physics() {
+    if (!mPhysics) mPhysics = std::make_unique<PhysicsWorld>(*this);
+    return *mPhysics;
+}
+
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -161,6 +167,7 @@ void World::Frame(double realFrameTime) {
         mAccumulator -= step;
         mInStep = true;
         each([](Component& c) { if (c.mBegun) c.OnStep(); });
+        if (mPhysics) mPhysics->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
     }

@@ -17,6 +17,7 @@ class Ui;
 class Audio;
 class RenderScene;
 class Preferences;
+class PhysicsWorld;
 
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
@@ -118,6 +119,9 @@ public:
     Audio& GetAudio() { return *mAudio; }
     // What the renderer draws: cameras, renderers, lights and sky, kept up by the components.
     RenderScene& GetRenderScene() { return *mRenderScene; }
+    // The physics world, made when first asked for: a scene without colliders never makes one.
+    PhysicsWorld& Physics();
+    bool HasPhysics() const { return mPhysics != nullptr; }
     // The preferences store of the device; the program (or a test) sets it before the first frame.
     void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
     Preferences& Prefs() { return *mPrefs; }
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<Ui> mUi;
     std::unique_ptr<Audio> mAudio;
     std::unique_ptr<RenderScene> mRenderScene;
+    std::unique_ptr<PhysicsWorld> mPhysics;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };

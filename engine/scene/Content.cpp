@@ -20,8 +20,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Terrain.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/VirtualButton.h"
 
 namespace engine {
 
@@ -736,6 +740,16 @@ void RegisterEngineComponents() {
     r.Add<Sky>();
     r.Add<LineRenderer>();
     r.Add<ParticleEmitter>();
+    r.Add<BoxCollider>();
+    r.Add<SphereCollider>();
+    r.Add<CapsuleCollider>();
+    r.Add<TerrainCollider>();
+    r.Add<MeshCollider>();
+    r.Add<RigidBody>();
+    r.Add<CharacterController>();
+    r.Add<FixedJoystick>();
+    r.Add<VariableJoystick>();
+    r.Add<VirtualButton>();
 }
 
 }  // namespace engine

@@ -3,47 +3,25 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/physics/CharacterController.h"
+#include "game/player/CameraBob.h"
+#include "game/player/MouseLook.h"
 
 namespace game {
 
-// The look part of the first-person controller: turns the player and tilts the camera.
-struct MouseLook {
-    float XSensitivity = 2;          // degrees of turn per unit of look input
-    float YSensitivity = 2;          // degrees of tilt per unit of look input
-    bool clampVerticalRotation = true;
-    float MinimumX = -90;            // degrees
-    float MaximumX = 90;             // degrees
-    bool smooth = false;
-    float smoothTime = 5;            // easing rate per second
-    engine::Quat m_CharacterTargetRot;
-    engine::Quat m_CameraTargetRot;
-    engine::Vec2 LookAxis;           // x turns, y tilts
-
-    void Describe(engine::Fields& f);
-};
-
-// Camera bob while walking: offsets along a curve, one cycle per `m_StepInterval` of travel.
-struct HeadBob {
-    float HorizontalBobRange = 0.1f;  // units
-    float VerticalBobRange = 0.1f;    // units
-    float VerticaltoHorizontalRatio = 2;
-    void Describe(engine::Fields& f);
-};
-
-// Camera dip after a landing.
-struct JumpBob {
-    float BobDuration = 0.2f;         // seconds down, then as long back
-    float BobAmount = 0.1f;           // units
-    float Offset = 0;                 // run time: current vertical offset
-    void Describe(engine::Fields& f);
-};
-
-// The player's mover and view in the touch setup. Others switch it off to freeze the player.
+// The player's mover and view in the touch setup. Every physics step it walks or runs the
+// character controller by its walk input, keeps it on the ground, jumps and falls, counts steps
+// for the footstep sounds and bobs the camera; every frame it turns and tilts by its look input.
+// Others switch it off to freeze the player.
 class FirstPersonController : public engine::Component {
 public:
     static constexpr const char* kType = "FirstPersonController";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
+    void OnBegin() override;
+    void OnFrame() override;
+    void OnStep() override;
+    void OnControllerHit(const engine::ControllerHit& hit) override;
 
     bool m_IsWalking = false;
     float m_WalkSpeed = 0;               // units/s
@@ -60,9 +38,11 @@ public:
     std::vector<const engine::AudioClip*> m_FootstepSounds;
     const engine::AudioClip* m_JumpSound = nullptr;
     const engine::AudioClip* m_LandSound = nullptr;
+    engine::Object* m_Camera = nullptr;
     bool m_Jump = false;
     engine::Vec2 m_Input;
-    engine::Vec3 m_MoveDir;
+    engine::Vec3 m_MoveDir;              // units/s
+    engine::CharacterController* m_CharacterController = nullptr;
     int m_CollisionFlags = 0;
     bool m_PreviouslyGrounded = false;
     engine::Vec3 m_OriginalCameraPosition;
@@ -71,6 +51,16 @@ public:
     bool m_Jumping = false;
     engine::AudioSource* m_AudioSource = nullptr;
     engine::Vec2 WalkAxis;               // x right, y forward, each -1..1
+
+private:
+    void RotateView();
+    float GetInput();
+    void ProgressStepCycle(float speed);
+    void PlayFootStepAudio();
+    void PlayLandingSound();
+    void PlayJumpSound();
+    void UpdateCameraPosition(float speed);
+    bool Grounded() const { return m_CharacterController && m_CharacterController->IsGrounded(); }
 };
 
 }  // namespace game

@@ -1,0 +1,62 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kAxisNames[] = {"X", "Y", "Z"};
+}
+
+void Collider::Describe(Fields& f) {
+    f.Designer("isTrigger", isTrigger);
+    f.Designer("center", center);
+    f.Designer("friction", friction);
+    f.Designer("bounciness", bounciness);
+}
+
+void Collider::OnEnabled() { Physics().Add(*this); }
+
+void Collider::OnDisabled() {
+    if (GetWorld().HasPhysics()) Physics().Remove(*this);
+}
+
+PhysicsWorld& Collider::Physics() const { return GetWorld().Physics(); }
+
+RigidBody* Collider::AttachedRigidBody() const { return GetObject().GetInParent<RigidBody>(); }
+
+void BoxCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Designer("size", size);
+}
+
+void SphereCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Designer("radius", radius);
+}
+
+void CapsuleCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Designer("radius", radius);
+    f.Designer("height", height);
+    f.Designer("direction", direction, kAxisNames);
+}
+
+void MeshCollider::Describe(Fields& f) {
+    Collider::Describe(f);
+    f.Designer("vertices", vertices);
+    f.Designer("triangles", triangles);
+}
+
+void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {
+    vertices = std::move(newVertices);
+    triangles = std::move(newTriangles);
+    if (handle < 0) return;
+    Physics().Remove(*this);
+    Physics().Add(*this);
+}
+
+}  // namespace engine

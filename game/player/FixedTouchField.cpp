@@ -1,0 +1,44 @@
+#include "game/player/FixedTouchField.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace game {
+
+namespace {
+// Reference pixels (y down) to screen pixels with y up.
+engine::Vec2 ToScreen(engine::Vec2 p) { return {p.x, engine::kReferenceResolution.y - p.y}; }
+}  // namespace
+
+void FixedTouchField::Describe(engine::Fields& f) {
+    f.RunTime("TouchDist", TouchDist);
+    f.RunTime("PointerOld", PointerOld);
+    f.RunTime("PointerId", PointerId);
+    f.RunTime("Pressed", Pressed);
+}
+
+void FixedTouchField::OnPointerDown(int pointerId, engine::Vec2 position) {
+    Pressed = true;
+    PointerId = pointerId;
+    PointerOld = ToScreen(position);
+}
+
+void FixedTouchField::OnPointerUp(int, engine::Vec2) { Pressed = false; }
+
+void FixedTouchField::OnFrame() {
+    if (!Pressed) {
+        TouchDist = {};
+        return;
+    }
+    const engine::Input& in = GetWorld().GetInput();
+    // The finger is found by its id: list positions shift when another finger lifts first.
+    engine::Vec2 p = in.MousePosition();
+    if (PointerId >= 0)
+        for (const engine::Touch& t : in.Touches())
+            if (t.fingerId == PointerId) p = t.position;
+    p = ToScreen(p);
+    TouchDist = p - PointerOld;
+    PointerOld = p;
+}
+
+}  // namespace game

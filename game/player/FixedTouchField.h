@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+// The look area: while pressed, reports how far the pressing pointer (that finger, or the mouse)
+// moved since the last frame. Positions are screen pixels of the reference resolution with y up,
+// so a drag upwards is +y.
+class FixedTouchField : public engine::Component, public engine::PointerHandler {
+public:
+    static constexpr const char* kType = "FixedTouchField";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnFrame() override;
+    void OnPointerDown(int pointerId, engine::Vec2 position) override;
+    void OnPointerUp(int pointerId, engine::Vec2 position) override;
+
+    engine::Vec2 TouchDist;          // pixels moved since the last frame; (0, 0) when not pressed
+    engine::Vec2 PointerOld;         // the pointer's position in the last frame
+    bool Pressed = false;
+
+protected:
+    int PointerId = 0;               // the pointer that pressed the area (-1: the mouse)
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/player/MobileScript.h"
+
+#include "engine/core/Object.h"
+#include "game/player/FirstPersonController.h"
+
+namespace game {
+
+void MobileScript::Describe(engine::Fields& f) {
+    f.Designer("MoveJoystick", MoveJoystick);
+    f.Designer("TouchField", TouchField);
+}
+
+void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonController>(); }
+
+void MobileScript::OnFrame() {
+    if (!mController) return;
+    if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
+    if (TouchField) mController->m_MouseLook.LookAxis = TouchField->TouchDist;
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Joystick.h"
+#include "game/player/FixedTouchField.h"
+
+namespace game {
+
+class FirstPersonController;
+
+// Feeds the move joystick and the look area into the first-person controller on its object.
+class MobileScript : public engine::Component {
+public:
+    static constexpr const char* kType = "MobileScript";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnCreate() override;
+    void OnFrame() override;
+
+    engine::FixedJoystick* MoveJoystick = nullptr;
+    FixedTouchField* TouchField = nullptr;
+
+private:
+    FirstPersonController* mController = nullptr;
+};
+
+}  // namespace game

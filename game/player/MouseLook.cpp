@@ -1,0 +1,57 @@
+#include "game/player/MouseLook.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+
+namespace game {
+
+using engine::Quat;
+
+void MouseLook::Describe(engine::Fields& f) {
+    f.Designer("XSensitivity", XSensitivity);
+    f.Designer("YSensitivity", YSensitivity);
+    f.Designer("clampVerticalRotation", clampVerticalRotation);
+    f.Designer("MinimumX", MinimumX);
+    f.Designer("MaximumX", MaximumX);
+    f.Designer("smooth", smooth);
+    f.Designer("smoothTime", smoothTime);
+    f.Designer("LookAxis", LookAxis);
+}
+
+void MouseLook::Init(engine::Object& character, engine::Object* camera) {
+    m_CharacterTargetRot = character.localRotation;
+    m_CameraTargetRot = camera ? camera->localRotation : Quat::Identity();
+}
+
+void MouseLook::LookRotation(engine::Object& character, engine::Object* camera, float frameTime) {
+    const float yRot = LookAxis.x * XSensitivity;
+    const float xRot = LookAxis.y * YSensitivity;
+    m_CharacterTargetRot = m_CharacterTargetRot * Quat::Euler(0, yRot, 0);
+    // A positive pitch looks down: looking up is a negative turn about x.
+    m_CameraTargetRot = m_CameraTargetRot * Quat::Euler(-xRot, 0, 0);
+    if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
+    // The clamped target is not unit length; the objects take it normalised.
+    const Quat characterTarget = m_CharacterTargetRot.Normalized();
+    const Quat cameraTarget = m_CameraTargetRot.Normalized();
+    if (smooth) {
+        character.localRotation = engine::Slerp(character.localRotation, characterTarget, smoothTime * frameTime);
+        if (camera) camera->localRotation = engine::Slerp(camera->localRotation, cameraTarget, smoothTime * frameTime);
+    } else {
+        character.localRotation = characterTarget;
+        if (camera) camera->localRotation = cameraTarget;
+    }
+}
+
+Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {
+    q.x /= q.w;
+    q.y /= q.w;
+    q.z /= q.w;
+    q.w = 1;
+    float angleX = 114.59156f * std::atan(q.x);  // twice the half angle, in degrees
+    angleX = engine::Clamp(angleX, MinimumX, MaximumX);
+    q.x = std::tan(0.008726646f * angleX);
+    return q;
+}
+
+}  // namespace game

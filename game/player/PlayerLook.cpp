@@ -1,0 +1,36 @@
+#include "game/player/PlayerLook.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/flow/Names.h"
+
+namespace game {
+
+void PlayerLook::Describe(engine::Fields& f) {
+    f.Designer("m_MouseLook", m_MouseLook);
+    f.Designer("cameraObject", cameraObject);
+    f.Designer("TouchField", TouchField);
+}
+
+void PlayerLook::OnEnabled() {
+    if (!TouchField) GetWorld().GetInput().cursorVisible = false;
+}
+
+void PlayerLook::OnDisabled() {
+    if (!TouchField) GetWorld().GetInput().cursorVisible = true;
+}
+
+void PlayerLook::OnBegin() {
+    if (!cameraObject) cameraObject = GetWorld().FindWithTag("MainCamera");
+    m_MouseLook.Init(GetObject(), cameraObject);
+}
+
+void PlayerLook::OnFrame() {
+    const engine::Input& in = GetWorld().GetInput();
+    m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
+                                      : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
+    m_MouseLook.LookRotation(GetObject(), cameraObject, float(GetWorld().FrameTime()));
+}
+
+}  // namespace game

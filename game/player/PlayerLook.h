@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/MouseLook.h"
+
+namespace game {
+
+// The look of the keyboard setup and the joystick variant: the mouse ("Mouse X", "Mouse Y"), or the
+// drag of a look area when one is set, turns the player and tilts the camera through a MouseLook.
+// The cursor is hidden while it follows the mouse.
+class PlayerLook : public engine::Component {
+public:
+    static constexpr const char* kType = "PlayerLook";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnBegin() override;
+    void OnFrame() override;
+
+    MouseLook m_MouseLook;
+    engine::Object* cameraObject = nullptr;   // what tilts; default: the main camera
+    FixedTouchField* TouchField = nullptr;    // a look area to follow instead of the mouse
+};
+
+}  // namespace game
