@@ -1,21 +1,19 @@
 // The OpenGL 3.3 core backend: each camera's view of the scene, then the UI.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/GlCommon.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlUi.h"
 #include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
@@ -26,30 +24,6 @@ namespace engine {
 namespace {
 
 using namespace gl;
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
-    int revision = -1;
-};
-
-struct TerrainEntry {
-    std::uint64_t objectId = 0;
-    int revision = -1;
-    GpuMesh mesh;
-    bool seen = false;
-};
-
-struct Target {
-    GLuint fbo = 0, texture = 0, depth = 0;
-    int width = 0, height = 0;
-};
-
-struct FxVertex {
-    Vec3 position;
-    float u, v;
-    std::uint32_t color;
-};
 
 // The six planes of a view, each (a, b, c, d) with a point inside where a x + b y + c z + d >= 0.
 struct Frustum {
@@ -92,10 +66,7 @@ public:
     void Draw(World& world, int width, int height) override;
     bool ReadPixels(Picture& out) override;
     void Finish() override { glFinish(); }
-    GLuint TargetTexture(std::string_view name) const override {
-        auto it = mTargets.find(name);
-        return it == mTargets.end() ? 0 : it->second.texture;
-    }
+    GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
 
 private:
     Environment Light(World& world) const;
@@ -103,11 +74,6 @@ private:
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
     void DrawMesh(const GpuMesh& mesh, const Mat4& model, Quat rotation, Vec3 scale, Color tint);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
-    GpuMesh& MeshFor(const Mesh& mesh);
-    GpuMesh& TerrainMeshFor(const Terrain& terrain);
-    Target* TargetFor(const Camera& camera);
-    static void Upload(GpuMesh& gpu, const Mesh& mesh);
-    static void Release(GpuMesh& gpu);
 
     Program mLit, mSky, mFxProgram;
     struct {
@@ -122,9 +88,8 @@ private:
     GLuint mEmptyVao = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
     GpuMesh mWaterPlane;
-    std::unordered_map<const Mesh*, GpuMesh> mMeshes;
-    std::vector<TerrainEntry> mTerrains;
-    std::map<std::string, Target, std::less<>> mTargets;
+    MeshCache mMeshes;
+    TargetCache mTargets;
     std::vector<FxVertex> mFxVertices;
     std::vector<Camera*> mScreenCameras;
     std::vector<MeshRenderer*> mSeeThrough;
@@ -168,19 +133,13 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     mFxVertices.reserve(8192);
     mScreenCameras.reserve(8);
     mSeeThrough.reserve(64);
-    mTerrains.reserve(4);
     return true;
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [mesh, gpu] : mMeshes) Release(gpu);
-    for (auto& t : mTerrains) Release(t.mesh);
-    for (auto& [name, t] : mTargets) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.texture);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
-    Release(mWaterPlane);
+    mMeshes.Release();
+    mTargets.Release();
+    gl::Release(mWaterPlane);
     glDeleteVertexArrays(1, &mEmptyVao);
     glDeleteVertexArrays(1, &mFxVao);
     glDeleteBuffers(1, &mFxVbo);
@@ -188,95 +147,6 @@ GlRenderer::~GlRenderer() {
     mSky.Release();
     mFxProgram.Release();
     mUi.Release();
-}
-
-void GlRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ebo);
-    }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glBindVertexArray(0);
-    gpu.count = GLsizei(mesh.indices.size());
-    gpu.revision = mesh.revision;
-}
-
-void GlRenderer::Release(GpuMesh& gpu) {
-    if (!gpu.vao) return;
-    glDeleteVertexArrays(1, &gpu.vao);
-    glDeleteBuffers(1, &gpu.vbo);
-    glDeleteBuffers(1, &gpu.ebo);
-    gpu = {};
-}
-
-GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
-    GpuMesh& gpu = mMeshes[&mesh];
-    if (gpu.revision != mesh.revision) Upload(gpu, mesh);
-    return gpu;
-}
-
-GpuMesh& GlRenderer::TerrainMeshFor(const Terrain& terrain) {
-    const std::uint64_t id = terrain.GetObject().Id();
-    auto it = std::find_if(mTerrains.begin(), mTerrains.end(), [&](const TerrainEntry& e) { return e.objectId == id; });
-    if (it == mTerrains.end()) {
-        mTerrains.push_back({id, -1, {}, false});
-        it = mTerrains.end() - 1;
-    }
-    it->seen = true;
-    if (it->revision != terrain.Revision()) {
-        float water = terrain.waterLevel - terrain.GetObject().Position().y;
-        Mesh m = BuildTerrainMesh(terrain.Field(), terrain.grass, terrain.rock, water);
-        Upload(it->mesh, m);
-        it->revision = terrain.Revision();
-    }
-    return it->mesh;
-}
-
-Target* GlRenderer::TargetFor(const Camera& camera) {
-    const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
-    auto it = mTargets.find(camera.targetTexture);
-    if (it == mTargets.end()) it = mTargets.emplace(camera.targetTexture, Target{}).first;
-    Target& t = it->second;
-    if (t.fbo && t.width == w && t.height == h) return &t;
-    if (!t.fbo) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.texture);
-        glGenRenderbuffers(1, &t.depth);
-    }
-    glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log("render: cannot draw into texture \"" + camera.targetTexture + "\"");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.texture);
-        glDeleteRenderbuffers(1, &t.depth);
-        mTargets.erase(it);
-        return nullptr;
-    }
-    t.width = w;
-    t.height = h;
-    return &t;
 }
 
 Environment GlRenderer::Light(World& world) const {
@@ -313,7 +183,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
 
     const Environment env = Light(world);
     const RenderScene& scene = world.GetRenderScene();
-    for (auto& t : mTerrains) t.seen = false;
+    mMeshes.BeginFrame();
     // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
     mScreenCameras.clear();
     for (Camera* c : scene.Cameras()) {
@@ -321,7 +191,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
             mScreenCameras.push_back(c);
             continue;
         }
-        if (Target* t = TargetFor(*c)) {
+        if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
         }
@@ -333,12 +203,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
             std::swap(mScreenCameras[j], mScreenCameras[j - 1]);
     for (Camera* c : mScreenCameras) DrawCamera(world, *c, mWidth, mHeight, env);
 
-    // Terrains that left the scene give their buffers back.
-    for (std::size_t i = 0; i < mTerrains.size();) {
-        if (mTerrains[i].seen) { ++i; continue; }
-        Release(mTerrains[i].mesh);
-        mTerrains.erase(mTerrains.begin() + std::ptrdiff_t(i));
-    }
+    mMeshes.EndFrame();
     mUi.Draw(world, mWidth, mHeight, *this);
 }
 
@@ -417,7 +282,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     for (Terrain* t : scene.Terrains()) {
         const Object& o = t->GetObject();
         if (!camera.DrawsLayer(o.layer)) continue;
-        DrawMesh(TerrainMeshFor(*t), Mat4::FromTRS(o.Position(), Quat::Identity(), Vec3::One()), Quat::Identity(),
+        DrawMesh(mMeshes.ForTerrain(*t), Mat4::FromTRS(o.Position(), Quat::Identity(), Vec3::One()), Quat::Identity(),
                  Vec3::One(), {1, 1, 1, 1});
     }
     mSeeThrough.clear();
@@ -430,7 +295,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         if (!frustum.Sees(model.TransformPoint(mesh->Center()), mesh->Radius() * grow)) continue;
         if (r->color.a < 0.999f) { mSeeThrough.push_back(r); continue; }
-        DrawMesh(MeshFor(*mesh), model, o.Rotation(), scale, r->color);
+        DrawMesh(mMeshes.For(*mesh), model, o.Rotation(), scale, r->color);
     }
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
@@ -454,7 +319,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     }
     for (MeshRenderer* r : mSeeThrough) {
         const Object& o = r->GetObject();
-        DrawMesh(MeshFor(*r->Resolved()), WorldMatrix(o), o.Rotation(), WorldScale(o), r->color);
+        DrawMesh(mMeshes.For(*r->Resolved()), WorldMatrix(o), o.Rotation(), WorldScale(o), r->color);
     }
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
@@ -462,66 +327,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
 }
 
 void GlRenderer::DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env) {
-    const RenderScene& scene = world.GetRenderScene();
-    const Object& eyeObject = camera.GetObject();
-    const Vec3 eye = eyeObject.Position();
-    const Quat eyeRotation = eyeObject.Rotation();
-    const Vec3 right = eyeRotation * Vec3::Right(), up = eyeRotation * Vec3::Up();
-    mFxVertices.clear();
-    // Two triangles a b c, a c d; round specks carry their corner's uv for the mask.
-    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, std::uint32_t color, bool round) {
-        auto uv = [&](float u, float v) { return round ? Vec2{u, v} : Vec2{0.5f, 0.5f}; };
-        Vec2 ta = uv(0, 0), tb = uv(1, 0), tc = uv(1, 1), td = uv(0, 1);
-        mFxVertices.push_back({a, ta.x, ta.y, color});
-        mFxVertices.push_back({b, tb.x, tb.y, color});
-        mFxVertices.push_back({c, tc.x, tc.y, color});
-        mFxVertices.push_back({a, ta.x, ta.y, color});
-        mFxVertices.push_back({c, tc.x, tc.y, color});
-        mFxVertices.push_back({d, td.x, td.y, color});
-    };
-    auto mixColor = [](Color a, Color b, float t) {
-        return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-    };
-    for (LineRenderer* line : scene.Lines()) {
-        if (!camera.DrawsLayer(line->GetObject().layer) || line->positions.size() < 2) continue;
-        const std::size_t n = line->positions.size();
-        float total = 0;
-        for (std::size_t i = 1; i < n; ++i) total += Distance(line->WorldPoint(i - 1), line->WorldPoint(i));
-        float along = 0;
-        for (std::size_t i = 1; i < n; ++i) {
-            Vec3 p0 = line->WorldPoint(i - 1), p1 = line->WorldPoint(i);
-            float len = Distance(p0, p1);
-            float t0 = total > 0 ? along / total : 0, t1 = total > 0 ? (along + len) / total : 1;
-            along += len;
-            // Ribbons turn to face the eye.
-            Vec3 side = Cross(p1 - p0, (p0 + p1) * 0.5f - eye).Normalized();
-            Vec3 s0 = side * (Lerp(line->startWidth, line->endWidth, t0) * 0.5f);
-            Vec3 s1 = side * (Lerp(line->startWidth, line->endWidth, t1) * 0.5f);
-            auto c0 = PackColor(mixColor(line->startColor, line->endColor, t0));
-            auto c1 = PackColor(mixColor(line->startColor, line->endColor, t1));
-            mFxVertices.push_back({p0 - s0, 0.5f, 0.5f, c0});
-            mFxVertices.push_back({p1 - s1, 0.5f, 0.5f, c1});
-            mFxVertices.push_back({p1 + s1, 0.5f, 0.5f, c1});
-            mFxVertices.push_back({p0 - s0, 0.5f, 0.5f, c0});
-            mFxVertices.push_back({p1 + s1, 0.5f, 0.5f, c1});
-            mFxVertices.push_back({p0 + s0, 0.5f, 0.5f, c0});
-        }
-    }
-    for (ParticleEmitter* e : scene.Emitters()) {
-        if (!camera.DrawsLayer(e->GetObject().layer)) continue;
-        const bool round = e->shape == ParticleShape::Circle;
-        for (const Particle& p : e->Particles()) {
-            float t = Clamp01(p.age / p.lifetime);
-            float half = Lerp(e->size, e->sizeEnd, t) * 0.5f;
-            Color fade = mixColor({1, 1, 1, 1}, e->endColor, t);
-            auto c = PackColor({p.tint.r * fade.r, p.tint.g * fade.g, p.tint.b * fade.b, p.tint.a * fade.a});
-            // Squares tumble (shells, confetti); round specks need no turn.
-            float angle = round ? 0.0f : p.spin * 6.2832f + p.age * (2 + p.spin * 8);
-            float cs = std::cos(angle), sn = std::sin(angle);
-            Vec3 ax = (right * cs + up * sn) * half, ay = (up * cs - right * sn) * half;
-            quad(p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay, c, round);
-        }
-    }
+    BuildEffects(world.GetRenderScene(), camera, mFxVertices);
+    const Vec3 eye = camera.GetObject().Position();
     if (mFxVertices.empty()) return;
     mFxProgram.Use();
     SetMat4(mF.viewProj, viewProj);

@@ -46,7 +46,10 @@ private:
         else if constexpr (std::is_same_v<T, ParticleEmitter>) return mEmitters;
         else if constexpr (std::is_same_v<T, Light>) return mLights;
         else if constexpr (std::is_same_v<T, Sky>) return mSkies;
-        else return mTerrains;
+        else {
+            static_assert(std::is_same_v<T, Terrain>, "not a kind of thing that is drawn");
+            return mTerrains;
+        }
     }
     // Object ids grow with creation, so sorting by them keeps creation order.
     template <class T>

@@ -1,0 +1,133 @@
+#include "engine/render/GlResources.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Terrain.h"
+
+namespace engine::gl {
+
+void Upload(GpuMesh& gpu, const Mesh& mesh) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+    gpu.count = GLsizei(mesh.indices.size());
+    gpu.revision = mesh.revision;
+}
+
+void Release(GpuMesh& gpu) {
+    if (!gpu.vao) return;
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ebo);
+    gpu = {};
+}
+
+const GpuMesh& MeshCache::For(const Mesh& mesh) {
+    GpuMesh& gpu = mMeshes[&mesh];
+    if (gpu.revision != mesh.revision) Upload(gpu, mesh);
+    return gpu;
+}
+
+const GpuMesh& MeshCache::ForTerrain(const Terrain& terrain) {
+    // Objects' ids are never reused, unlike the addresses of components.
+    const std::uint64_t id = terrain.GetObject().Id();
+    auto it = std::find_if(mTerrains.begin(), mTerrains.end(), [&](const TerrainEntry& e) { return e.objectId == id; });
+    if (it == mTerrains.end()) {
+        mTerrains.push_back({id, -1, {}, false});
+        it = mTerrains.end() - 1;
+    }
+    it->seen = true;
+    if (it->revision != terrain.Revision()) {
+        float water = terrain.waterLevel - terrain.GetObject().Position().y;
+        Upload(it->mesh, BuildTerrainMesh(terrain.Field(), terrain.grass, terrain.rock, water));
+        it->revision = terrain.Revision();
+    }
+    return it->mesh;
+}
+
+void MeshCache::BeginFrame() {
+    for (auto& t : mTerrains) t.seen = false;
+}
+
+void MeshCache::EndFrame() {
+    for (std::size_t i = 0; i < mTerrains.size();) {
+        if (mTerrains[i].seen) { ++i; continue; }
+        gl::Release(mTerrains[i].mesh);
+        mTerrains.erase(mTerrains.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void MeshCache::Release() {
+    for (auto& [mesh, gpu] : mMeshes) gl::Release(gpu);
+    for (auto& t : mTerrains) gl::Release(t.mesh);
+    mMeshes.clear();
+    mTerrains.clear();
+}
+
+Target* TargetCache::For(const Camera& camera) {
+    const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
+    auto it = mTargets.find(camera.targetTexture);
+    if (it == mTargets.end()) it = mTargets.emplace(camera.targetTexture, Target{}).first;
+    Target& t = it->second;
+    if (t.width == w && t.height == h) return t.failed ? nullptr : &t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.texture);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.failed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (t.failed) {
+        Log("render: cannot draw into texture \"" + camera.targetTexture + "\" of " + std::to_string(w) + "x" +
+            std::to_string(h));
+        return nullptr;
+    }
+    return &t;
+}
+
+GLuint TargetCache::Texture(std::string_view name) const {
+    auto it = mTargets.find(name);
+    return it == mTargets.end() || it->second.failed ? 0 : it->second.texture;
+}
+
+void TargetCache::Release() {
+    for (auto& [name, t] : mTargets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.texture);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    mTargets.clear();
+}
+
+}  // namespace engine::gl
