@@ -54,8 +54,8 @@ std::string Rest(const Script::Command& c, std::size_t from) {
     return s;
 }
 
-struct Spec { const char* name; std::size_t minWords, maxWords; };
-constexpr Spec kCommands[] = {
+struct CommandShape { const char* name; std::size_t minWords, maxWords; };
+constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
     {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 5}, {"pref", 3, 3}, {"set", 3, 4},
     {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2},
@@ -79,14 +79,14 @@ bool Script::Parse(std::string_view text, const std::string& name, std::string& 
         }
         start = end + 1;
         if (c.words.empty()) continue;
-        const Spec* spec = nullptr;
+        const CommandShape* shape = nullptr;
         for (auto& s : kCommands)
-            if (c.words[0] == s.name) spec = &s;
-        if (!spec) {
+            if (c.words[0] == s.name) shape = &s;
+        if (!shape) {
             error = name + ":" + std::to_string(line) + ": unknown command \"" + c.words[0] + "\"";
             return false;
         }
-        if (c.words.size() < spec->minWords || c.words.size() > spec->maxWords) {
+        if (c.words.size() < shape->minWords || c.words.size() > shape->maxWords) {
             error = name + ":" + std::to_string(line) + ": wrong number of words for \"" + c.words[0] + "\"";
             return false;
         }
