@@ -73,8 +73,8 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const { return mEndsAt >= 0 && GetWorld().RealTime() < mEndsAt; }
 
 void Audio::Start(const AudioSource& source, const AudioClip& clip, float volumeScale, bool oneShot, double now) {
-    if (mLog.size() >= 4096) mLog.erase(mLog.begin(), mLog.begin() + 1024);
-    mLog.push_back({now, source.GetObject().Path(), clip.name, oneShot, source.volume * volumeScale * masterVolume});
+    if (mLog.size() >= kLogSize) mLog.erase(mLog.begin(), mLog.begin() + kLogSize / 4);
+    mLog.push_back({now, source.GetObject().Id(), clip.name, oneShot, source.volume * volumeScale * masterVolume});
     if (!mMixer) return;
     float gain, pan;
     Level(source, gain, pan);

@@ -72,11 +72,12 @@ class Audio {
 public:
     struct Played {
         double time;             // real time of the start
-        std::string source;      // path of the source's object
-        std::string clip;
+        std::uint64_t sourceId;  // id of the source's object
+        std::string_view clip;   // the clip's name (clips live for the whole run)
         bool oneShot;
         float volume;
     };
+    Audio() { mLog.reserve(kLogSize); }
     // A sound of `source` starts now at the source's volume × `volumeScale`.
     void Start(const AudioSource& source, const AudioClip& clip, float volumeScale, bool oneShot, double now);
     void StopSource(const AudioSource& source);
@@ -104,7 +105,8 @@ public:
 
 private:
     void Level(const AudioSource& source, float& gain, float& pan) const;
-    std::vector<Played> mLog;
+    static constexpr std::size_t kLogSize = 4096;
+    std::vector<Played> mLog;  // reserved once: recording a sound allocates nothing
     Mixer* mMixer = nullptr;
     std::vector<AudioSource*> mSources;  // by key
     Vec3 mListener, mListenerRight{1, 0, 0};

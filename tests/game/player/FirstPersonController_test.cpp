@@ -156,7 +156,7 @@ TEST(FirstPersonController, TwoFootstepClipsAlternate) {
     s.Seconds(5);
     std::vector<std::string> steps;
     for (auto& p : s.world.GetAudio().Log())
-        if (p.clip.rfind("footstep", 0) == 0) steps.push_back(p.clip);
+        if (p.clip.rfind("footstep", 0) == 0) steps.emplace_back(p.clip);
     ASSERT_GE(steps.size(), 4u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;
     // The step cycle grows by speed over ground + walking speed: 10 a second, a step every 5.
