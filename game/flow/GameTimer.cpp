@@ -1,3 +1,4 @@
+#include "game/flow/Refs.h"
 #include "game/flow/GameTimer.h"
 
 #include "engine/core/Object.h"
@@ -44,8 +45,8 @@ engine::Sequence GameTimer::TimerTake() {
 }
 
 void GameTimer::TimeOut() {
-    if (GameFail) GameFail->SetShown(true);
-    if (LoseSFX) LoseSFX->SetShown(true);
+    ShowIfSet(GameFail, true);
+    ShowIfSet(LoseSFX, true);
     GameStart = false;
     if (fpsplayer)
         if (auto* fpc = fpsplayer->Get<FirstPersonController>()) fpc->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ void HuntLauncher::PlayDayHunt() { Begin(Open(scene::kDayHunt)); }
 void HuntLauncher::PlayNightHunt() { Begin(Open(scene::kNightHunt)); }
 
 engine::Sequence HuntLauncher::Open(const char* scene) {
-    if (fadeOut) fadeOut->SetShown(true);
-    if (buttonStart) buttonStart->Play();
+    ShowIfSet(fadeOut, true);
+    PlayIfSet(buttonStart);
     co_await engine::Seconds(delay);
     GetWorld().LoadScene(scene);
 }

@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 #include "game/player/FirstPersonController.h"
 #include "game/weapons/HealthScript.h"
 
@@ -17,9 +18,6 @@ int LevelClearCondition::dinoToCaptureStatic = 0;
 
 namespace {
 constexpr double kClearScreenDelay = 2.5;  // seconds of game time
-void Show(engine::Object* o) {
-    if (o) o->SetShown(true);
-}
 }  // namespace
 
 void LevelClearCondition::Describe(engine::Fields& f) {
@@ -46,10 +44,10 @@ void LevelClearCondition::OnFrame() {
     currentCapturedDino = capturedDino;
     // Exact equality: a count that jumps past the objective never clears the level.
     if (dinoToCapture != capturedDino || levelIsClear) return;
-    if (gui) gui->SetShown(false);
+    ShowIfSet(gui, false);
     levelIsClear = true;
     CreditClear();
-    Show(winSFX);
+    ShowIfSet(winSFX, true);
     // A player without the controller still gets the rest of the clear.
     if (target)
         if (auto* fpc = target->Get<FirstPersonController>()) fpc->SetEnabled(false);
@@ -65,8 +63,8 @@ void LevelClearCondition::CheckIsLevelClear() {
 }
 
 void LevelClearCondition::LevelIsClear() {
-    Show(confetti);
-    Show(levelClearPanel);
+    ShowIfSet(confetti, true);
+    ShowIfSet(levelClearPanel, true);
 }
 
 void LevelClearCondition::LevelUp() {

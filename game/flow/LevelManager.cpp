@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 
 namespace game {
 
@@ -56,8 +57,8 @@ void LevelManager::LoadLevel(int levelIndex) {
 }
 
 engine::Sequence LevelManager::LoadAfterFade() {
-    if (fadeOut) fadeOut->SetShown(true);
-    if (buttonStart) buttonStart->Play();
+    ShowIfSet(fadeOut, true);
+    PlayIfSet(buttonStart);
     co_await engine::Seconds(4);
     GetWorld().LoadScene(level);
 }
@@ -67,9 +68,9 @@ void LevelManager::LoadLevel() { GetWorld().LoadScene(level); }
 void LevelManager::BackToMenu() { Begin(ToMenu()); }
 
 engine::Sequence LevelManager::ToMenu() {
-    if (buttonClick) buttonClick->Play();
+    PlayIfSet(buttonClick);
     GetWorld().GetInput().cursorVisible = false;
-    if (fadeOut) fadeOut->SetShown(true);
+    ShowIfSet(fadeOut, true);
     co_await engine::Seconds(3);
     GetWorld().LoadScene(scene::kMainMenu);
 }
@@ -79,7 +80,7 @@ void LevelManager::Pages(int shown, std::initializer_list<int> hidden, engine::A
     for (int h : hidden)
         if (pages[h - 1]) pages[h - 1]->SetShown(false);
     if (pages[shown - 1]) pages[shown - 1]->SetShown(true);
-    if (sound) sound->Play();
+    PlayIfSet(sound);
 }
 
 void LevelManager::Slide01() { Pages(1, {}, buttonClick); }

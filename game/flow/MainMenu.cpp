@@ -3,19 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 
 namespace game {
 
 using engine::Object;
-
-namespace {
-void Show(Object* o, bool shown) {
-    if (o) o->SetShown(shown);
-}
-void Sound(engine::AudioSource* s) {
-    if (s) s->Play();
-}
-}  // namespace
 
 void MainMenu::Describe(engine::Fields& f) {
     f.Designer("fadeIn", fadeIn);
@@ -39,13 +31,13 @@ void MainMenu::Describe(engine::Fields& f) {
     f.Operation("ShowBackToOptions", [this] { ShowBackToOptions(); });
 }
 
-void MainMenu::OnBegin() { Show(fadeIn, true); }
+void MainMenu::OnBegin() { ShowIfSet(fadeIn, true); }
 
 void MainMenu::PlayGame() { Begin(Play()); }
 
 engine::Sequence MainMenu::Play() {
-    Show(fadeOut, true);
-    Sound(buttonStart);
+    ShowIfSet(fadeOut, true);
+    PlayIfSet(buttonStart);
     co_await engine::Seconds(4);
     co_await engine::Seconds(1);
     GetWorld().LoadScene(scene::kLevelSelect);
@@ -54,18 +46,18 @@ engine::Sequence MainMenu::Play() {
 void MainMenu::ExitGame() { Begin(Exit()); }
 
 engine::Sequence MainMenu::Exit() {
-    Show(fadeOut, true);
-    Sound(buttonClickBack);
+    ShowIfSet(fadeOut, true);
+    PlayIfSet(buttonClickBack);
     co_await engine::Seconds(3);
     GetWorld().Quit();
 }
 
 void MainMenu::Panels(engine::AudioSource* sound, bool main, bool options, bool howToPlay, bool credits) {
-    Sound(sound);
-    Show(mainMenuPanel, main);
-    Show(optionsPanel, options);
-    Show(howToPlayPanel, howToPlay);
-    Show(creditsPanel, credits);
+    PlayIfSet(sound);
+    ShowIfSet(mainMenuPanel, main);
+    ShowIfSet(optionsPanel, options);
+    ShowIfSet(howToPlayPanel, howToPlay);
+    ShowIfSet(creditsPanel, credits);
 }
 
 void MainMenu::ShowMainMenu() { Panels(buttonClickBack, true, false, false, false); }

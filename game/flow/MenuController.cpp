@@ -4,20 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 #include "game/player/FirstPersonController.h"
 
 namespace game {
 
 bool MenuController::GameIsPaused = false;
-
-namespace {
-void Show(engine::Object* o, bool shown) {
-    if (o) o->SetShown(shown);
-}
-void Sound(engine::AudioSource* s) {
-    if (s) s->Play();
-}
-}  // namespace
 
 void MenuController::Describe(engine::Fields& f) {
     f.Designer("fadeIn", fadeIn);
@@ -53,34 +45,34 @@ void MenuController::SetPlayerControl(bool on) {
 }
 
 void MenuController::Pause() {
-    Show(guiPanel, false);
-    Show(pauseMenuPanel, true);
+    ShowIfSet(guiPanel, false);
+    ShowIfSet(pauseMenuPanel, true);
     GetWorld().SetTimeScale(0);
     GameIsPaused = true;
-    Sound(buttonClick);
+    PlayIfSet(buttonClick);
     SetPlayerControl(false);
 }
 
 void MenuController::Resume() {
-    Show(guiPanel, true);
-    Show(pauseMenuPanel, false);
-    Show(howToPlayPanel, false);
+    ShowIfSet(guiPanel, true);
+    ShowIfSet(pauseMenuPanel, false);
+    ShowIfSet(howToPlayPanel, false);
     GetWorld().SetTimeScale(1);
     GameIsPaused = false;
-    Sound(buttonClickBack);
+    PlayIfSet(buttonClickBack);
     SetPlayerControl(true);
 }
 
 void MenuController::HowToPlay() {
-    Show(pauseMenuPanel, false);
-    Show(howToPlayPanel, true);
-    Sound(buttonClick);
+    ShowIfSet(pauseMenuPanel, false);
+    ShowIfSet(howToPlayPanel, true);
+    PlayIfSet(buttonClick);
 }
 
 void MenuController::HowToPlayBack() {
-    Show(pauseMenuPanel, true);
-    Show(howToPlayPanel, false);
-    Sound(buttonClickBack);
+    ShowIfSet(pauseMenuPanel, true);
+    ShowIfSet(howToPlayPanel, false);
+    PlayIfSet(buttonClickBack);
 }
 
 void MenuController::Restart() {
@@ -90,7 +82,7 @@ void MenuController::Restart() {
 
 engine::Sequence MenuController::Reload() {
     GetWorld().GetInput().cursorVisible = false;
-    Sound(buttonClick);
+    PlayIfSet(buttonClick);
     co_await engine::Seconds(0.1);
     GetWorld().LoadScene(GetWorld().SceneIndex());
 }
@@ -100,8 +92,8 @@ void MenuController::NextMission() { Begin(Leave(scene::kLevelSelect)); }
 
 engine::Sequence MenuController::Leave(const char* sceneName) {
     GetWorld().GetInput().cursorVisible = false;
-    Show(fadeOut, true);
-    Sound(buttonClick);
+    ShowIfSet(fadeOut, true);
+    PlayIfSet(buttonClick);
     GetWorld().SetTimeScale(1);
     co_await engine::Seconds(0.1);
     GetWorld().LoadScene(sceneName);

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void HealthScript::ApplyDamage(float damage) {
 }
 
 void HealthScript::TurnOffUI() {
-    if (UIScreen) UIScreen->SetShown(false);
+    ShowIfSet(UIScreen, false);
 }
 
 void HealthScript::RegenerateHealth() {
@@ -70,14 +71,14 @@ void HealthScript::PlayerDied() {
     if (GetObject().tag != Tags::PLAYER_TAG) return;
     playerIsAlive = false;
     Begin(Death(), "Death");
-    if (deathCam) deathCam->SetShown(true);
+    ShowIfSet(deathCam, true);
     TurnOffUI();
     if (engine::Object* mainCamera = GetWorld().FindWithTag(tag::kMainCamera)) mainCamera->SetShown(false);
 }
 
 engine::Sequence HealthScript::Death() {
     co_await engine::Seconds(kDeathScreenDelay);
-    if (deathScreen) deathScreen->SetShown(true);
+    ShowIfSet(deathScreen, true);
 }
 
 }  // namespace game
