@@ -174,6 +174,7 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         if (state != "down" && state != "move" && state != "up") { error = "pointer takes down, move or up"; return false; }
         Vec2 p;
         if (!Point(host, c, 2, p, error)) return false;
+        in.AddMouseMotion(p - in.MousePosition());  // so that mouse look follows a scripted pointer
         in.SetMousePosition(p);
         if (state != "move") in.SetMouseButton(0, state == "down");
         return true;

@@ -85,3 +85,11 @@ TEST(Script, PointerAtAnElementClicksIt) {
     ASSERT_TRUE(RunScript(s, "pointer down @LevelManager.buttons[0]\nframes 1\npointer up @LevelManager.buttons[0] 5 5\nframes 1\n", error)) << error;
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(Script, MovingThePointerMovesTheMouseAxes) {
+    SceneFixture s;
+    std::string error;
+    ASSERT_TRUE(RunScript(s, "pointer move 100 100\nframes 1\npointer move 150 120\nframes 1\n", error)) << error;
+    EXPECT_FLOAT_EQ(s.world.GetInput().GetAxis("Mouse X"), 5);
+    EXPECT_FLOAT_EQ(s.world.GetInput().GetAxis("Mouse Y"), -2) << "y grows downward on the screen";
+}
