@@ -1,0 +1,20 @@
+# The same seed and the same script give the same game: two runs end in identical state dumps.
+foreach(run a b)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  file(MAKE_DIRECTORY ${WORK}/${run})
+  execute_process(
+    COMMAND ${SAURIA} --headless --seed 7 --data-dir ${WORK}/${run} --script ${SCRIPT} --dump ${WORK}/${run}/dump.json
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run} failed: ${err}")
+  endif()
+endforeach()
+file(READ ${WORK}/a/dump.json first)
+file(READ ${WORK}/b/dump.json second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs of ${SCRIPT} with the same seed ended in different states")
+endif()
+string(LENGTH "${first}" size)
+if(size LESS 1000)
+  message(FATAL_ERROR "the dump is too small to compare: ${first}")
+endif()
