@@ -48,11 +48,11 @@ void ClipPlayer::OnFrame() {
     if (!clip) { playing.clear(); return; }
     clipTime += static_cast<float>(GetWorld().FrameTime());
     // Events fire in time order; an event may start another clip, which ends this walk.
-    const std::string current = playing;
+    const int started = timesPlayed;  // a copy of the name would allocate for long names
     while (mNextEvent < clip->events.size() && clip->events[mNextEvent].time <= clipTime) {
         const std::string op = clip->events[mNextEvent++].operation;
         InvokeOn(GetObject(), op, {}, true);
-        if (playing != current) return;
+        if (timesPlayed != started) return;
     }
     Apply(*clip, clipTime);
     if (clipTime >= clip->length) playing.clear();
