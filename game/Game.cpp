@@ -74,7 +74,7 @@ void RegisterGame() {
     s.Add("HealthScript.gameIsEnded", HealthScript::gameIsEnded, false);
     s.Add("LevelClearCondition.capturedDino", LevelClearCondition::capturedDino, 0);
     s.Add("LevelClearCondition.dinoToCaptureStatic", LevelClearCondition::dinoToCaptureStatic, 0);
-    s.Add("SaveManager.instance", SaveManager::instance, static_cast<SaveManager*>(nullptr));
+    s.Add("SaveManager.instance", SaveManager::instance, engine::Ref<SaveManager>());
     s.Add("MoneyManager.totalMoneys", MoneyManager::totalMoneys, 0);
     s.Add("MoneyManager.theMoney", MoneyManager::theMoney, 0);
     s.Add("GameTimer.GameStart", GameTimer::GameStart, false);

@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/ui/Ui.h"
 
 namespace engine {
 
@@ -48,12 +47,17 @@ void Animator::Describe(Fields& f) {
     f.Designer("defaultState", defaultState);
     f.RunTime("state", state);
     f.RunTime("stateTime", stateTime);
-    f.Operation<std::string>("Play", [this](const std::string& s) { Play(s); });
+    f.Operation<std::string>("Play", &Animator::Play);
 }
 
 void Animator::OnCreate() {
     if (states.empty()) return;
     Enter(defaultState.empty() ? std::string_view(states.front().name) : std::string_view(defaultState));
+}
+
+void Animator::OnBegin() {
+    for (auto& s : states)
+        for (auto& e : s.events) e.Bind(GetObject());
 }
 
 int Animator::ParameterId(std::string_view name) const {
@@ -112,7 +116,7 @@ bool Animator::FireEvents(const AnimState& s, float from, float to) {
             float at = float(round) * s.length + e.time;
             bool crossed = (at > from || (from == 0 && at == 0)) && at <= to;
             if (!crossed) continue;
-            InvokeOn(GetObject(), e.operation, {}, true);
+            e.Fire();
             if (Current() != &s) return false;  // an event moved the state on
         }
     }

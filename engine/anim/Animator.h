@@ -52,6 +52,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     void OnCreate() override;
+    void OnBegin() override;
     void OnFrame() override;
 
     // Index of a parameter for the calls below (look it up once); -1 when there is none.

@@ -24,7 +24,12 @@ void ClipPlayer::Describe(Fields& f) {
     f.RunTime("playing", playing);
     f.RunTime("clipTime", clipTime);
     f.RunTime("timesPlayed", timesPlayed);
-    f.Operation<std::string>("Play", [this](const std::string& n) { Play(n); });
+    f.Operation<std::string>("Play", &ClipPlayer::Play);
+}
+
+void ClipPlayer::OnBegin() {
+    for (auto& c : clips)
+        for (auto& e : c.events) e.Bind(GetObject());
 }
 
 bool ClipPlayer::Play(std::string_view clipName) {
@@ -50,8 +55,7 @@ void ClipPlayer::OnFrame() {
     // Events fire in time order; an event may start another clip, which ends this walk.
     const int started = timesPlayed;  // a copy of the name would allocate for long names
     while (mNextEvent < clip->events.size() && clip->events[mNextEvent].time <= clipTime) {
-        const std::string op = clip->events[mNextEvent++].operation;
-        InvokeOn(GetObject(), op, {}, true);
+        clip->events[mNextEvent++].Fire();
         if (timesPlayed != started) return;
     }
     Apply(*clip, clipTime);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Calls.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -12,9 +13,18 @@ namespace engine {
 struct ClipEvent {
     float time = 0;          // seconds from the clip's start
     std::string operation;   // called on the components of the clip's object
+    std::vector<BoundCall> calls;  // run time: bound before the player's first frame
     void Describe(Fields& f) {
         f.Designer("time", time);
         f.Designer("operation", operation);
+    }
+    // Binds the operation on every component of `object` that has it.
+    void Bind(Object& object) {
+        calls.clear();
+        BindOn(object, operation, ArgKind::None, true, calls);
+    }
+    void Fire() const {
+        for (auto& call : calls) call();
     }
 };
 
@@ -34,6 +44,7 @@ public:
     static constexpr const char* kType = "ClipPlayer";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    void OnBegin() override;
     void OnFrame() override;
     void OnEnabled() override {
         if (!autoPlay.empty()) Play(autoPlay);

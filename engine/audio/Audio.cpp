@@ -41,8 +41,8 @@ void AudioSource::Describe(Fields& f) {
     f.Designer("spatial", spatial);
     f.Designer("minDistance", minDistance);
     f.Designer("maxDistance", maxDistance);
-    f.Operation("Play", [this] { Play(); });
-    f.Operation("Stop", [this] { Stop(); });
+    f.Operation("Play", &AudioSource::Play);
+    f.Operation("Stop", &AudioSource::Stop);
 }
 
 void AudioSource::OnCreate() {

@@ -7,7 +7,12 @@
 
 namespace engine {
 
-Component::~Component() { DestroySequences(); }
+Component::Component() : mSlot(HandleTable::Acquire(this)) {}
+
+Component::~Component() {
+    DestroySequences();
+    HandleTable::Release(mSlot);
+}
 
 World& Component::GetWorld() const { return mObject->GetWorld(); }
 

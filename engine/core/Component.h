@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct ControllerHit;
 class Component {
 public:
     virtual ~Component();
-    Component() = default;
+    Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -46,6 +47,8 @@ public:
     virtual void OnControllerHit(const ControllerHit& /*hit*/) {}
 
     Object& GetObject() const { return *mObject; }
+    // The handle that Ref<T> keeps.
+    HandleTable::Handle SlotHandle() const { return mSlot; }
     World& GetWorld() const;
     bool Enabled() const { return mEnabled; }
     // Switches the component on or off; hooks run only while it is on and its object is shown.
@@ -80,7 +83,8 @@ private:
     void TickSequences(double now, long frame);
     void DestroySequences();
 
-    Object* mObject = nullptr;
+    Object* mObject = nullptr;  // owns this component, so it outlives it
+    HandleTable::Handle mSlot;
     bool mEnabled = true;
     bool mCreated = false;
     bool mBegun = false;

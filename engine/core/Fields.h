@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -32,12 +33,17 @@ struct TemplateRef {
 using ArgValue = std::variant<std::monostate, bool, int, float, std::string>;
 enum class ArgKind { None, Bool, Int, Float, Text };
 
-// A call of a named operation on the first component of a type on a target object.
+struct OperationInfo;
+
+// A call of a named operation on the first component of a type on a target object, as a scene
+// file writes it; the loader binds it to the component and the operation once.
 struct CallBinding {
-    Object* target = nullptr;
+    Ref<Object> target;
     std::string type;
     std::string operation;
     ArgValue arg;
+    Ref<Component> component;            // bound: the component called
+    const OperationInfo* op = nullptr;   // bound: its operation
 };
 
 enum class FieldKind {
@@ -51,7 +57,7 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     void* ptr = nullptr;
     bool designer = true;
-    // Component references: the type name and typed access to the pointer slot.
+    // Component references: the type name and typed access to the Ref<T> slot.
     std::string_view refType;
     Component* (*getRef)(const void* slot) = nullptr;
     bool (*setRef)(void* slot, Component* value) = nullptr;  // false when of another type
@@ -67,6 +73,10 @@ struct FieldInfo {
     void* (*listAt)(void* list, std::size_t i) = nullptr;
     // Bool lists: the entry a BoolEntry field stands for.
     std::size_t entry = 0;
+    // In a type's table: where the field lies from the start of the component, unless it is
+    // `shared` by every component of the type (a process-wide value), when `ptr` holds it.
+    std::ptrdiff_t offset = 0;
+    bool shared = false;
 
     // The same field seen as one element of its list.
     FieldInfo Element(std::size_t i) const {
@@ -92,7 +102,9 @@ inline void SetBool(const FieldInfo& f, bool value) {
 struct OperationInfo {
     std::string_view name;
     ArgKind arg = ArgKind::None;
-    std::function<void(const ArgValue&)> call;
+    // Calls the operation on a component of the type that declared it; an argument of another
+    // kind is ignored.
+    std::function<void(Component&, const ArgValue&)> call;
 };
 
 template <class T>
@@ -115,16 +127,34 @@ public:
         AddEnum(name, member, names, false);
     }
 
-    // A public operation, callable by buttons, animation events and scripts.
-    template <class Arg = void, class Fn>
-    void Operation(std::string_view name, Fn fn) {
-        if constexpr (std::is_void_v<Arg>) {
-            ops.push_back({name, ArgKind::None, [fn](const ArgValue&) { fn(); }});
-        } else {
-            ops.push_back({name, KindOf<Arg>(), [fn](const ArgValue& v) {
-                               if (auto* a = std::get_if<Arg>(&v)) fn(*a);
-                           }});
-        }
+    // A public operation, callable by buttons, animation events and scripts: a member function
+    // taking nothing, or one bool, int, float or text (`Arg` picks among overloads).
+    template <class Arg = void, class C, class R>
+        requires std::is_void_v<Arg>
+    void Operation(std::string_view name, R (C::*fn)()) {
+        ops.push_back({name, ArgKind::None, [fn](Component& c, const ArgValue&) { (static_cast<C&>(c).*fn)(); }});
+    }
+    template <class Arg, class C, class R>
+        requires(!std::is_void_v<Arg>)
+    void Operation(std::string_view name, R (C::*fn)(std::type_identity_t<Arg>)) {
+        ops.push_back({name, KindOf<Arg>(), [fn](Component& c, const ArgValue& v) {
+                           if (auto* a = std::get_if<Arg>(&v)) (static_cast<C&>(c).*fn)(*a);
+                       }});
+    }
+    template <class Arg, class C, class R>
+        requires(!std::is_void_v<Arg>)
+    void Operation(std::string_view name, R (C::*fn)(const std::type_identity_t<Arg>&)) {
+        ops.push_back({name, KindOf<Arg>(), [fn](Component& c, const ArgValue& v) {
+                           if (auto* a = std::get_if<Arg>(&v)) (static_cast<C&>(c).*fn)(*a);
+                       }});
+    }
+    // Overloads that take a view of text.
+    template <class Arg, class C, class R>
+        requires std::is_same_v<Arg, std::string>
+    void Operation(std::string_view name, R (C::*fn)(std::string_view)) {
+        ops.push_back({name, ArgKind::Text, [fn](Component& c, const ArgValue& v) {
+                           if (auto* a = std::get_if<std::string>(&v)) (static_cast<C&>(c).*fn)(*a);
+                       }});
     }
 
     const FieldInfo* Find(std::string_view name) const;
@@ -161,7 +191,14 @@ private:
     }
 
     template <class T>
+    struct IsComponentRef : std::false_type {};
+    template <class C>
+    struct IsComponentRef<Ref<C>> : std::bool_constant<!std::is_same_v<C, Object>> { using Type = C; };
+
+    template <class T>
     static void Describe(FieldInfo& f) {
+        static_assert(!std::is_pointer_v<T> || std::is_same_v<T, const AudioClip*>,
+                      "scene references are Ref<T>: a raw pointer dangles once its target is removed");
         if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
         else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
         else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
@@ -169,20 +206,19 @@ private:
         else if constexpr (std::is_same_v<T, Vec2>) f.kind = FieldKind::Vec2;
         else if constexpr (std::is_same_v<T, Vec3>) f.kind = FieldKind::Vec3;
         else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<T, Object*>) f.kind = FieldKind::Object;
+        else if constexpr (std::is_same_v<T, Ref<Object>>) f.kind = FieldKind::Object;
         else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
         else if constexpr (std::is_same_v<T, const AudioClip*>) f.kind = FieldKind::Clip;
         else if constexpr (std::is_same_v<T, CallBinding>) f.kind = FieldKind::Call;
-        else if constexpr (std::is_pointer_v<T> &&
-                           std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
-            using C = std::remove_pointer_t<T>;
+        else if constexpr (IsComponentRef<T>::value) {
+            using C = typename IsComponentRef<T>::Type;
             f.kind = FieldKind::Component;
             f.refType = C::kType;
-            f.getRef = [](const void* slot) -> Component* { return *static_cast<C* const*>(slot); };
+            f.getRef = [](const void* slot) -> Component* { return static_cast<const Ref<C>*>(slot)->get(); };
             f.setRef = [](void* slot, Component* c) {
                 C* typed = dynamic_cast<C*>(c);
                 if (c && !typed) return false;
-                *static_cast<C**>(slot) = typed;
+                *static_cast<Ref<C>*>(slot) = typed;
                 return true;
             };
             f.findOn = [](Object& o) -> Component* {
@@ -224,5 +260,36 @@ private:
     // declaration compiles and links in any file, whether or not it sees Object.
     static Component* FirstComponentOn(Object& o, bool (*matches)(Component*));
 };
+
+// The fields and operations of one component type, described once from the first component of
+// the type that asks. Fields are kept as offsets; At() gives the field of a given component.
+class TypeInfo {
+public:
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> ops;
+
+    const FieldInfo* Find(std::string_view name) const;
+    const OperationInfo* FindOperation(std::string_view name, ArgKind arg) const;
+    const OperationInfo* FindOperation(std::string_view name) const;
+    // The field of `component` (which must be of this type).
+    static FieldInfo At(const FieldInfo& f, Component& component) {
+        FieldInfo bound = f;
+        if (!f.shared) bound.ptr = reinterpret_cast<char*>(&component) + f.offset;
+        return bound;
+    }
+    // The table of the component's type.
+    static const TypeInfo& Of(Component& component);
+};
+
+// The kind of an argument value.
+inline ArgKind KindOf(const ArgValue& v) {
+    switch (v.index()) {
+        case 1: return ArgKind::Bool;
+        case 2: return ArgKind::Int;
+        case 3: return ArgKind::Float;
+        case 4: return ArgKind::Text;
+        default: return ArgKind::None;
+    }
+}
 
 }  // namespace engine

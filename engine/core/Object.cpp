@@ -11,8 +11,9 @@ namespace {
 std::uint64_t gNextObjectId = 1;
 }
 
-Object::Object(World& world, std::string n) : name(std::move(n)), mWorld(&world), mId(gNextObjectId++) {}
-Object::~Object() = default;
+Object::Object(World& world, std::string n)
+    : name(std::move(n)), mWorld(&world), mId(gNextObjectId++), mSlot(HandleTable::Acquire(this)) {}
+Object::~Object() { HandleTable::Release(mSlot); }
 
 void Object::SetShown(bool shown) {
     if (mShownSelf == shown) return;

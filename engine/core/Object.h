@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ public:
     World& GetWorld() const { return *mWorld; }
     // A number unique to this object for the whole run.
     std::uint64_t Id() const { return mId; }
+    // The handle that Ref<Object> keeps.
+    HandleTable::Handle SlotHandle() const { return mSlot; }
 
     // Shown flag of the object itself, and whether it and all its parents are shown.
     bool ShownSelf() const { return mShownSelf; }
@@ -102,6 +105,7 @@ private:
 
     World* mWorld;
     std::uint64_t mId;
+    HandleTable::Handle mSlot;
     Object* mParent = nullptr;
     std::vector<Object*> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;

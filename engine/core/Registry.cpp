@@ -1,5 +1,8 @@
 #include "engine/core/Registry.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -45,6 +48,50 @@ const OperationInfo* Fields::FindOperation(std::string_view name) const {
     for (auto& o : ops)
         if (o.name == name) return &o;
     return nullptr;
+}
+
+const FieldInfo* TypeInfo::Find(std::string_view name) const {
+    for (auto& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view name, ArgKind arg) const {
+    for (auto& o : ops)
+        if (o.name == name && o.arg == arg) return &o;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
+    for (auto& o : ops)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+const TypeInfo& TypeInfo::Of(Component& component) {
+    // Tables live for the whole run: bound calls keep pointers to their operations.
+    static std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> tables;
+    auto& slot = tables[std::type_index(typeid(component))];
+    if (slot) return *slot;
+    Fields fs;
+    component.Describe(fs);
+    // A second component of the type tells members from process-wide values, which keep one
+    // address. Types made only in code fall back to the distance from the component.
+    Fields other;
+    auto twin = Registry::Get().Create(component.TypeName());
+    if (twin && typeid(*twin) == typeid(component)) twin->Describe(other);
+    const bool compare = other.items.size() == fs.items.size();
+    slot = std::make_unique<TypeInfo>();
+    const char* base = reinterpret_cast<const char*>(&component);
+    for (std::size_t i = 0; i < fs.items.size(); ++i) {
+        FieldInfo f = fs.items[i];
+        f.offset = static_cast<const char*>(f.ptr) - base;
+        f.shared = compare ? other.items[i].ptr == f.ptr : (f.offset < 0 || f.offset >= (1 << 16));
+        if (!f.shared) f.ptr = nullptr;
+        slot->fields.push_back(f);
+    }
+    slot->ops = std::move(fs.ops);
+    return *slot;
 }
 
 }  // namespace engine

@@ -34,9 +34,9 @@ void ParticleEmitter::Describe(Fields& f) {
     f.Designer("shape", shape, kShapeNames);
     f.Designer("maxParticles", maxParticles);
     f.Designer("seed", seed);
-    f.Operation("Play", [this] { Play(); });
-    f.Operation("Stop", [this] { Stop(); });
-    f.Operation<int>("Emit", [this](int n) { Emit(n); });
+    f.Operation("Play", &ParticleEmitter::Play);
+    f.Operation("Stop", &ParticleEmitter::Stop);
+    f.Operation<int>("Emit", &ParticleEmitter::Emit);
 }
 
 void ParticleEmitter::OnCreate() {

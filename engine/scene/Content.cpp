@@ -11,6 +11,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Calls.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
@@ -229,7 +230,7 @@ struct Content::Impl {
                 c.refs.push_back([info, path, name, owner](Ctx& cx, std::string& err) {
                     Object* target = Resolve(cx, path);
                     if (!target) { err = Where(cx, *owner, name) + ": no object at path \"" + path + "\""; return false; }
-                    if (info.kind == FieldKind::Object) { *static_cast<Object**>(info.ptr) = target; return true; }
+                    if (info.kind == FieldKind::Object) { *static_cast<Ref<Object>*>(info.ptr) = target; return true; }
                     Component* comp = info.findOn(*target);
                     if (!comp) {
                         err = Where(cx, *owner, name) + ": object \"" + path + "\" has no " + std::string(info.refType);
@@ -296,29 +297,9 @@ struct Content::Impl {
         c.refs.push_back([slot, path, owner, name](Ctx& cx, std::string& err) {
             Object* target = Resolve(cx, path);
             if (!target) { err = Where(cx, *owner, name) + ": no object at path \"" + path + "\""; return false; }
-            Component* comp = target->GetByType(slot->type);
-            if (!comp) { err = Where(cx, *owner, name) + ": object \"" + path + "\" has no " + slot->type; return false; }
-            Fields fs;
-            comp->Describe(fs);
-            ArgKind kind = ArgKind::None;
-            switch (slot->arg.index()) {
-                case 1: kind = ArgKind::Bool; break;
-                case 2: kind = ArgKind::Int; break;
-                case 3: kind = ArgKind::Float; break;
-                case 4: kind = ArgKind::Text; break;
-                default: break;
-            }
-            if (!fs.FindOperation(slot->operation, kind)) {
-                // A whole number may stand for a float argument.
-                if (kind == ArgKind::Int && fs.FindOperation(slot->operation, ArgKind::Float)) {
-                    slot->arg = static_cast<float>(std::get<int>(slot->arg));
-                } else {
-                    err = Where(cx, *owner, name) + ": " + slot->type + " has no operation \"" + slot->operation +
-                          "\" taking " + (kind == ArgKind::None ? "no argument" : "that argument");
-                    return false;
-                }
-            }
             slot->target = target;
+            std::string why;
+            if (!Bind(*slot, why)) { err = Where(cx, *owner, name) + ": " + why; return false; }
             return true;
         });
         return true;
@@ -334,8 +315,7 @@ struct Content::Impl {
         if (!comp) { error = Where(c, o, "") + ": unknown component type \"" + type + "\""; return false; }
         Component& ref = *comp;
         o.Attach(std::move(comp));  // staged: no hook runs yet
-        Fields fs;
-        ref.Describe(fs);
+        const TypeInfo& fs = TypeInfo::Of(ref);
         for (auto& [key, value] : node.items()) {
             if (key == "type") continue;
             std::string name = type + "." + key;
@@ -347,7 +327,7 @@ struct Content::Impl {
             const FieldInfo* f = fs.Find(key);
             if (!f) { error = Where(c, o, name) + ": unknown field"; return false; }
             if (!f->designer) { error = Where(c, o, name) + ": computed at run time, cannot be set"; return false; }
-            if (!Apply(c, *f, value, o, name, error)) return false;
+            if (!Apply(c, TypeInfo::At(*f, ref), value, o, name, error)) return false;
         }
         return true;
     }

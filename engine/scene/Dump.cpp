@@ -41,7 +41,7 @@ json FieldJson(const FieldInfo& f) {
             return i;
         }
         case FieldKind::Object: {
-            Object* o = *static_cast<Object**>(f.ptr);
+            Object* o = static_cast<Ref<Object>*>(f.ptr)->get();
             return o ? json(o->Path()) : json(nullptr);
         }
         case FieldKind::Component: {
@@ -105,10 +105,8 @@ std::string DumpState(World& w) {
         }
         json comps = json::array();
         for (auto& c : o->Components()) {
-            Fields fs;
-            c->Describe(fs);
             json fields = json::object();
-            for (auto& f : fs.items) fields[std::string(f.name)] = FieldJson(f);
+            for (auto& f : TypeInfo::Of(*c).fields) fields[std::string(f.name)] = FieldJson(TypeInfo::At(f, *c));
             comps.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", fields}});
         }
         j["components"] = comps;

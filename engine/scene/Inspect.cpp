@@ -121,7 +121,7 @@ Cursor FromVec(Vec3 v) {
 Cursor Deref(Cursor c) {
     if (c.kind != Cursor::Kind::Field) return c;
     if (c.field.kind == FieldKind::Object) {
-        Object* o = *static_cast<Object**>(c.field.ptr);
+        Object* o = static_cast<Ref<Object>*>(c.field.ptr)->get();
         return o ? FromObject(o) : c;
     }
     if (c.field.kind == FieldKind::Component) {
@@ -156,13 +156,11 @@ bool Apply(Cursor& c, const Step& s, std::string& error) {
             c.field.name = "enabled";
             return true;
         }
-        Fields fs;
-        c.component->Describe(fs);
-        if (const FieldInfo* f = fs.Find(s.name)) {
+        if (const FieldInfo* f = TypeInfo::Of(*c.component).Find(s.name)) {
             Component* comp = c.component;
             c = Cursor{};
             c.kind = Cursor::Kind::Field;
-            c.field = *f;
+            c.field = TypeInfo::At(*f, *comp);
             c.component = comp;
             return true;
         }
@@ -395,8 +393,7 @@ bool CallOperation(World& w, std::string_view target, const Value& arg, std::str
     std::string op(target.substr(dot + 1));
     Component* comp = w.FindComponentByType(type, true);
     if (!comp) { error = "no component of type \"" + type + "\" in the scene"; return false; }
-    Fields fs;
-    comp->Describe(fs);
+    const TypeInfo& fs = TypeInfo::Of(*comp);
     ArgValue a;
     ArgKind kind = ArgKind::None;
     if (auto* b = std::get_if<bool>(&arg.v)) { a = *b; kind = ArgKind::Bool; }
@@ -407,7 +404,7 @@ bool CallOperation(World& w, std::string_view target, const Value& arg, std::str
     }
     const OperationInfo* info = fs.FindOperation(op, kind);
     if (!info) { error = type + " has no operation \"" + op + "\" taking " + (kind == ArgKind::None ? "no argument" : arg.ToString()); return false; }
-    info->call(a);
+    info->call(*comp, a);
     return true;
 }
 

@@ -30,7 +30,7 @@ void Joystick::Describe(Fields& f) {
 }
 
 UiRect* Joystick::Background() const {
-    Object* o = background ? background : &GetObject();
+    Object* o = background ? background.get() : &GetObject();
     return o->Get<UiRect>();
 }
 

@@ -38,8 +38,8 @@ public:
     JoystickAxes axisOptions = JoystickAxes::Both;
     bool snapX = false;             // horizontal value -1, 0 or 1
     bool snapY = false;             // vertical value -1, 0 or 1
-    Object* background = nullptr;   // the ring, a UiRect (default: this element)
-    Object* handle = nullptr;       // the knob, a UiRect child of the background
+    Ref<Object> background;   // the ring, a UiRect (default: this element)
+    Ref<Object> handle;       // the knob, a UiRect child of the background
 
     bool pressed = false;           // run time
     Vec2 input;                     // run time: the values as of the last read

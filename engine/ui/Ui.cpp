@@ -57,15 +57,18 @@ void Text::Describe(Fields& f) {
 
 void Group::Describe(Fields& f) {
     f.Designer("alpha", alpha);
-    f.Operation("Show", [this] { GetObject().SetShown(true); });
-    f.Operation("Hide", [this] { GetObject().SetShown(false); });
+    f.Operation("Show", &Group::Show);
+    f.Operation("Hide", &Group::Hide);
 }
+
+void Group::Show() { GetObject().SetShown(true); }
+void Group::Hide() { GetObject().SetShown(false); }
 
 void Button::Describe(Fields& f) {
     f.Designer("interactable", interactable);
     f.Designer("onClick", onClick);
     f.RunTime("pressed", pressed);
-    f.Operation("Click", [this] { Click(); });
+    f.Operation("Click", &Button::Click);
 }
 
 void Button::OnPointerDown(int, Vec2) {
@@ -86,45 +89,6 @@ void Button::Click() {
     if (!interactable) return;
     for (auto& call : onClick) Invoke(call);
     for (auto& fn : listeners) fn();
-}
-
-static ArgKind KindOf(const ArgValue& v) {
-    switch (v.index()) {
-        case 1: return ArgKind::Bool;
-        case 2: return ArgKind::Int;
-        case 3: return ArgKind::Float;
-        case 4: return ArgKind::Text;
-        default: return ArgKind::None;
-    }
-}
-
-bool Invoke(const CallBinding& call) {
-    if (!call.target) return false;
-    Component* c = call.target->GetByType(call.type);
-    if (!c) return false;
-    Fields f;
-    c->Describe(f);
-    const OperationInfo* op = f.FindOperation(call.operation, KindOf(call.arg));
-    if (!op) return false;
-    op->call(call.arg);
-    return true;
-}
-
-bool InvokeOn(Object& object, std::string_view operation, const ArgValue& arg, bool allComponents) {
-    bool any = false;
-    // Copy the list: an operation may add components.
-    std::vector<Component*> comps;
-    for (auto& c : object.Components()) comps.push_back(c.get());
-    for (Component* c : comps) {
-        Fields f;
-        c->Describe(f);
-        if (const OperationInfo* op = f.FindOperation(operation, KindOf(arg))) {
-            op->call(arg);
-            any = true;
-            if (!allComponents) break;
-        }
-    }
-    return any;
 }
 
 std::vector<Object*> Ui::DrawOrder() const {
@@ -177,7 +141,7 @@ void Ui::Down(int pointerId, Vec2 p) {
         for (auto& c : o->Components()) {
             auto* h = dynamic_cast<PointerHandler*>(c.get());
             if (!h || !c->Live()) continue;
-            mDowns.push_back({pointerId, o->Id(), o});
+            mDowns.push_back({pointerId, o});
             h->OnPointerDown(pointerId, p);
             return;
         }
@@ -191,11 +155,9 @@ void Ui::Up(int pointerId, Vec2 p) {
     PointerDown down = *it;
     mDowns.erase(it);
     // The element may have gone since the press.
-    auto objects = mWorld.AllObjects();
-    bool alive = std::any_of(objects.begin(), objects.end(),
-                             [&](Object* o) { return o->Id() == down.objectId && !o->Removed(); });
-    if (!alive) return;
-    for (auto& c : down.object->Components())
+    Object* pressed = down.object.get();
+    if (!pressed || pressed->Removed()) return;
+    for (auto& c : pressed->Components())
         if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
             h->OnPointerUp(pointerId, p);
             return;

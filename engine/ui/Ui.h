@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Calls.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -87,6 +88,8 @@ public:
     static constexpr const char* kType = "Group";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    void Show();
+    void Hide();
     float alpha = 1;
 };
 
@@ -114,13 +117,6 @@ public:
     bool pressed = false;       // run time: a pointer is down on it
 };
 
-// Calls a bound operation on its target, as buttons and animation events do. False when the
-// target has no such component or operation.
-bool Invoke(const CallBinding& call);
-// Calls the named operation (with an argument or none) on the first component of `object` that
-// declares it; with `allComponents`, on every one. False when none has it.
-bool InvokeOn(Object& object, std::string_view operation, const ArgValue& arg, bool allComponents = false);
-
 class Ui {
 public:
     explicit Ui(World& world) : mWorld(world) {}
@@ -137,7 +133,7 @@ private:
     void Down(int pointerId, Vec2 p);
     void Up(int pointerId, Vec2 p);
     World& mWorld;
-    struct PointerDown { int pointerId; std::uint64_t objectId; Object* object; };
+    struct PointerDown { int pointerId; Ref<Object> object; };
     std::vector<PointerDown> mDowns;
 };
 

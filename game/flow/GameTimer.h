@@ -18,11 +18,11 @@ public:
     // True from the timer's first frame until the time-out.
     static bool GameStart;
 
-    engine::Text* textDisplay = nullptr;
-    engine::Object* GameFail = nullptr;
-    engine::Object* LoseSFX = nullptr;
-    engine::Object* GameMenu = nullptr;
-    engine::Object* fpsplayer = nullptr;
+    engine::Ref<engine::Text> textDisplay;
+    engine::Ref<engine::Object> GameFail;
+    engine::Ref<engine::Object> LoseSFX;
+    engine::Ref<engine::Object> GameMenu;
+    engine::Ref<engine::Object> fpsplayer;
     int secondsLeft = 30;
     bool takingAway = false;  // a one-second step is running
 

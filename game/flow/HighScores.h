@@ -12,8 +12,8 @@ public:
     void Describe(engine::Fields& f) override;
     void OnBegin() override;
 
-    engine::Text* HighScoreDay = nullptr;
-    engine::Text* HighScoreNight = nullptr;
+    engine::Ref<engine::Text> HighScoreDay;
+    engine::Ref<engine::Text> HighScoreNight;
 };
 
 }  // namespace game

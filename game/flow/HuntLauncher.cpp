@@ -11,8 +11,8 @@ void HuntLauncher::Describe(engine::Fields& f) {
     f.Designer("fadeOut", fadeOut);
     f.Designer("buttonStart", buttonStart);
     f.Designer("delay", delay);
-    f.Operation("PlayDayHunt", [this] { PlayDayHunt(); });
-    f.Operation("PlayNightHunt", [this] { PlayNightHunt(); });
+    f.Operation("PlayDayHunt", &HuntLauncher::PlayDayHunt);
+    f.Operation("PlayNightHunt", &HuntLauncher::PlayNightHunt);
 }
 
 void HuntLauncher::PlayDayHunt() { Begin(Open(scene::kDayHunt)); }

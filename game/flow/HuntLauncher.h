@@ -15,8 +15,8 @@ public:
     void PlayDayHunt();
     void PlayNightHunt();
 
-    engine::Object* fadeOut = nullptr;
-    engine::AudioSource* buttonStart = nullptr;
+    engine::Ref<engine::Object> fadeOut;
+    engine::Ref<engine::AudioSource> buttonStart;
     float delay = 4;  // seconds of game time
 
 private:

@@ -29,9 +29,9 @@ void LevelClearCondition::Describe(engine::Fields& f) {
     f.Designer("confetti", confetti);
     f.Designer("levelClearPanel", levelClearPanel);
     f.RunTime("target", target);
-    f.Operation("LevelUp", [this] { LevelUp(); });
-    f.Operation("CheckIsLevelClear", [this] { CheckIsLevelClear(); });
-    f.Operation("LevelIsClear", [this] { LevelIsClear(); });
+    f.Operation("LevelUp", &LevelClearCondition::LevelUp);
+    f.Operation("CheckIsLevelClear", &LevelClearCondition::CheckIsLevelClear);
+    f.Operation("LevelIsClear", &LevelClearCondition::LevelIsClear);
 }
 
 void LevelClearCondition::OnBegin() {

@@ -30,14 +30,14 @@ public:
     int dinoToCapture = 0;
     int currentCapturedDino = 0;
     bool levelIsClear = false;
-    engine::Object* winSFX = nullptr;
-    engine::Object* gui = nullptr;
-    engine::Object* confetti = nullptr;
-    engine::Object* levelClearPanel = nullptr;
+    engine::Ref<engine::Object> winSFX;
+    engine::Ref<engine::Object> gui;
+    engine::Ref<engine::Object> confetti;
+    engine::Ref<engine::Object> levelClearPanel;
 
 private:
     void CreditClear();
-    engine::Object* target = nullptr;
+    engine::Ref<engine::Object> target;
 };
 
 }  // namespace game

@@ -26,26 +26,26 @@ void LevelManager::Describe(engine::Fields& f) {
     f.Designer("gameLoading", gameLoading);
     f.Designer("startDelay", startDelay);
     f.RunTime("level", level);
-    f.Operation<int>("LoadLevel", [this](int i) { LoadLevel(i); });
-    f.Operation("LoadLevel", [this] { LoadLevel(); });
-    f.Operation("LevelCompletionCheck", [this] { LevelCompletionCheck(); });
-    f.Operation("Slide01", [this] { Slide01(); });
-    f.Operation("NextSlide02", [this] { NextSlide02(); });
-    f.Operation("NextSlide03", [this] { NextSlide03(); });
-    f.Operation("NextSlide04", [this] { NextSlide04(); });
-    f.Operation("NextSlide05", [this] { NextSlide05(); });
-    f.Operation("NextSlide06", [this] { NextSlide06(); });
-    f.Operation("BackSlide02", [this] { BackSlide02(); });
-    f.Operation("BackSlide03", [this] { BackSlide03(); });
-    f.Operation("BackSlide04", [this] { BackSlide04(); });
-    f.Operation("BackSlide05", [this] { BackSlide05(); });
-    f.Operation("BackSlide06", [this] { BackSlide06(); });
-    f.Operation("BackToMenu", [this] { BackToMenu(); });
+    f.Operation<int>("LoadLevel", &LevelManager::LoadLevel);
+    f.Operation("LoadLevel", &LevelManager::LoadLevel);
+    f.Operation("LevelCompletionCheck", &LevelManager::LevelCompletionCheck);
+    f.Operation("Slide01", &LevelManager::Slide01);
+    f.Operation("NextSlide02", &LevelManager::NextSlide02);
+    f.Operation("NextSlide03", &LevelManager::NextSlide03);
+    f.Operation("NextSlide04", &LevelManager::NextSlide04);
+    f.Operation("NextSlide05", &LevelManager::NextSlide05);
+    f.Operation("NextSlide06", &LevelManager::NextSlide06);
+    f.Operation("BackSlide02", &LevelManager::BackSlide02);
+    f.Operation("BackSlide03", &LevelManager::BackSlide03);
+    f.Operation("BackSlide04", &LevelManager::BackSlide04);
+    f.Operation("BackSlide05", &LevelManager::BackSlide05);
+    f.Operation("BackSlide06", &LevelManager::BackSlide06);
+    f.Operation("BackToMenu", &LevelManager::BackToMenu);
 }
 
 void LevelManager::LevelCompletionCheck() {
     levelsUnlocked = GetWorld().Prefs().GetInt("levelsUnlocked", 1);
-    for (auto* b : buttons)
+    for (engine::Button* b : buttons)
         if (b) b->interactable = false;
     for (int i = 0; i < levelsUnlocked && i < static_cast<int>(buttons.size()); ++i)
         if (buttons[i]) buttons[i]->interactable = true;

@@ -32,18 +32,18 @@ public:
     void BackSlide06();
     void BackToMenu();
 
-    std::vector<engine::Button*> buttons;  // in unlock order: position 0 is the first level
-    engine::Object* fadeOut = nullptr;
-    engine::Object* fadeIn = nullptr;
-    engine::AudioSource* buttonStart = nullptr;
-    engine::AudioSource* buttonClick = nullptr;
-    engine::AudioSource* buttonClickBack = nullptr;
-    engine::Object* LevelSlide01 = nullptr;
-    engine::Object* LevelSlide02 = nullptr;
-    engine::Object* LevelSlide03 = nullptr;
-    engine::Object* LevelSlide04 = nullptr;
-    engine::Object* LevelSlide05 = nullptr;
-    engine::Object* LevelSlide06 = nullptr;
+    std::vector<engine::Ref<engine::Button>> buttons;  // in unlock order: position 0 is the first level
+    engine::Ref<engine::Object> fadeOut;
+    engine::Ref<engine::Object> fadeIn;
+    engine::Ref<engine::AudioSource> buttonStart;
+    engine::Ref<engine::AudioSource> buttonClick;
+    engine::Ref<engine::AudioSource> buttonClickBack;
+    engine::Ref<engine::Object> LevelSlide01;
+    engine::Ref<engine::Object> LevelSlide02;
+    engine::Ref<engine::Object> LevelSlide03;
+    engine::Ref<engine::Object> LevelSlide04;
+    engine::Ref<engine::Object> LevelSlide05;
+    engine::Ref<engine::Object> LevelSlide06;
     float gameLoading = 1;
     float startDelay = 2;
 

@@ -20,15 +20,15 @@ void MainMenu::Describe(engine::Fields& f) {
     f.Designer("buttonClick", buttonClick);
     f.Designer("buttonClickBack", buttonClickBack);
     f.Designer("buttonStart", buttonStart);
-    f.Operation("PlayGame", [this] { PlayGame(); });
-    f.Operation("ExitGame", [this] { ExitGame(); });
-    f.Operation("ShowMainMenu", [this] { ShowMainMenu(); });
-    f.Operation("ShowOptions", [this] { ShowOptions(); });
-    f.Operation("ShowOptionsBackSFX", [this] { ShowOptionsBackSFX(); });
-    f.Operation("ShowOptionsBack", [this] { ShowOptionsBack(); });
-    f.Operation("ShowHowToPlay", [this] { ShowHowToPlay(); });
-    f.Operation("ShowCredits", [this] { ShowCredits(); });
-    f.Operation("ShowBackToOptions", [this] { ShowBackToOptions(); });
+    f.Operation("PlayGame", &MainMenu::PlayGame);
+    f.Operation("ExitGame", &MainMenu::ExitGame);
+    f.Operation("ShowMainMenu", &MainMenu::ShowMainMenu);
+    f.Operation("ShowOptions", &MainMenu::ShowOptions);
+    f.Operation("ShowOptionsBackSFX", &MainMenu::ShowOptionsBackSFX);
+    f.Operation("ShowOptionsBack", &MainMenu::ShowOptionsBack);
+    f.Operation("ShowHowToPlay", &MainMenu::ShowHowToPlay);
+    f.Operation("ShowCredits", &MainMenu::ShowCredits);
+    f.Operation("ShowBackToOptions", &MainMenu::ShowBackToOptions);
 }
 
 void MainMenu::OnBegin() { ShowIfSet(fadeIn, true); }

@@ -22,16 +22,16 @@ public:
     void ShowCredits();
     void ShowBackToOptions();
 
-    engine::Object* fadeIn = nullptr;
-    engine::Object* fadeOut = nullptr;
-    engine::Object* buttonGroup = nullptr;
-    engine::Object* mainMenuPanel = nullptr;
-    engine::Object* optionsPanel = nullptr;
-    engine::Object* howToPlayPanel = nullptr;
-    engine::Object* creditsPanel = nullptr;
-    engine::AudioSource* buttonClick = nullptr;
-    engine::AudioSource* buttonClickBack = nullptr;
-    engine::AudioSource* buttonStart = nullptr;
+    engine::Ref<engine::Object> fadeIn;
+    engine::Ref<engine::Object> fadeOut;
+    engine::Ref<engine::Object> buttonGroup;
+    engine::Ref<engine::Object> mainMenuPanel;
+    engine::Ref<engine::Object> optionsPanel;
+    engine::Ref<engine::Object> howToPlayPanel;
+    engine::Ref<engine::Object> creditsPanel;
+    engine::Ref<engine::AudioSource> buttonClick;
+    engine::Ref<engine::AudioSource> buttonClickBack;
+    engine::Ref<engine::AudioSource> buttonStart;
 
 private:
     engine::Sequence Play();

@@ -21,13 +21,13 @@ void MenuController::Describe(engine::Fields& f) {
     f.Designer("mission", mission);
     f.Designer("buttonClick", buttonClick);
     f.Designer("buttonClickBack", buttonClickBack);
-    f.Operation("Pause", [this] { Pause(); });
-    f.Operation("Resume", [this] { Resume(); });
-    f.Operation("HowToPlay", [this] { HowToPlay(); });
-    f.Operation("HowToPlayBack", [this] { HowToPlayBack(); });
-    f.Operation("Restart", [this] { Restart(); });
-    f.Operation("BackToMenu", [this] { BackToMenu(); });
-    f.Operation("NextMission", [this] { NextMission(); });
+    f.Operation("Pause", &MenuController::Pause);
+    f.Operation("Resume", &MenuController::Resume);
+    f.Operation("HowToPlay", &MenuController::HowToPlay);
+    f.Operation("HowToPlayBack", &MenuController::HowToPlayBack);
+    f.Operation("Restart", &MenuController::Restart);
+    f.Operation("BackToMenu", &MenuController::BackToMenu);
+    f.Operation("NextMission", &MenuController::NextMission);
 }
 
 void MenuController::OnBegin() {

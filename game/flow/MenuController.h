@@ -26,15 +26,15 @@ public:
     // True while the pause menu is up; it outlives the level it was set in.
     static bool GameIsPaused;
 
-    engine::Object* fadeIn = nullptr;
-    engine::Object* fadeOut = nullptr;
-    engine::Object* fpsplayer = nullptr;
-    engine::Object* guiPanel = nullptr;
-    engine::Object* pauseMenuPanel = nullptr;
-    engine::Object* howToPlayPanel = nullptr;
-    engine::ClipPlayer* mission = nullptr;
-    engine::AudioSource* buttonClick = nullptr;
-    engine::AudioSource* buttonClickBack = nullptr;
+    engine::Ref<engine::Object> fadeIn;
+    engine::Ref<engine::Object> fadeOut;
+    engine::Ref<engine::Object> fpsplayer;
+    engine::Ref<engine::Object> guiPanel;
+    engine::Ref<engine::Object> pauseMenuPanel;
+    engine::Ref<engine::Object> howToPlayPanel;
+    engine::Ref<engine::ClipPlayer> mission;
+    engine::Ref<engine::AudioSource> buttonClick;
+    engine::Ref<engine::AudioSource> buttonClickBack;
 
 private:
     void SetPlayerControl(bool on);

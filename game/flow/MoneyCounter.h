@@ -14,7 +14,7 @@ public:
     void OnFrame() override;
 
 private:
-    engine::Text* txt = nullptr;
+    engine::Ref<engine::Text> txt;
 };
 
 }  // namespace game

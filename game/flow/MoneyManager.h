@@ -22,7 +22,7 @@ public:
     static int theMoney;
 
     // Replaced before the first frame by the text of the object tagged "Moneys".
-    engine::Text* moneyText = nullptr;
+    engine::Ref<engine::Text> moneyText;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@
 
 namespace game {
 
-SaveManager* SaveManager::instance = nullptr;
+engine::Ref<SaveManager> SaveManager::instance;
 
 namespace {
 
@@ -38,8 +38,8 @@ void SaveManager::Describe(engine::Fields& f) {
     f.RunTime("selectedWeapon", selectedWeapon);
     f.RunTime("money", money);
     f.RunTime("weaponsUnlocked", weaponsUnlocked);
-    f.Operation("Load", [this] { Load(); });
-    f.Operation("Save", [this] { Save(); });
+    f.Operation("Load", &SaveManager::Load);
+    f.Operation("Save", &SaveManager::Save);
 }
 
 void SaveManager::OnCreate() {

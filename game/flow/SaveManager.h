@@ -39,7 +39,7 @@ public:
     static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // The live store; only the store itself sets it.
-    static SaveManager* instance;
+    static engine::Ref<SaveManager> instance;
 
     int currentWeapon = 0;
     int selectedWeapon = 0;

@@ -37,7 +37,7 @@ void ScoreScriptDay::Describe(engine::Fields& f) {
     f.Designer("HighscoreDay", HighscoreDay);
     f.Designer("HighscoreDaySuccess", HighscoreDaySuccess);
     f.Designer("HighscoreDayFail", HighscoreDayFail);
-    f.Operation("UpdateScore", [this] { UpdateScore(); });
+    f.Operation("UpdateScore", &ScoreScriptDay::UpdateScore);
 }
 
 void ScoreScriptDay::OnCreate() {
@@ -56,7 +56,7 @@ void ScoreScriptNight::Describe(engine::Fields& f) {
     f.Designer("HighscoreNight", HighscoreNight);
     f.Designer("HighscoreNightSuccess", HighscoreNightSuccess);
     f.Designer("HighscoreNightFail", HighscoreNightFail);
-    f.Operation("UpdateScore", [this] { UpdateScore(); });
+    f.Operation("UpdateScore", &ScoreScriptNight::UpdateScore);
 }
 
 void ScoreScriptNight::OnCreate() {

@@ -20,9 +20,9 @@ public:
     static int scoreValue;
     static int HighScoreDayHunt;  // the day high score last written to the store
 
-    engine::Text* HighscoreDay = nullptr;
-    engine::Text* HighscoreDaySuccess = nullptr;
-    engine::Text* HighscoreDayFail = nullptr;
+    engine::Ref<engine::Text> HighscoreDay;
+    engine::Ref<engine::Text> HighscoreDaySuccess;
+    engine::Ref<engine::Text> HighscoreDayFail;
 };
 
 class ScoreScriptNight : public engine::Component {
@@ -38,9 +38,9 @@ public:
     static int scoreValue;
     static int HighScoreNightHunt;
 
-    engine::Text* HighscoreNight = nullptr;
-    engine::Text* HighscoreNightSuccess = nullptr;
-    engine::Text* HighscoreNightFail = nullptr;
+    engine::Ref<engine::Text> HighscoreNight;
+    engine::Ref<engine::Text> HighscoreNightSuccess;
+    engine::Ref<engine::Text> HighscoreNightFail;
 };
 
 // A plain display of `scoreValueDay`.
@@ -54,7 +54,7 @@ public:
 
     static int scoreValueDay;
 
-    engine::Text* score = nullptr;
+    engine::Ref<engine::Text> score;
 };
 
 }  // namespace game

@@ -38,18 +38,18 @@ public:
     std::vector<const engine::AudioClip*> m_FootstepSounds;
     const engine::AudioClip* m_JumpSound = nullptr;
     const engine::AudioClip* m_LandSound = nullptr;
-    engine::Object* m_Camera = nullptr;
+    engine::Ref<engine::Object> m_Camera;
     bool m_Jump = false;
     engine::Vec2 m_Input;
     engine::Vec3 m_MoveDir;              // units/s
-    engine::CharacterController* m_CharacterController = nullptr;
+    engine::Ref<engine::CharacterController> m_CharacterController;
     int m_CollisionFlags = 0;
     bool m_PreviouslyGrounded = false;
     engine::Vec3 m_OriginalCameraPosition;
     float m_StepCycle = 0;
     float m_NextStep = 0;
     bool m_Jumping = false;
-    engine::AudioSource* m_AudioSource = nullptr;
+    engine::Ref<engine::AudioSource> m_AudioSource;
     engine::Vec2 WalkAxis;               // x right, y forward, each -1..1
 
 private:

@@ -16,11 +16,11 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    engine::FixedJoystick* MoveJoystick = nullptr;
-    FixedTouchField* TouchField = nullptr;
+    engine::Ref<engine::FixedJoystick> MoveJoystick;
+    engine::Ref<FixedTouchField> TouchField;
 
 private:
-    FirstPersonController* mController = nullptr;
+    engine::Ref<FirstPersonController> mController;
 };
 
 }  // namespace game

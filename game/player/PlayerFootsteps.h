@@ -24,9 +24,9 @@ public:
 
 private:
     void CheckToPlayFootstepSound();
-    engine::AudioSource* footstep_Sound = nullptr;
+    engine::Ref<engine::AudioSource> footstep_Sound;
     std::vector<const engine::AudioClip*> footstep_Clip;
-    engine::CharacterController* character_Controller = nullptr;
+    engine::Ref<engine::CharacterController> character_Controller;
     float accumulated_Distance = 0;   // seconds of moving since the last step
 
 };

@@ -19,8 +19,8 @@ public:
     void OnFrame() override;
 
     MouseLook m_MouseLook;
-    engine::Object* cameraObject = nullptr;   // what tilts; default: the main camera
-    FixedTouchField* TouchField = nullptr;    // a look area to follow instead of the mouse
+    engine::Ref<engine::Object> cameraObject;   // what tilts; default: the main camera
+    engine::Ref<FixedTouchField> TouchField;    // a look area to follow instead of the mouse
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ public:
     void OnCreate() override;
     void OnFrame() override { MoveThePlayer(); }
 
-    engine::CharacterController* character_Controller = nullptr;
+    engine::Ref<engine::CharacterController> character_Controller;
     engine::Vec3 move_Direction;      // this frame's displacement, world units
     float speed = 5;                  // units/s
     float gravity = 20;               // units/s², not set by designers

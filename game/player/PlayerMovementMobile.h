@@ -12,7 +12,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
 
-    engine::VariableJoystick* variableJoystick = nullptr;
+    engine::Ref<engine::VariableJoystick> variableJoystick;
 
 protected:
     engine::Vec2 ReadInput() override;

@@ -20,12 +20,12 @@ public:
     void OnBegin() override;
     void OnFrame() override { ToggleOnSprint(); }
 
-    engine::Object* toggleOnRunBtnObj = nullptr;
-    engine::Object* MoveJoystickObj = nullptr;
-    FixedButton* toggleOnRunBtn = nullptr;
-    engine::FixedJoystick* MoveJoystick = nullptr;
+    engine::Ref<engine::Object> toggleOnRunBtnObj;
+    engine::Ref<engine::Object> MoveJoystickObj;
+    engine::Ref<FixedButton> toggleOnRunBtn;
+    engine::Ref<engine::FixedJoystick> MoveJoystick;
     bool is_sprinting = false;
-    FirstPersonController* firstPersonController = nullptr;
+    engine::Ref<FirstPersonController> firstPersonController;
     static float stamina_Value;       // 0..100
     float stamina_Treshold = 10;      // stamina used per second of sprinting
     float recovery_value = 5;         // recovery runs at stamina_Treshold / recovery_value per second
@@ -34,7 +34,7 @@ private:
     void ToggleOnSprint();
     void SprintCooldown();
     void SetWalking(bool walking);
-    PlayerStats* player_Stats = nullptr;
+    engine::Ref<PlayerStats> player_Stats;
 };
 
 }  // namespace game

@@ -31,12 +31,12 @@ private:
     void Apply(Mode mode);
     void Show();
 
-    PlayerMovement* playerMovement = nullptr;
-    engine::Object* look_Root = nullptr;
+    engine::Ref<PlayerMovement> playerMovement;
+    engine::Ref<engine::Object> look_Root;
     float stand_Height = 1.6f;
     float crouch_Height = 1.0f;
     bool is_Crouching = false;
-    PlayerFootsteps* player_Footsteps = nullptr;
+    engine::Ref<PlayerFootsteps> player_Footsteps;
     float sprint_Volume = 1.0f;
     float crouch_Volume = 0.1f;
     float walk_Volume_Min = 0.2f;
@@ -44,7 +44,7 @@ private:
     float walk_Step_Distance = 0.4f;
     float sprint_Step_Distance = 0.25f;
     float crouch_Step_Distance = 0.5f;
-    PlayerStats* player_Stats = nullptr;
+    engine::Ref<PlayerStats> player_Stats;
     float sprint_Value = 100;
 };
 

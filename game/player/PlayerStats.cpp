@@ -11,7 +11,7 @@ void PlayerStats::Describe(engine::Fields& f) {
     f.Designer("stamina_StatsR", stamina_StatsR);
     f.Designer("stamina_StatsObjectL", stamina_StatsObjectL);
     f.Designer("stamina_StatsObjectR", stamina_StatsObjectR);
-    f.Operation<float>("Display_StaminaStats", [this](float v) { Display_StaminaStats(v); });
+    f.Operation<float>("Display_StaminaStats", &PlayerStats::Display_StaminaStats);
 }
 
 void PlayerStats::OnBegin() {

@@ -16,10 +16,10 @@ public:
     // Both bars filled to staminaValue / 100 (the fill stays within 0..1).
     void Display_StaminaStats(float staminaValue);
 
-    engine::Image* stamina_StatsL = nullptr;
-    engine::Image* stamina_StatsR = nullptr;
-    engine::Object* stamina_StatsObjectL = nullptr;
-    engine::Object* stamina_StatsObjectR = nullptr;
+    engine::Ref<engine::Image> stamina_StatsL;
+    engine::Ref<engine::Image> stamina_StatsR;
+    engine::Ref<engine::Object> stamina_StatsObjectL;
+    engine::Ref<engine::Object> stamina_StatsObjectR;
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@ public:
     static constexpr engine::Color kOrange{1, 160 / 255.0f, 0, 1};
     static constexpr engine::Color kRed{1, 0, 39 / 255.0f, 1};
 
-    engine::Image* stamina_Stats = nullptr;
+    engine::Ref<engine::Image> stamina_Stats;
     float stamina_Value = 0;          // the bar's fill as read this frame
 };
 

@@ -25,9 +25,9 @@ void HealthScript::Describe(engine::Fields& f) {
     f.Designer("UIScreen", UIScreen);
     f.Designer("deathScreen", deathScreen);
     f.Designer("deathCam", deathCam);
-    f.Operation<float>("ApplyDamage", [this](float d) { ApplyDamage(d); });
-    f.Operation("TurnOffUI", [this] { TurnOffUI(); });
-    f.Operation("RegenerateHealth", [this] { RegenerateHealth(); });
+    f.Operation<float>("ApplyDamage", &HealthScript::ApplyDamage);
+    f.Operation("TurnOffUI", &HealthScript::TurnOffUI);
+    f.Operation("RegenerateHealth", &HealthScript::RegenerateHealth);
 }
 
 void HealthScript::OnCreate() {

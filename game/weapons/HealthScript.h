@@ -28,11 +28,11 @@ public:
 
     float health = 100;                    // 0..100
     bool is_Player = false;
-    engine::Image* hurtScreen = nullptr;   // only the alpha of its colour changes
+    engine::Ref<engine::Image> hurtScreen;   // only the alpha of its colour changes
     float hurtScreenAlpha = 1;             // 0..1; +0.5 a hit, -0.15 a second of game time
-    engine::Object* UIScreen = nullptr;
-    engine::Object* deathScreen = nullptr;
-    engine::Object* deathCam = nullptr;
+    engine::Ref<engine::Object> UIScreen;
+    engine::Ref<engine::Object> deathScreen;
+    engine::Ref<engine::Object> deathCam;
 
 private:
     void PlayerDied();

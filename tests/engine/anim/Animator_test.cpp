@@ -9,9 +9,11 @@ public:
     static constexpr const char* kType = "Listener";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override {
-        f.Operation("Step", [this] { ++steps; });
-        f.Operation("Bite", [this] { ++bites; });
+        f.Operation("Step", &Listener::Step);
+        f.Operation("Bite", &Listener::Bite);
     }
+    void Step() { ++steps; }
+    void Bite() { ++bites; }
     int steps = 0, bites = 0;
 };
 

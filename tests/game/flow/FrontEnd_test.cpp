@@ -41,7 +41,7 @@ constexpr const char* kMenu = R"({"objects": [
 
 std::vector<bool> Interactable(game::LevelManager& m) {
     std::vector<bool> v;
-    for (auto* b : m.buttons) v.push_back(b->interactable);
+    for (engine::Button* b : m.buttons) v.push_back(b->interactable);
     return v;
 }
 
@@ -100,9 +100,7 @@ TEST(LevelManager, PageOperationsSetTheirPagesAndLeaveTheRest) {
             engine::Object* pages[] = {m->LevelSlide01, m->LevelSlide02, m->LevelSlide03,
                                        m->LevelSlide04, m->LevelSlide05, m->LevelSlide06};
             for (auto* p : pages) p->SetShown(startShown);
-            engine::Fields f;
-            m->Describe(f);
-            f.FindOperation(c.op)->call({});
+            ASSERT_TRUE(engine::InvokeOn(m->GetObject(), c.op, {})) << c.op;
             for (int page = 1; page <= 6; ++page) {
                 bool expected = page == c.shown ? true : c.hidden.count(page) ? false : startShown;
                 EXPECT_EQ(pages[page - 1]->ShownSelf(), expected) << c.op << " page " << page;
@@ -172,9 +170,7 @@ TEST(MainMenu, PanelOperationsShowOnePanelWithTheirSound) {
         s.Build(kMenu);
         auto* m = s.world.FindComponent<game::MainMenu>();
         m->howToPlayPanel->SetShown(true);  // start from a mixed state
-        engine::Fields f;
-        m->Describe(f);
-        f.FindOperation(c.op)->call({});
+        ASSERT_TRUE(engine::InvokeOn(m->GetObject(), c.op, {})) << c.op;
         EXPECT_EQ(m->mainMenuPanel->Shown(), c.main) << c.op;
         EXPECT_EQ(m->optionsPanel->Shown(), c.options) << c.op;
         EXPECT_EQ(m->howToPlayPanel->Shown(), c.howTo) << c.op;

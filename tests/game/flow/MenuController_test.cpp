@@ -1,4 +1,5 @@
 #include "SceneFixture.h"
+#include "engine/core/Calls.h"
 #include "engine/anim/ClipPlayer.h"
 #include "game/flow/MenuController.h"
 #include "game/player/FirstPersonController.h"
@@ -87,9 +88,7 @@ TEST(MenuController, LeavingRestoresTimeAndWaitsATenthOfASecond) {
         Level l(s);
         l.menu->Pause();
         s.Frames(3);
-        engine::Fields f;
-        l.menu->Describe(f);
-        f.FindOperation(c.op)->call({});
+        ASSERT_TRUE(engine::InvokeOn(l.menu->GetObject(), c.op, {})) << c.op;
         EXPECT_EQ(s.world.TimeScale(), 1) << c.op;
         EXPECT_EQ(l.menu->fadeOut->Shown(), c.fade) << c.op;
         EXPECT_FALSE(s.world.GetInput().cursorVisible) << c.op;

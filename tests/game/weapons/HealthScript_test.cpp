@@ -39,7 +39,7 @@ TEST(HealthScript, CreationStartsTheGameAfresh) {
 TEST(HealthScript, AHitShowsTheOverlayAndHealthComesBackWhenItHasFaded) {
     SceneFixture s;
     Player p(s);
-    auto* overlay = p.health->hurtScreen;
+    engine::Image* overlay = p.health->hurtScreen;
     p.health->ApplyDamage(30);
     EXPECT_FLOAT_EQ(p.health->health, 70);
     EXPECT_FLOAT_EQ(p.health->hurtScreenAlpha, 1.5f);  // clamped in the next frame
