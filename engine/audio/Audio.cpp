@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Audio& World::GetAudio() { return Module<Audio>(); }
+
 namespace {
 std::atomic<std::uint64_t> gNextSourceKey{1};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldModule.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ private:
     std::uint64_t mKey;
 };
 
-class Audio {
+class Audio : public WorldModule {
 public:
     struct Played {
         double time;             // real time of the start

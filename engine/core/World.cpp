@@ -3,29 +3,47 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/render/RenderScene.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/Ui.h"
 
 namespace engine {
 
-World::World(WorldSettings settings)
-    : mSettings(settings), mRandom(settings.seed), mInput(std::make_unique<Input>()),
-      mUi(std::make_unique<Ui>(*this)), mAudio(std::make_unique<Audio>()),
-      mRenderScene(std::make_unique<RenderScene>()) {
+World::World(WorldSettings settings) : mSettings(settings), mRandom(settings.seed) {
     mObjects.reserve(1024);
     mComponents.reserve(2048);
 }
 
 World::~World() {
-    // Remove everything through the usual path so that removal calls run.
+    // Remove everything through the usual path so that removal calls run while the modules exist.
     std::vector<Object*> roots;
     for (auto& o : mObjects)
         if (!o->Parent()) roots.push_back(o.get());
     Destroy(roots);
+    // Modules go in the reverse of their making: a later one may use an earlier one.
+    std::vector<std::size_t> made;
+    for (WorldModule* m : mMade)
+        for (std::size_t i = 0; i < mModules.size(); ++i)
+            if (mModules[i].get() == m) made.push_back(i);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) mModules[*it].reset();
+}
+
+std::size_t World::NextModuleId() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void World::Install(std::size_t id, std::unique_ptr<WorldModule> module) {
+    WorldModule* m = module.get();
+    mModules[id] = std::move(module);
+    mMade.push_back(m);
+    // Joins the frame at the start of the next one, so that no walk of the list breaks.
+    mFrameOrderStale = true;
+}
+
+void World::SortModules() {
+    mFrameOrderStale = false;
+    mFrameOrder = mMade;
+    std::stable_sort(mFrameOrder.begin(), mFrameOrder.end(),
+                     [](WorldModule* a, WorldModule* b) { return a->FrameOrder() < b->FrameOrder(); });
 }
 
 Object& World::Create(std::string name, Object* parent) {
@@ -121,11 +139,6 @@ std::vector<Object*> World::AllObjects() const {
     return all;
 }
 
-PhysicsWorld& World::Physics() {
-    if (!mPhysics) mPhysics = std::make_unique<PhysicsWorld>(*this);
-    return *mPhysics;
-}
-
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -141,8 +154,8 @@ void World::Frame(double realFrameTime) {
     mTime += mFrameTime;
 
     // 1. Input, and the UI's pointer presses.
-    mInput->BeginFrame();
-    mUi->Route();
+    if (mFrameOrderStale) SortModules();
+    for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->BeginFrame();
 
     // Components made during a step wait for the next frame's turn of that step.
     auto each = [this](auto&& fn) {
@@ -167,7 +180,7 @@ void World::Frame(double realFrameTime) {
         mAccumulator -= step;
         mInStep = true;
         each([](Component& c) { if (c.mBegun) c.OnStep(); });
-        if (mPhysics) mPhysics->Step(step);
+        for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
     }
@@ -295,7 +308,8 @@ bool World::LoadSceneNow(const std::string& name, std::string* error) {
     for (auto& o : mObjects)
         if (!o->Parent() && o->mInWorld && !o->mKept) old.push_back(o.get());
     Destroy(old);
-    mUi->Reset();
+    if (mFrameOrderStale) SortModules();
+    for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->SceneChanged();
     mSceneName = name;
     mSceneIndex = BuildIndexOf(name);
     for (Object* r : roots) Commit(*r);

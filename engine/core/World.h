@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/WorldModule.h"
 
 namespace engine {
 
@@ -114,14 +116,35 @@ public:
 
     // --- services ---
     Random& Rand() { return mRandom; }
-    Input& GetInput() { return *mInput; }
-    Ui& GetUi() { return *mUi; }
-    Audio& GetAudio() { return *mAudio; }
+    // The modules, each made when first asked for; defined beside each module.
+    Input& GetInput();
+    Ui& GetUi();
+    Audio& GetAudio();
     // What the renderer draws: cameras, renderers, lights and sky, kept up by the components.
-    RenderScene& GetRenderScene() { return *mRenderScene; }
-    // The physics world, made when first asked for: a scene without colliders never makes one.
+    RenderScene& GetRenderScene();
+    // The physics world: a scene without colliders never makes one.
     PhysicsWorld& Physics();
-    bool HasPhysics() const { return mPhysics != nullptr; }
+    bool HasPhysics() const;
+
+    // The module of type M (a WorldModule made from this world, or with no argument), made now
+    // if there is none yet.
+    template <class M>
+    M& Module() {
+        const std::size_t id = ModuleId<M>();
+        if (id >= mModules.size()) mModules.resize(id + 1);
+        if (!mModules[id]) {
+            if constexpr (std::is_constructible_v<M, World&>) Install(id, std::make_unique<M>(*this));
+            else Install(id, std::make_unique<M>());
+        }
+        return static_cast<M&>(*mModules[id]);
+    }
+    // The module of type M, or nullptr when none was made.
+    template <class M>
+    M* FindModule() const {
+        const std::size_t id = ModuleId<M>();
+        return id < mModules.size() ? static_cast<M*>(mModules[id].get()) : nullptr;
+    }
+
     // The preferences store of the device; the program (or a test) sets it before the first frame.
     void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
     Preferences& Prefs() { return *mPrefs; }
@@ -137,6 +160,14 @@ public:
 private:
     friend class Object;
     friend class Component;
+    static std::size_t NextModuleId();
+    template <class M>
+    static std::size_t ModuleId() {
+        static const std::size_t id = NextModuleId();
+        return id;
+    }
+    void Install(std::size_t id, std::unique_ptr<WorldModule> module);
+    void SortModules();
     void Register(Component& c);
     // Runs the removal calls of whole trees, then frees them.
     void Destroy(std::vector<Object*> roots);
@@ -166,11 +197,10 @@ private:
     bool mQuit = false;
 
     Random mRandom;
-    std::unique_ptr<Input> mInput;
-    std::unique_ptr<Ui> mUi;
-    std::unique_ptr<Audio> mAudio;
-    std::unique_ptr<RenderScene> mRenderScene;
-    std::unique_ptr<PhysicsWorld> mPhysics;
+    std::vector<std::unique_ptr<WorldModule>> mModules;  // by module id
+    std::vector<WorldModule*> mFrameOrder;                // the same, in their frame order
+    std::vector<WorldModule*> mMade;                      // the same, in the order they were made
+    bool mFrameOrderStale = false;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
+
+Input& World::GetInput() { return Module<Input>(); }
 
 namespace {
 constexpr std::string_view kNames[] = {

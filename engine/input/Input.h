@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/WorldModule.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -36,8 +37,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-class Input {
+class Input : public WorldModule {
 public:
+    // Read before every other module: the UI routes what it holds.
+    int FrameOrder() const override { return -100; }
     // Raw device state, set between frames.
     void SetKey(Key key, bool down);
     void SetMouseButton(int button, bool down);
@@ -52,7 +55,7 @@ public:
     void Clear();
 
     // Start of a frame: edges against the previous frame, this frame's touches and motion.
-    void BeginFrame();
+    void BeginFrame() override;
 
     bool GetKeyDown(Key k) const { return mHeld[Index(k)] && !mPrevHeld[Index(k)]; }
     bool GetKey(Key k) const { return mHeld[Index(k)]; }

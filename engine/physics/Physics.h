@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/WorldModule.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ struct ControllerHit {
     float moveLength = 0;            // length of the whole move, world units
 };
 
-class PhysicsWorld {
+class PhysicsWorld : public WorldModule {
 public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld();
@@ -100,7 +101,7 @@ public:
     // One physics step of `seconds`: the character controllers' contacts are already out, so
     // this reads the objects' transforms, steps the bodies, writes their objects' transforms
     // and sends the trigger and collision calls. The world's frame calls it.
-    void Step(double seconds);
+    void Step(double seconds) override;
     // Reads every collider's transform from its object now.
     void SyncTransforms();
     // Colliders in the world now.

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+RenderScene& World::GetRenderScene() { return Module<RenderScene>(); }
+
 namespace {
 constexpr const char* kClearNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/WorldModule.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ class Light;
 class Sky;
 class Terrain;
 
-class RenderScene {
+class RenderScene : public WorldModule {
 public:
     template <class T>
     void Add(T& item) { Insert(ListOf<T>(), &item); }

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+Ui& World::GetUi() { return Module<Ui>(); }
+
+void UiRect::OnCreate() { GetWorld().GetUi(); }
+
 namespace {
 constexpr const char* kAlignNames[] = {"Left", "Center", "Right"};
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Calls.h"
 #include "engine/core/Component.h"
+#include "engine/core/WorldModule.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kType = "UiRect";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    // Makes sure the world routes pointers to the elements.
+    void OnCreate() override;
 
     Vec2 anchor{0.5f, 0.5f};    // point of the parent's rectangle, 0..1 from its top-left
     Vec2 pivot{0.5f, 0.5f};     // point of this rectangle placed there, 0..1
@@ -117,9 +120,12 @@ public:
     bool pressed = false;       // run time: a pointer is down on it
 };
 
-class Ui {
+class Ui : public WorldModule {
 public:
     explicit Ui(World& world) : mWorld(world) {}
+    void BeginFrame() override { Route(); }
+    // Presses of the old scene do not carry over.
+    void SceneChanged() override { Reset(); }
     // Routes this frame's pointer presses and releases (mouse button 0 and touches).
     void Route();
     // The topmost shown element under a point that takes the pointer, or nullptr.

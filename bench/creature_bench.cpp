@@ -1,0 +1,66 @@
+// A steady frame of creature-like objects: an animation controller whose walk clip fires two
+// events a loop, and a drawn mesh. The goal is no heap allocation per frame.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "Allocations.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Content.h"
+
+namespace {
+
+// Stands for the creature's footstep sounds: two calls a walk loop.
+class Steps : public engine::Component {
+public:
+    static constexpr const char* kType = "Steps";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override {
+        f.Operation("Footstep_Left", &Steps::Left);
+        f.Operation("Footstep_Right", &Steps::Right);
+    }
+    void Left() { ++steps; }
+    void Right() { ++steps; }
+    long steps = 0;
+};
+
+void MakeCreature(engine::World& world, int i) {
+    engine::Object& o = world.Create("Creature");
+    o.localPosition = {float(i % 20) * 3.0f, 0, float(i / 20) * 3.0f};
+    o.Add<engine::MeshRenderer>().mesh = "raptor";
+    auto& a = o.Add<engine::Animator>();
+    a.parameters = {{"Walk", engine::ParameterKind::Bool, true}};
+    a.states = {{"Idle", 1, 1, true, {}},
+                {"Walk", 0.8f, 1, true, {{0.2f, "Footstep_Left"}, {0.6f, "Footstep_Right"}}}};
+    a.transitions = {{"Idle", "Walk", {{"Walk", engine::ConditionMode::If}}, false, 1, 0}};
+    a.OnCreate();
+    o.Add<Steps>();
+}
+
+void CreatureFrame(benchmark::State& state) {
+    static bool opened = [] {
+        engine::RegisterEngineComponents();
+        engine::Content content(SAURIA_CONTENT_DIR);
+        std::string error;
+        return content.Open(error);
+    }();
+    if (!opened) { state.SkipWithError("content folder refused"); return; }
+    engine::World world;
+    for (int i = 0; i < state.range(0); ++i) MakeCreature(world, i);
+    for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the first-frame calls and a walk loop
+    long before = AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    state.counters["creatures"] = double(state.range(0));
+}
+BENCHMARK(CreatureFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

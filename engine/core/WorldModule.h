@@ -1,0 +1,20 @@
+#pragma once
+// A module above core that a world owns (input, UI, audio, drawing, physics, navigation). The
+// world makes one when it is first asked for and calls it at fixed points of the frame; core
+// knows the modules only through this.
+namespace engine {
+
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    // Modules of a lower order are called first.
+    virtual int FrameOrder() const { return 0; }
+    // Frame step 1: the devices have been read.
+    virtual void BeginFrame() {}
+    // Frame step 4: once per physics step of `seconds`, after the components' steps.
+    virtual void Step(double /*seconds*/) {}
+    // Frame step 9: the old scene's objects are gone, the new scene's not yet made.
+    virtual void SceneChanged() {}
+};
+
+}  // namespace engine
