@@ -11,7 +11,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "game/player/FirstPersonController.h"
 
 namespace {

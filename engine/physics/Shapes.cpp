@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine::gl {
 

@@ -23,7 +23,7 @@
 #include "engine/render/Sky.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/VirtualButton.h"

@@ -5,7 +5,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
