@@ -59,7 +59,7 @@ std::string Rest(const Script::Command& c, std::size_t from) {
 struct CommandShape { const char* name; std::size_t minWords, maxWords; };
 constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
-    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 5}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
+    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
     {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2},
 };
 
@@ -201,12 +201,22 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         auto [path, at] = PathWords(c);
         std::size_t left = c.words.size() - at;
         std::string op = left == 2 ? c.words[at] : "=";
-        if (left < 1 || left > 2 || (op != "=" && op != "<" && op != ">")) {
-            error = "expect takes PATH [< or >] VALUE";
+        if (left < 1 || left > 3 || (op != "=" && op != "<" && op != ">")) {
+            error = "expect takes PATH [< or >] VALUE, or PATH X Y Z";
             return false;
         }
         Value expected, actual;
-        if (!ParseValue(c.words.back(), expected)) { error = "bad value " + c.words.back(); return false; }
+        if (left == 3) {
+            double x, y, z;
+            if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
+                error = "expect " + path + " takes X Y Z as numbers";
+                return false;
+            }
+            expected.v = Vec3{float(x), float(y), float(z)};
+        } else if (!ParseValue(c.words.back(), expected)) {
+            error = "bad value " + c.words.back();
+            return false;
+        }
         std::string why;
         if (!ReadPath(w, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
         bool ok;

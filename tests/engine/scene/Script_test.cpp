@@ -82,6 +82,7 @@ TEST(Script, RefusesBadCommandsAndPaths) {
                    Case{"set LevelManager.position 1 x 3", "takes X Y Z as numbers"},
                    Case{"set LevelManager.position 4", "takes X Y Z"},
                    Case{"set LevelManager.position.y 1 2 3", "takes a number"},
+                   Case{"expect LevelManager.position 1 2 x", "takes X Y Z as numbers"},
                    Case{"remove", "wrong number of words"},
                    Case{"remove Nothing", "remove Nothing: no component of type \"Nothing\""},
                    Case{"remove LevelManager.levelsUnlocked", "is not an object"},
