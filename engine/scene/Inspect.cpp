@@ -473,6 +473,9 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
         case FieldKind::Text:
             if (auto* s = std::get_if<std::string>(&value.v)) { *static_cast<std::string*>(f.ptr) = *s; return true; }
             break;
+        case FieldKind::Vec3:
+            if (auto* p = std::get_if<Vec3>(&value.v)) { *static_cast<Vec3*>(f.ptr) = *p; return true; }
+            break;
         case FieldKind::Enum:
             if (auto* s = std::get_if<std::string>(&value.v))
                 for (std::size_t i = 0; i < f.enumNames.size(); ++i)

@@ -136,6 +136,9 @@ TEST(Script, ReachesEachComponentOfATypeInCreationOrder) {
         expect HealthScript[0].health 100
         set HealthScript[3].health 55
         expect HealthScript[3].health 55
+        set HealthScript[3].position 1 2 3
+        expect HealthScript[3].position 1 2 3
+        expect HealthScript[3].position.y 2
         remove HealthScript[0]
         expect #HealthScript 4
         frames 1
@@ -199,7 +202,9 @@ TEST(Script, PlacesThePlayerOfEitherSetupWithItsCapsule) {
         ASSERT_TRUE(s.world.Physics().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup;
         ASSERT_TRUE(RunScript(s, std::string("frames 3\nexpect ") + c.setup + ".position.x 20\nexpect " + c.setup +
-                                     ".position.z -7\nexpect " + c.setup + ".rotation.y 90\n", error))
+                                     ".position.z -7\nexpect " + c.setup + ".rotation.y 90\n" +
+                                     "set CharacterController.velocity 1 2 3\nexpect CharacterController.velocity 1 2 3\n",
+                                 error))
             << c.setup << ": " << error;
         ASSERT_TRUE(s.world.Physics().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup << ": it stays where it was put";
