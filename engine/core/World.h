@@ -69,6 +69,13 @@ public:
         return nullptr;
     }
     Component* FindComponentByType(std::string_view typeName, bool includeHidden = true) const;
+    // Calls fn(Component&) on every component of the world that is not removed, hidden ones
+    // included, in creation order.
+    template <class Fn>
+    void EachComponent(Fn&& fn) const {
+        for (Component* c : mComponents)
+            if (c && !c->mRemoved) fn(*c);
+    }
     // Every object of the world (staged ones excluded), in creation order.
     std::vector<Object*> AllObjects() const;
     // Calls fn(Object&) on the same objects as AllObjects(), without making a list.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
@@ -20,6 +22,12 @@ std::string Value::ToString() const {
             return buf;
         }
         case 3: return "\"" + std::get<std::string>(v) + "\"";
+        case 4: {
+            const Vec3& p = std::get<Vec3>(v);
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.6g %.6g %.6g", p.x, p.y, p.z);
+            return buf;
+        }
         default: return "null";
     }
 }
@@ -42,6 +50,10 @@ bool ParseValue(std::string_view t, Value& out) {
 bool Matches(const Value& a, const Value& e) {
     if (a.v.index() != e.v.index()) return false;
     if (auto* d = std::get_if<double>(&a.v)) return std::abs(*d - std::get<double>(e.v)) <= 1e-4;
+    if (auto* p = std::get_if<Vec3>(&a.v)) {
+        const Vec3& q = std::get<Vec3>(e.v);
+        return std::abs(p->x - q.x) <= 1e-4 && std::abs(p->y - q.y) <= 1e-4 && std::abs(p->z - q.z) <= 1e-4;
+    }
     return a.v == e.v;
 }
 
@@ -55,6 +67,8 @@ struct Cursor {
     Value value;
     // Backing store for pseudo-fields (a position), so that `.x` steps work on them.
     std::shared_ptr<Vec3> vec;
+    // What of `object` the pseudo-field stands for, so that writing it moves the object.
+    enum class Transform { None, Position, Rotation, LocalPosition } transform = Transform::None;
 };
 
 struct Step {
@@ -137,9 +151,15 @@ bool ObjectStep(Cursor& c, const std::string& name, std::string& error) {
     if (name == "name") { c = FromValue({o->name}); return true; }
     if (name == "tag") { c = FromValue({o->tag}); return true; }
     if (name == "path") { c = FromValue({o->Path()}); return true; }
-    if (name == "position") { c = FromVec(o->Position()); return true; }
-    if (name == "rotation") { c = FromVec(o->Rotation().EulerAngles()); return true; }
-    if (name == "localPosition") { c = FromVec(o->localPosition); return true; }
+    auto transform = [&](Vec3 v, Cursor::Transform t) {
+        c = FromVec(v);
+        c.object = o;
+        c.transform = t;
+        return true;
+    };
+    if (name == "position") return transform(o->Position(), Cursor::Transform::Position);
+    if (name == "rotation") return transform(o->Rotation().EulerAngles(), Cursor::Transform::Rotation);
+    if (name == "localPosition") return transform(o->localPosition, Cursor::Transform::LocalPosition);
     if (Component* comp = o->GetByType(name)) { c = FromComponent(comp); return true; }
     if (Object* child = o->Child(name)) { c = FromObject(child); return true; }
     error = "object \"" + o->Path() + "\" has no \"" + name + "\"";
@@ -219,6 +239,7 @@ Value FieldValue(const FieldInfo& f) {
         case FieldKind::Int: return {double(*static_cast<int*>(f.ptr))};
         case FieldKind::Float: return {double(*static_cast<float*>(f.ptr))};
         case FieldKind::Text: return {*static_cast<std::string*>(f.ptr)};
+        case FieldKind::Vec3: return {*static_cast<Vec3*>(f.ptr)};
         case FieldKind::Enum: {
             int i = *static_cast<int*>(f.ptr);
             if (i >= 0 && std::size_t(i) < f.enumNames.size()) return {std::string(f.enumNames[i])};
@@ -245,6 +266,31 @@ Value CursorValue(const Cursor& c) {
         case Cursor::Kind::Field: return FieldValue(c.field);
     }
     return {};
+}
+
+// The index-th component of the type in creation order; `count` says how many there are.
+Component* NthComponent(World& w, std::string_view type, long index, long& count) {
+    Component* found = nullptr;
+    count = 0;
+    w.EachComponent([&](Component& comp) {
+        if (comp.TypeName() != type) return;
+        if (count == index) found = &comp;
+        ++count;
+    });
+    return found;
+}
+
+// `#Type`: the number of components of a type. A name that no type has is a mistake, not 0.
+bool CountStart(World& w, std::string_view type, std::string_view rest, Cursor& c, std::string& error) {
+    if (!rest.empty()) { error = "#" + std::string(type) + " is a number: it has no steps"; return false; }
+    long count = 0;
+    NthComponent(w, type, -1, count);
+    if (count == 0 && !Registry::Get().Has(type)) {
+        error = "no component type \"" + std::string(type) + "\"";
+        return false;
+    }
+    c = FromValue({double(count)});
+    return true;
 }
 
 // Splits "Type.rest" and finds where to start.
@@ -279,13 +325,30 @@ bool Start(World& w, std::string_view path, Cursor& c, std::vector<Step>& steps,
         c.field = best->field;
         return SplitSteps(name.substr(best->name.size()), steps, error);
     }
-    Component* comp = w.FindComponentByType(head, true);
-    if (!comp) { error = "no component of type \"" + head + "\" in the scene"; return false; }
+    if (head.starts_with('#')) return CountStart(w, std::string_view(head).substr(1), rest, c, error);
+    long index = 0;
+    if (rest.starts_with('[')) {
+        std::size_t close = rest.find(']');
+        if (close == std::string_view::npos ||
+            std::from_chars(rest.data() + 1, rest.data() + close, index).ec != std::errc() || index < 0) {
+            error = "bad index in \"" + std::string(path) + "\"";
+            return false;
+        }
+        rest = rest.substr(close + 1);
+    }
+    long count = 0;
+    Component* comp = NthComponent(w, head, index, count);
+    if (!comp) {
+        if (count == 0) error = "no component of type \"" + head + "\" in the scene";
+        else error = "no " + head + "[" + std::to_string(index) + "]: the scene has " + std::to_string(count);
+        return false;
+    }
     c = FromComponent(comp);
     return SplitSteps(rest, steps, error);
 }
 
 bool Walk(World& w, std::string_view path, Cursor& c, std::string& error) {
+    if (path.empty()) { error = "an empty path"; return false; }
     std::vector<Step> steps;
     if (!Start(w, path, c, steps, error)) {
         if (error.empty()) error = "bad path \"" + std::string(path) + "\"";
@@ -299,6 +362,39 @@ bool Walk(World& w, std::string_view path, Cursor& c, std::string& error) {
 bool AsNumber(const Value& v, double& d) {
     if (auto* p = std::get_if<double>(&v.v)) { d = *p; return true; }
     return false;
+}
+
+bool IsReference(const Cursor& c) {
+    return c.kind == Cursor::Kind::Field &&
+           (c.field.kind == FieldKind::Object || c.field.kind == FieldKind::Component);
+}
+
+// Writes a position or rotation pseudo-field (or one coordinate of it) back into its object.
+bool WriteTransform(World& w, const Cursor& c, std::string_view path, const Value& value, std::string& error) {
+    if (c.transform == Cursor::Transform::None || !c.object) {
+        error = "\"" + std::string(path) + "\" cannot be written";
+        return false;
+    }
+    double d = 0;
+    if (auto* v = std::get_if<Vec3>(&value.v); v && c.field.kind == FieldKind::Vec3) {
+        *static_cast<Vec3*>(c.field.ptr) = *v;
+    } else if (AsNumber(value, d) && c.field.kind == FieldKind::Float) {
+        *static_cast<float*>(c.field.ptr) = static_cast<float>(d);
+    } else {
+        error = "\"" + std::string(path) + "\" takes " + (c.field.kind == FieldKind::Vec3 ? "X Y Z" : "a number");
+        return false;
+    }
+    Object& o = *c.object;
+    switch (c.transform) {
+        case Cursor::Transform::Position: o.SetPosition(*c.vec); break;
+        case Cursor::Transform::Rotation: o.SetRotation(Quat::Euler(*c.vec)); break;
+        case Cursor::Transform::LocalPosition: o.localPosition = *c.vec; break;
+        case Cursor::Transform::None: break;
+    }
+    // Colliders, a character controller's capsule among them, stand where the object now is:
+    // queries see it there at once and the next move starts from there.
+    if (w.HasPhysics()) w.Physics().SyncTransforms();
+    return true;
 }
 
 }  // namespace
@@ -315,7 +411,8 @@ Object* ObjectAtPath(World& w, std::string_view path, std::string& error) {
     if (!Walk(w, path, c, error)) return nullptr;
     c = Deref(c);
     if (c.kind == Cursor::Kind::Object || c.kind == Cursor::Kind::Component) return c.object;
-    error = "\"" + std::string(path) + "\" is not an object";
+    if (IsReference(c)) error = "\"" + std::string(path) + "\" is null";
+    else error = "\"" + std::string(path) + "\" is not an object";
     return nullptr;
 }
 
@@ -354,7 +451,8 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
     }
     Cursor c;
     if (!Walk(w, path, c, error)) return false;
-    if (c.kind != Cursor::Kind::Field || c.vec) { error = "\"" + std::string(path) + "\" cannot be written"; return false; }
+    if (c.vec) return WriteTransform(w, c, path, value, error);
+    if (c.kind != Cursor::Kind::Field) { error = "\"" + std::string(path) + "\" cannot be written"; return false; }
     const FieldInfo& f = c.field;
     switch (f.kind) {
         case FieldKind::Bool:
@@ -362,7 +460,7 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
             if (auto* b = std::get_if<bool>(&value.v)) { SetBool(f, *b); return true; }
             break;
         case FieldKind::Int:
-            if (AsNumber(value, d) && d == std::floor(d) && std::abs(d) < 2147483648.0) {
+            if (AsNumber(value, d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
                 *static_cast<int*>(f.ptr) = static_cast<int>(d);
                 return true;
             }
@@ -372,6 +470,9 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
             break;
         case FieldKind::Text:
             if (auto* s = std::get_if<std::string>(&value.v)) { *static_cast<std::string*>(f.ptr) = *s; return true; }
+            break;
+        case FieldKind::Vec3:
+            if (auto* p = std::get_if<Vec3>(&value.v)) { *static_cast<Vec3*>(f.ptr) = *p; return true; }
             break;
         case FieldKind::Enum:
             if (auto* s = std::get_if<std::string>(&value.v))
@@ -387,12 +488,19 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
 }
 
 bool CallOperation(World& w, std::string_view target, const Value& arg, std::string& error) {
-    auto dot = target.find('.');
+    auto dot = target.rfind('.');
     if (dot == std::string_view::npos) { error = "call takes Type.Operation"; return false; }
-    std::string type(target.substr(0, dot));
+    std::string_view path = target.substr(0, dot);
     std::string op(target.substr(dot + 1));
-    Component* comp = w.FindComponentByType(type, true);
-    if (!comp) { error = "no component of type \"" + type + "\" in the scene"; return false; }
+    Cursor c;
+    if (!Walk(w, path, c, error)) return false;
+    c = Deref(c);
+    if (c.kind != Cursor::Kind::Component) {
+        error = "\"" + std::string(path) + "\" is not a component";
+        return false;
+    }
+    Component* comp = c.component;
+    const std::string type(comp->TypeName());
     const TypeInfo& fs = TypeInfo::Of(*comp);
     ArgValue a;
     ArgKind kind = ArgKind::None;

@@ -1,7 +1,10 @@
 #pragma once
 // Reading and writing the running game's state through text paths, as scripts and a debugger
-// do: `scene`, `scene.index`, `timescale`, `pref KEY`, `static Class.member`, `Type.field`,
-// followed by `.field`, `[i]`, `.count`, `.shown`, `.enabled`, `.position`, `.x` ... steps.
+// do: `scene`, `scene.index`, `timescale`, `pref KEY`, `static Class.member`, `#Type` (how many
+// components of the type there are), `Type.field` (the first component of the type) or
+// `Type[i].field` (the i-th, in creation order), followed by `.field`, `[i]`, `.count`,
+// `.shown`, `.enabled`, `.position`, `.rotation`, `.x` ... steps. Components counted and
+// indexed are those not removed, hidden ones included.
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,21 +15,25 @@ namespace engine {
 
 // A value read from the game or written into it.
 struct Value {
-    std::variant<std::monostate, bool, double, std::string> v;
+    std::variant<std::monostate, bool, double, std::string, Vec3> v;
     bool IsNull() const { return v.index() == 0; }
     std::string ToString() const;
 };
 
 // Parses `true`, `false`, `null`, a number or a double-quoted text.
 bool ParseValue(std::string_view text, Value& out);
-// True when `actual` equals `expected` (numbers within 1e-4).
+// True when `actual` equals `expected` (numbers, and each coordinate of a vector, within 1e-4).
 bool Matches(const Value& actual, const Value& expected);
 
 bool ReadPath(World& world, std::string_view path, Value& out, std::string& error);
+// Writes a field or a process-wide value. Writing `.position` or `.rotation` (Euler degrees) of
+// an object, or a coordinate of one, moves the object, and its colliders with it at once: a
+// character controller's capsule is where the object now is (a teleport).
 bool WritePath(World& world, std::string_view path, const Value& value, std::string& error);
 // The object a path leads to (a component stands for its object); nullptr and a message if none.
 Object* ObjectAtPath(World& world, std::string_view path, std::string& error);
-// Calls `Type.Operation` with an optional argument on the first component of that type.
+// Calls `PATH.Operation` with an optional argument on the component that PATH names
+// (`Type.Operation`: the first of that type; `Type[i].Operation`: the i-th).
 bool CallOperation(World& world, std::string_view target, const Value& arg, std::string& error);
 
 }  // namespace engine

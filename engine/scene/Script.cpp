@@ -1,5 +1,6 @@
 #include "engine/scene/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -19,7 +20,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
     std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
-        if (line[i] == '#') break;
+        // `#Type` counts components; any other `#` begins a comment.
+        if (line[i] == '#' && !(i + 1 < line.size() && std::isalpha(static_cast<unsigned char>(line[i + 1])))) break;
         if (line[i] == '"') {
             std::size_t close = line.find('"', i + 1);
             if (close == std::string_view::npos) return false;
@@ -44,7 +46,7 @@ bool ToDouble(const std::string& s, double& d) {
 // A path may be two words ("pref KEY", "static Class.member"): the path and where the rest starts.
 std::pair<std::string, std::size_t> PathWords(const Script::Command& c) {
     const auto& w = c.words;
-    if ((w[1] == "pref" || w[1] == "static") && w.size() > 3) return {w[1] + " " + w[2], 3};
+    if ((w[1] == "pref" || w[1] == "static") && w.size() > 2) return {w[1] + " " + w[2], 3};
     return {w[1], 2};
 }
 
@@ -57,7 +59,7 @@ std::string Rest(const Script::Command& c, std::size_t from) {
 struct CommandShape { const char* name; std::size_t minWords, maxWords; };
 constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
-    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 5}, {"pref", 3, 3}, {"set", 3, 4},
+    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
     {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2},
 };
 
@@ -199,12 +201,22 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         auto [path, at] = PathWords(c);
         std::size_t left = c.words.size() - at;
         std::string op = left == 2 ? c.words[at] : "=";
-        if (left < 1 || left > 2 || (op != "=" && op != "<" && op != ">")) {
-            error = "expect takes PATH [< or >] VALUE";
+        if (left < 1 || left > 3 || (op != "=" && op != "<" && op != ">")) {
+            error = "expect takes PATH [< or >] VALUE, or PATH X Y Z";
             return false;
         }
         Value expected, actual;
-        if (!ParseValue(c.words.back(), expected)) { error = "bad value " + c.words.back(); return false; }
+        if (left == 3) {
+            double x, y, z;
+            if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
+                error = "expect " + path + " takes X Y Z as numbers";
+                return false;
+            }
+            expected.v = Vec3{float(x), float(y), float(z)};
+        } else if (!ParseValue(c.words.back(), expected)) {
+            error = "bad value " + c.words.back();
+            return false;
+        }
         std::string why;
         if (!ReadPath(w, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
         bool ok;
@@ -225,8 +237,31 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
     if (cmd == "pref" || cmd == "set") {
         auto [path, at] = cmd == "pref" ? std::pair{"pref " + c.words[1], std::size_t(2)} : PathWords(c);
         Value v;
-        if (at + 1 != c.words.size() || !ParseValue(c.words[at], v)) { error = "bad value in " + cmd; return false; }
-        return WritePath(w, path, v, error);
+        const std::size_t left = c.words.size() - at;
+        double x, y, z;
+        if (cmd == "set" && left == 3) {
+            if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
+                error = "set " + path + " takes X Y Z as numbers";
+                return false;
+            }
+            v.v = Vec3{float(x), float(y), float(z)};
+        } else if (left != 1 || !ParseValue(c.words[at], v)) {
+            error = "bad value in " + cmd;
+            return false;
+        }
+        if (!WritePath(w, path, v, error)) {
+            error = (cmd == "pref" ? path : "set " + path) + ": " + error;
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "remove") {
+        auto [path, at] = PathWords(c);
+        if (at != c.words.size()) { error = "remove takes one PATH"; return false; }
+        Object* o = ObjectAtPath(w, path, error);
+        if (!o) { error = "remove " + path + ": " + error; return false; }
+        w.Remove(*o);  // at the end of the next frame, as the game removes
+        return true;
     }
     if (cmd == "load") {
         double index;

@@ -16,6 +16,11 @@ namespace {
 // Enough to find a free name without looping forever on a folder full of old copies.
 constexpr int kMaxAsideCopies = 1000;
 
+// The temporary's name around the target's: "." + name + kTempInfix + kTempSuffixLength
+// characters that mkostemp fills in.
+constexpr std::string_view kTempInfix = ".tmp.";
+constexpr std::size_t kTempSuffixLength = 6;
+
 std::string Describe(std::string_view what, const std::filesystem::path& path, int error) {
     std::string message(what);
     message += ' ';
@@ -75,7 +80,8 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 
     const std::filesystem::path folder = FolderOf(path);
     // Hidden, and named after the target so a leftover from a crash is recognisable.
-    std::string tempName = (folder / ("." + path.filename().string() + ".tmp.XXXXXX")).string();
+    std::string tempName =
+        (folder / ("." + path.filename().string() + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X'))).string();
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return Status::Error(Describe("cannot create temporary file in", folder, errno));
 
@@ -98,6 +104,38 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
     return WriteFileAtomically(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+bool IsAtomicTemporaryName(std::string_view name) {
+    const std::size_t fixed = 1 + kTempInfix.size() + kTempSuffixLength;
+    if (name.size() <= fixed || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kTempSuffixLength);
+    const std::string_view infix = name.substr(name.size() - kTempSuffixLength - kTempInfix.size(), kTempInfix.size());
+    if (infix != kTempInfix) return false;
+    // mkostemp fills in letters and digits only.
+    return std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path& path = it->path();
+        if (!IsAtomicTemporaryName(path.filename().string())) continue;
+        // Never follow a link: only a plain file of ours goes.
+        if (it->symlink_status(ec).type() != fs::file_type::regular) continue;
+        const auto written = fs::last_write_time(path, ec);
+        if (ec || now - written < minAge) continue;
+        if (fs::remove(path, ec) && !ec) ++removed;
+    }
+    return removed;
 }
 
 ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {

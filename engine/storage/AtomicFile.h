@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,19 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 
 // Same as above, for text.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+// Whether a file name is one of the temporaries WriteFileAtomically makes:
+// "." + the target's name + ".tmp." + six letters or digits.
+bool IsAtomicTemporaryName(std::string_view fileName);
+
+// A save writes and renames its temporary in well under a second; one left untouched this long
+// belongs to a write that died (a crash, a kill), not to another game process saving right now.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
+// Removes the leftovers of interrupted atomic writes from `folder`: regular files named as
+// temporaries whose last write is at least `minAge` ago. Anything else stays, and so does a file
+// that cannot be removed. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge = kStaleTemporaryAge);
 
 // What ReadWholeFile produced; notFound tells a missing file apart from other failures.
 struct ReadFileResult {

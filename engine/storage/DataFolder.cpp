@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
+
 namespace engine {
 namespace {
 
@@ -50,6 +52,7 @@ Status CreateDataFolder(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder, ec)) {
         return Status::Error("cannot create data folder " + folder.string() + ": exists and is not a folder");
     }
+    RemoveStaleTemporaries(folder);
     return Status::Ok();
 }
 

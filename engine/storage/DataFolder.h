@@ -10,7 +10,8 @@ namespace engine {
 // Returns an empty path when no home folder can be found.
 std::filesystem::path DefaultDataFolder();
 
-// Creates the folder and its missing parents; ok if it already exists as a folder.
+// Creates the folder and its missing parents; ok if it already exists as a folder. Then removes
+// the stale temporaries that interrupted saves left in it (see RemoveStaleTemporaries).
 Status CreateDataFolder(const std::filesystem::path& folder);
 
 }  // namespace engine

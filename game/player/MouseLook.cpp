@@ -21,12 +21,14 @@ void MouseLook::Describe(engine::Fields& f) {
 
 void MouseLook::Init(engine::Object& character, engine::Object* camera) {
     m_CharacterTargetRot = character.localRotation;
+    mGivenCharacterRot = character.localRotation;
     m_CameraTargetRot = camera ? camera->localRotation : Quat::Identity();
 }
 
 void MouseLook::LookRotation(engine::Object& character, engine::Object* camera, float frameTime) {
     const float yRot = LookAxis.x * XSensitivity;
     const float xRot = LookAxis.y * YSensitivity;
+    if (!(character.localRotation == mGivenCharacterRot)) m_CharacterTargetRot = character.localRotation;
     m_CharacterTargetRot = m_CharacterTargetRot * Quat::Euler(0, yRot, 0);
     // A positive pitch looks down: looking up is a negative turn about x.
     m_CameraTargetRot = m_CameraTargetRot * Quat::Euler(-xRot, 0, 0);
@@ -41,6 +43,7 @@ void MouseLook::LookRotation(engine::Object& character, engine::Object* camera, 
         character.localRotation = characterTarget;
         if (camera) camera->localRotation = cameraTarget;
     }
+    mGivenCharacterRot = character.localRotation;
 }
 
 Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {

@@ -29,6 +29,11 @@ struct MouseLook {
     void LookRotation(engine::Object& character, engine::Object* camera, float frameTime);
     // Keeps the tilt of a rotation about x within MinimumX..MaximumX.
     engine::Quat ClampRotationAroundXAxis(engine::Quat q) const;
+
+private:
+    // The character's rotation as the last look left it: any other means it was turned from
+    // outside (a script placing the player), and the look turns on from there.
+    engine::Quat mGivenCharacterRot;
 };
 
 }  // namespace game

@@ -168,5 +168,41 @@ TEST(DataFolder, CreatesParentsAndRefusesNonFolders) {
     EXPECT_FALSE(CreateDataFolder({}).ok);
 }
 
+TEST(DataFolder, OpeningRemovesOnlyStaleTemporariesOfOurs) {
+    TempDir dir;
+    const fs::path folder = dir.Path() / "sauria";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Case { const char* name; bool removed; };
+    const std::vector<Case> files = {
+        {".prefs.txt.tmp.a1B2c3", true},
+        {".playerInfo.dat.tmp.XyZ789", true},
+        {".x.tmp.000000", true},
+        {"prefs.txt.tmp.a1B2c3", false},       // not hidden
+        {".prefs.txt.tmp.a1B2c", false},       // five characters
+        {".prefs.txt.tmp.a1B2c34", false},     // seven
+        {".prefs.txt.tmp.a1-2c3", false},      // not a letter or digit
+        {".tmp.a1B2c3", false},                // no target name
+        {".prefs.txt.tmp.a1B2c3.txt", false},
+        {".prefs.txt.temp.a1B2c3", false},
+        {"prefs.txt", false},
+    };
+    for (const Case& f : files) {
+        WriteText(folder / f.name, "x");
+        fs::last_write_time(folder / f.name, old);
+    }
+    // Another game process may be saving through this one right now.
+    WriteText(folder / ".prefs.txt.tmp.Fresh1", "x");
+    // Only plain files of ours: a folder or a link of that name is the user's.
+    fs::create_directory(folder / ".saves.tmp.abcdef");
+    fs::last_write_time(folder / ".saves.tmp.abcdef", old);
+    fs::create_symlink(folder / "prefs.txt", folder / ".link.tmp.abcdef");
+
+    ASSERT_TRUE(CreateDataFolder(folder).ok);
+    for (const Case& f : files) EXPECT_EQ(!fs::exists(folder / f.name), f.removed) << f.name;
+    EXPECT_TRUE(fs::exists(folder / ".prefs.txt.tmp.Fresh1"));
+    EXPECT_TRUE(fs::is_directory(folder / ".saves.tmp.abcdef"));
+    EXPECT_TRUE(fs::is_symlink(folder / ".link.tmp.abcdef"));
+}
+
 }  // namespace
 }  // namespace engine
