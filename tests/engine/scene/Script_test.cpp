@@ -155,7 +155,8 @@ TEST(Script, RemovesTheObjectAReferenceNamesAsTheGameDoes) {
       {"name": "Player", "components": [{"type": "HealthScript", "deathScreen": "Canvas/Death"}]},
       {"name": "Canvas", "children": [{"name": "Death", "children": [{"name": "Text"}]}]}]})");
     std::string error;
-    ASSERT_TRUE(RunScript(s, "remove HealthScript.deathScreen\nexpect HealthScript.deathScreen.shown true\nframes 1\n", error))
+    ASSERT_TRUE(RunScript(s, "remove HealthScript.deathScreen\nexpect HealthScript.deathScreen.shown true\nframes 1\n"
+                             "expect HealthScript.deathScreen null\n", error))
         << error;
     EXPECT_EQ(s.world.Find("Death"), nullptr);
     EXPECT_EQ(s.world.Find("Text"), nullptr) << "its children go with it";
