@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Drawn.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderScene.h"
@@ -126,6 +127,8 @@ PhysicsWorld& World::Physics() {
     return *mPhysics;
 }
 
+double World::StepFraction() const { return std::clamp(mAccumulator / mSettings.physicsStep, 0.0, 1.0); }
+
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -160,16 +163,22 @@ void World::Frame(double realFrameTime) {
         c.OnBegin();
     });
 
+    // Input calls: controls become this frame's inputs before anything steps on them.
+    each([](Component& c) { if (c.mBegun) c.OnInput(); });
+
     // 4. Physics steps.
     mAccumulator += mFrameTime;
     const double step = mSettings.physicsStep;
     while (mAccumulator >= step - 1e-9) {
         mAccumulator -= step;
+        RecordStepStart(*this);
         mInStep = true;
         each([](Component& c) { if (c.mBegun) c.OnStep(); });
         if (mPhysics) mPhysics->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
+        ++mStepCount;
+        RecordStepEnd(*this);
     }
 
     // 5. Every-frame calls.
