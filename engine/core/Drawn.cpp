@@ -35,6 +35,13 @@ bool HasLastStep(const Object& o) {
     const World& w = o.GetWorld();
     return o.stepPose.step == w.StepCount() && w.StepCount() > 0;
 }
+
+// As Object::TransformPoint, through the drawn transforms.
+Vec3 DrawnTransformPoint(const Object& o, Vec3 p) {
+    const Vec3 scaled{p.x * o.localScale.x, p.y * o.localScale.y, p.z * o.localScale.z};
+    const Vec3 local = DrawnLocalRotation(o) * scaled + DrawnLocalPosition(o);
+    return o.Parent() ? DrawnTransformPoint(*o.Parent(), local) : local;
+}
 }  // namespace
 
 Vec3 DrawnLocalPosition(const Object& o) {
@@ -50,15 +57,6 @@ Quat DrawnLocalRotation(const Object& o) {
         return o.localRotation;
     return Slerp(pose.fromRotation, pose.toRotation, float(o.GetWorld().StepFraction()));
 }
-
-namespace {
-// As Object::TransformPoint, through the drawn transforms.
-Vec3 DrawnTransformPoint(const Object& o, Vec3 p) {
-    const Vec3 scaled{p.x * o.localScale.x, p.y * o.localScale.y, p.z * o.localScale.z};
-    const Vec3 local = DrawnLocalRotation(o) * scaled + DrawnLocalPosition(o);
-    return o.Parent() ? DrawnTransformPoint(*o.Parent(), local) : local;
-}
-}  // namespace
 
 Vec3 DrawnPosition(const Object& o) {
     const Vec3 local = DrawnLocalPosition(o);
