@@ -7,6 +7,7 @@
 
 #include "Allocations.h"
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -39,6 +40,19 @@ void SteadyFrame(benchmark::State& state) {
     state.counters["objects"] = double(state.range(0));
 }
 BENCHMARK(SteadyFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// What a physics step adds so that its movers are drawn between steps: every object's transform
+// taken before and after it.
+void StepPoses(benchmark::State& state) {
+    engine::World world;
+    for (long i = 0; i < state.range(0); ++i) world.Create("Object").localPosition = {float(i), 0, 0};
+    for (auto _ : state) {
+        engine::RecordStepStart(world);
+        engine::RecordStepEnd(world);
+    }
+    state.counters["objects"] = double(state.range(0));
+}
+BENCHMARK(StepPoses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

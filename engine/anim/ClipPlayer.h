@@ -13,7 +13,7 @@ namespace engine {
 struct ClipEvent {
     float time = 0;          // seconds from the clip's start
     std::string operation;   // called on the components of the clip's object
-    std::vector<BoundCall> calls;  // run time: bound before the player's first frame
+    std::vector<BoundCall> calls{};  // run time: bound before the player's first frame
     void Describe(Fields& f) {
         f.Designer("time", time);
         f.Designer("operation", operation);

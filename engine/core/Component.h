@@ -2,7 +2,8 @@
 // The base of every behaviour component. The world calls the hooks in the frame order:
 // OnCreate when the object is first shown, OnEnabled / OnDisabled as the component becomes
 // (or stops being) both switched on and shown, OnBegin once before its first frame, then
-// OnStep every physics step, OnFrame every frame and OnAfterFrame after the frame's sequences.
+// OnInput every frame before the physics steps, OnStep every physics step, OnFrame every frame
+// and OnAfterFrame after the frame's sequences.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnBegin() {}
+    // Every frame, once the input is read and the UI has routed it, before the physics steps: where
+    // on-screen controls are turned into the inputs of what they steer, so this frame acts on them.
+    virtual void OnInput() {}
     virtual void OnStep() {}
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}

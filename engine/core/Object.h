@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/StepPose.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ public:
     void LookAt(Vec3 target);
     // A point in this object's space turned into world space.
     Vec3 TransformPoint(Vec3 local) const;
+    // Taken by the world around each physics step; what is drawn reads it (Drawn.h).
+    StepPose stepPose;
 
     // Adds a component; its creation call runs at once when the object is shown.
     template <class T, class... Args>

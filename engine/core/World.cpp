@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -139,6 +140,8 @@ std::vector<Object*> World::AllObjects() const {
     return all;
 }
 
+double World::StepFraction() const { return std::clamp(mAccumulator / mSettings.physicsStep, 0.0, 1.0); }
+
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -173,16 +176,22 @@ void World::Frame(double realFrameTime) {
         c.OnBegin();
     });
 
+    // Input calls: controls become this frame's inputs before anything steps on them.
+    each([](Component& c) { if (c.mBegun) c.OnInput(); });
+
     // 4. Physics steps.
     mAccumulator += mFrameTime;
     const double step = mSettings.physicsStep;
     while (mAccumulator >= step - 1e-9) {
         mAccumulator -= step;
+        RecordStepStart(*this);
         mInStep = true;
         each([](Component& c) { if (c.mBegun) c.OnStep(); });
         for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
+        ++mStepCount;
+        RecordStepEnd(*this);
     }
 
     // 5. Every-frame calls.

@@ -98,6 +98,11 @@ public:
     double PhysicsStep() const { return mSettings.physicsStep; }
     void SetPhysicsStep(double seconds);
     long FrameCount() const { return mFrameCount; }
+    // Physics steps run so far.
+    long StepCount() const { return mStepCount; }
+    // How far the game time has come from the last physics step toward the next, 0..1: where
+    // what the steps move is drawn between them.
+    double StepFraction() const;
     // The game time from which a wait begun now counts (the start of the current frame).
     double WaitBase() const { return mInFrame ? mFrameStart : mTime; }
     bool TickingSequences() const { return mTickingSequences; }
@@ -191,6 +196,7 @@ private:
     double mAccumulator = 0;
     float mTimeScale = 1;
     long mFrameCount = 0;
+    long mStepCount = 0;
     bool mInFrame = false, mInStep = false, mTickingSequences = false;
 
     std::vector<std::string> mBuildList;

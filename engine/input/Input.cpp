@@ -38,7 +38,9 @@ void Input::SetKey(Key key, bool down) {
 }
 
 void Input::SetMouseButton(int button, bool down) {
-    if (button >= 0 && button < 3) mRawMouse[button] = down;
+    if (button < 0 || button >= 3) return;
+    if (button == 0 && down && !mRawMouse[0]) mRawMouseDownPosition = mMousePosition;
+    mRawMouse[button] = down;
 }
 
 void Input::SetMousePosition(Vec2 position) { mMousePosition = position; }
@@ -46,8 +48,8 @@ void Input::AddMouseMotion(Vec2 pixels) { mRawMotion += pixels; }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
     for (auto& t : mRawTouches)
-        if (t.fingerId == fingerId) { t = {fingerId, position, true, false}; return; }
-    mRawTouches.push_back({fingerId, position, true, false});
+        if (t.fingerId == fingerId) { t = {fingerId, position, position, true, false}; return; }
+    mRawTouches.push_back({fingerId, position, position, true, false});
 }
 
 void Input::TouchMove(int fingerId, Vec2 position) {
@@ -73,6 +75,7 @@ void Input::BeginFrame() {
     mHeld = mRawHeld;
     mMousePrev = mMouseHeld;
     mMouseHeld = mRawMouse;
+    if (mMouseHeld[0] && !mMousePrev[0]) mMouseDownPosition = mRawMouseDownPosition;
     mMotion = mRawMotion;
     mRawMotion = {};
     for (auto& v : mVirtual) { v.prev = v.held; v.held = v.raw; }
@@ -90,7 +93,8 @@ void Input::BeginFrame() {
                                [&](const Touch& t) { return t.fingerId == raw.fingerId; });
         if (it == mTouches.end()) {
             // A touch that went down and up between two frames still shows as begun once.
-            mTouches.push_back({raw.fingerId, raw.position, {}, TouchPhase::Began});
+            mTouches.push_back({raw.fingerId, raw.position, raw.position - raw.downPosition, raw.downPosition,
+                                TouchPhase::Began});
             if (!raw.down) raw.seen = true;
             continue;
         }

@@ -32,8 +32,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;  // reference-resolution pixels, y down
-    Vec2 delta;     // movement since the last frame, same units
+    Vec2 position;      // reference-resolution pixels, y down
+    Vec2 delta;         // movement since the last frame (since it went down, when it began), same units
+    Vec2 downPosition;  // where the finger went down, same units: a press goes there even when
+                        // the finger moved on before the frame that saw it begin
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -67,6 +69,8 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     Vec2 MousePosition() const { return mMousePosition; }
+    // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
+    Vec2 MouseDownPosition() const { return mMouseDownPosition; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }
     bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouseHeld[b] && !mMousePrev[b]; }
     bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouseHeld[b] && mMousePrev[b]; }
@@ -79,12 +83,12 @@ private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     struct Virtual { std::string name; bool held = false, prev = false, raw = false; };
     const Virtual* FindVirtual(std::string_view name) const;
-    struct RawTouch { int fingerId; Vec2 position; bool down; bool seen; };
+    struct RawTouch { int fingerId; Vec2 position; Vec2 downPosition; bool down; bool seen; };
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeys> mRawHeld{}, mHeld{}, mPrevHeld{};
     std::array<bool, 3> mRawMouse{}, mMouseHeld{}, mMousePrev{};
-    Vec2 mMousePosition, mRawMotion, mMotion;
+    Vec2 mMousePosition, mRawMotion, mMotion, mRawMouseDownPosition, mMouseDownPosition;
     std::vector<RawTouch> mRawTouches;
     std::vector<Touch> mTouches;
     std::vector<Virtual> mVirtual;

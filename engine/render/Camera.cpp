@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderScene.h"
@@ -34,7 +35,7 @@ Camera* Camera::Main(World& world) { return world.GetRenderScene().MainCamera();
 
 Mat4 Camera::ViewMatrix() const {
     const Object& o = GetObject();
-    return Mat4::View(o.Position(), o.Rotation());
+    return Mat4::View(DrawnPosition(o), DrawnRotation(o));
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

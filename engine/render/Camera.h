@@ -33,6 +33,7 @@ public:
     static Camera* Main(World& world);
 
     bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (unsigned(cullingMask) >> layer & 1u); }
+    // From where the camera is drawn this frame, between physics steps (Drawn.h).
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
     // A world point in pixels of a `width` × `height` picture (y down); z is the distance in

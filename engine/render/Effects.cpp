@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -34,8 +35,8 @@ void Quad(std::vector<FxVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, std::uint3
 void BuildEffects(const RenderScene& scene, const Camera& camera, std::vector<FxVertex>& out) {
     out.clear();
     const Object& eyeObject = camera.GetObject();
-    const Vec3 eye = eyeObject.Position();
-    const Quat eyeRotation = eyeObject.Rotation();
+    const Vec3 eye = DrawnPosition(eyeObject);
+    const Quat eyeRotation = DrawnRotation(eyeObject);
     const Vec3 right = eyeRotation * Vec3::Right(), up = eyeRotation * Vec3::Up();
     for (LineRenderer* line : scene.Lines()) {
         if (!camera.DrawsLayer(line->GetObject().layer) || line->positions.size() < 2) continue;

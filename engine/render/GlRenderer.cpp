@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -209,7 +210,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
 
 void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& env) {
     const Object& o = camera.GetObject();
-    const Quat r = o.Rotation();
+    const Quat r = DrawnRotation(o);
     const float t = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
     // At the far plane, behind everything drawn so far; writes no depth.
     glEnable(GL_DEPTH_TEST);
@@ -259,7 +260,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         case CameraClear::Nothing: break;
     }
 
-    const Vec3 eye = camera.GetObject().Position();
+    const Vec3 eye = DrawnPosition(camera.GetObject());
     const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     const Frustum frustum = Frustum::From(viewProj);
     glEnable(GL_DEPTH_TEST);
@@ -295,7 +296,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         if (!frustum.Sees(model.TransformPoint(mesh->Center()), mesh->Radius() * grow)) continue;
         if (r->color.a < 0.999f) { mSeeThrough.push_back(r); continue; }
-        DrawMesh(mMeshes.For(*mesh), model, o.Rotation(), scale, r->color);
+        DrawMesh(mMeshes.For(*mesh), model, DrawnRotation(o), scale, r->color);
     }
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
@@ -319,7 +320,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     }
     for (MeshRenderer* r : mSeeThrough) {
         const Object& o = r->GetObject();
-        DrawMesh(mMeshes.For(*r->Resolved()), WorldMatrix(o), o.Rotation(), WorldScale(o), r->color);
+        DrawMesh(mMeshes.For(*r->Resolved()), WorldMatrix(o), DrawnRotation(o), WorldScale(o), r->color);
     }
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
@@ -328,7 +329,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
 
 void GlRenderer::DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env) {
     BuildEffects(world.GetRenderScene(), camera, mFxVertices);
-    const Vec3 eye = camera.GetObject().Position();
+    const Vec3 eye = DrawnPosition(camera.GetObject());
     if (mFxVertices.empty()) return;
     mFxProgram.Use();
     SetMat4(mF.viewProj, viewProj);

@@ -1,11 +1,12 @@
 #include "engine/render/Mat4.h"
 
+#include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 Mat4 WorldMatrix(const Object& o) {
-    Mat4 local = Mat4::FromTRS(o.localPosition, o.localRotation, o.localScale);
+    Mat4 local = Mat4::FromTRS(DrawnLocalPosition(o), DrawnLocalRotation(o), o.localScale);
     return o.Parent() ? WorldMatrix(*o.Parent()) * local : local;
 }
 

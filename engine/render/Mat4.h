@@ -71,7 +71,7 @@ struct Mat4 {
     }
 };
 
-// The object's transform to world space, through its parents.
+// The object's transform to world space, through its parents, as drawn this frame (Drawn.h).
 Mat4 WorldMatrix(const Object& object);
 // The product of the object's scales through its parents.
 Vec3 WorldScale(const Object& object);

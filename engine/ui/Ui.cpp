@@ -131,10 +131,11 @@ Object* Ui::HitTest(Vec2 point) const {
 
 void Ui::Route() {
     Input& in = mWorld.GetInput();
-    if (in.GetMouseButtonDown(0)) Down(-1, in.MousePosition());
+    // A press goes where it went down, though the pointer may have moved on within the frame.
+    if (in.GetMouseButtonDown(0)) Down(-1, in.MouseDownPosition());
     if (in.GetMouseButtonUp(0)) Up(-1, in.MousePosition());
     for (const Touch& t : in.Touches()) {
-        if (t.phase == TouchPhase::Began) Down(t.fingerId, t.position);
+        if (t.phase == TouchPhase::Began) Down(t.fingerId, t.downPosition);
         if (t.phase == TouchPhase::Ended) Up(t.fingerId, t.position);
     }
 }

@@ -25,7 +25,12 @@ void FixedTouchField::OnPointerDown(int pointerId, engine::Vec2 position) {
 
 void FixedTouchField::OnPointerUp(int, engine::Vec2) { Pressed = false; }
 
-void FixedTouchField::OnFrame() {
+void FixedTouchField::OnFrame() { Refresh(); }
+
+void FixedTouchField::Refresh() {
+    const long frame = GetWorld().FrameCount();
+    if (mFrame == frame) return;
+    mFrame = frame;
     if (!Pressed) {
         TouchDist = {};
         return;

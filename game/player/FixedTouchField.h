@@ -15,6 +15,9 @@ public:
     void OnFrame() override;
     void OnPointerDown(int pointerId, engine::Vec2 position) override;
     void OnPointerUp(int pointerId, engine::Vec2 position) override;
+    // Brings TouchDist up to this frame's pointer, once a frame: a reader that calls it first
+    // gets this frame's drag whatever the order of the frame's calls.
+    void Refresh();
 
     engine::Vec2 TouchDist;          // pixels moved since the last frame; (0, 0) when not pressed
     engine::Vec2 PointerOld;         // the pointer's position in the last frame
@@ -22,6 +25,9 @@ public:
 
 protected:
     int PointerId = 0;               // the pointer that pressed the area (-1: the mouse)
+
+private:
+    long mFrame = -1;                // the frame of the last refresh
 };
 
 }  // namespace game

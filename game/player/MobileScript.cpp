@@ -12,10 +12,12 @@ void MobileScript::Describe(engine::Fields& f) {
 
 void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonController>(); }
 
-void MobileScript::OnFrame() {
+void MobileScript::OnInput() {
     if (!mController) return;
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
-    if (TouchField) mController->m_MouseLook.LookAxis = TouchField->TouchDist;
+    if (!TouchField) return;
+    TouchField->Refresh();
+    mController->m_MouseLook.LookAxis = TouchField->TouchDist;
 }
 
 }  // namespace game

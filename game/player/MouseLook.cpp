@@ -31,7 +31,14 @@ void MouseLook::LookRotation(engine::Object& character, engine::Object* camera, 
     if (!(character.localRotation == mGivenCharacterRot)) m_CharacterTargetRot = character.localRotation;
     m_CharacterTargetRot = m_CharacterTargetRot * Quat::Euler(0, yRot, 0);
     // A positive pitch looks down: looking up is a negative turn about x.
-    m_CameraTargetRot = m_CameraTargetRot * Quat::Euler(-xRot, 0, 0);
+    float pitchStep = -xRot;
+    if (clampVerticalRotation) {
+        // A stroke that carried the tilt past straight up or down would wrap round before the
+        // clamp sees it and flip the view: it stops at the limit instead.
+        const float pitch = PitchOf(m_CameraTargetRot);
+        pitchStep = engine::Clamp(pitch + pitchStep, MinimumX, MaximumX) - pitch;
+    }
+    m_CameraTargetRot = m_CameraTargetRot * Quat::Euler(pitchStep, 0, 0);
     if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
     // The clamped target is not unit length; the objects take it normalised.
     const Quat characterTarget = m_CharacterTargetRot.Normalized();
@@ -44,6 +51,10 @@ void MouseLook::LookRotation(engine::Object& character, engine::Object* camera, 
         if (camera) camera->localRotation = cameraTarget;
     }
     mGivenCharacterRot = character.localRotation;
+}
+
+float MouseLook::PitchOf(Quat q) {
+    return 114.59156f * std::atan(q.x / q.w);  // twice the half angle, in degrees
 }
 
 Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {

@@ -29,6 +29,8 @@ struct MouseLook {
     void LookRotation(engine::Object& character, engine::Object* camera, float frameTime);
     // Keeps the tilt of a rotation about x within MinimumX..MaximumX.
     engine::Quat ClampRotationAroundXAxis(engine::Quat q) const;
+    // The tilt about x of a rotation, degrees in (-180, 180], as the clamp measures it.
+    static float PitchOf(engine::Quat q);
 
 private:
     // The character's rotation as the last look left it: any other means it was turned from

@@ -28,6 +28,7 @@ void PlayerLook::OnBegin() {
 
 void PlayerLook::OnFrame() {
     const engine::Input& in = GetWorld().GetInput();
+    if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
                                       : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
     m_MouseLook.LookRotation(GetObject(), cameraObject, float(GetWorld().FrameTime()));

@@ -84,6 +84,26 @@ TEST(Input, TouchesGoThroughTheirPhases) {
     EXPECT_EQ(in.TouchCount(), 0);
 }
 
+TEST(Input, ATouchThatMovedBeforeItsFirstFrameBeginsWhereItWentDown) {
+    Input in;
+    in.TouchDown(2, {100, 600});
+    in.TouchMove(2, {180, 560});
+    in.BeginFrame();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(in.Touches()[0].downPosition, (engine::Vec2{100, 600}));
+    EXPECT_EQ(in.Touches()[0].position, (engine::Vec2{180, 560}));
+    EXPECT_EQ(in.Touches()[0].delta, (engine::Vec2{80, -40}));
+    // The mouse likewise.
+    in.SetMousePosition({10, 20});
+    in.SetMouseButton(0, true);
+    in.SetMousePosition({50, 20});
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_EQ(in.MouseDownPosition(), (engine::Vec2{10, 20}));
+    EXPECT_EQ(in.MousePosition(), (engine::Vec2{50, 20}));
+}
+
 TEST(Input, TouchDownAndUpBetweenFramesStillShows) {
     Input in;
     in.TouchDown(1, {5, 5});

@@ -111,6 +111,16 @@ TEST_F(WindowTest, FingersGetSmallIdsAndReferencePixels) {
     EXPECT_EQ(input.Touches()[1].fingerId, 0);
 }
 
+TEST_F(WindowTest, AFingerThatMovesBeforeTheFrameKeepsWhereItWentDown) {
+    Finger(SDL_FINGERDOWN, 90011, 0.25f, 0.5f);
+    Finger(SDL_FINGERMOTION, 90011, 0.5f, 0.25f);
+    Poll();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(input.Touches()[0].downPosition, (engine::Vec2{320, 360}));
+    EXPECT_EQ(input.Touches()[0].position, (engine::Vec2{640, 180}));
+}
+
 TEST_F(WindowTest, ScriptedRunsIgnoreDevicesButKeepTheWindowKeys) {
     Key(SDL_SCANCODE_W, true);
     Key(SDL_SCANCODE_F12, true);

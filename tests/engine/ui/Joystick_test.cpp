@@ -1,4 +1,5 @@
 #include "SceneFixture.h"
+#include "engine/scene/Script.h"
 #include "engine/ui/Joystick.h"
 
 using namespace engine;
@@ -89,6 +90,48 @@ TEST(Joystick, PressedFollowsTheFingerThatWentDownOnIt) {
     s.Frames(1);
     EXPECT_TRUE(stick.Pressed());
     EXPECT_NEAR(stick.Horizontal(), -0.25f, 1e-4);
+}
+
+TEST(Joystick, AQuickSwipeThatStartsOnItGrabsIt) {
+    // The pointer goes down on the joystick and moves off it before the frame that sees it.
+    enum class Way { Finger, Mouse, Script };
+    struct Case { Way way; Vec2 to; Vec2 expected; const char* what; };
+    for (const Case& c : {Case{Way::Finger, {640, 460}, {1, 0}, "a finger swiped far right"},
+                          Case{Way::Finger, kCentre + Vec2{0, 60}, {0, -0.6f}, "a finger within it"},
+                          Case{Way::Mouse, {340, 100}, {0, 1}, "the mouse swiped far up"},
+                          Case{Way::Script, {640, 460}, {1, 0}, "a script's touch down and move"}}) {
+        SceneFixture s;
+        s.Build(kSticks);
+        auto& stick = *s.world.Find("Fixed")->Get<FixedJoystick>();
+        s.Frames(1);
+        Input& in = s.world.GetInput();
+        const Vec2 down = kCentre + Vec2{10, 0};
+        if (c.way == Way::Finger) {
+            in.TouchDown(2, down);
+            in.TouchMove(2, c.to);
+            s.Frames(1);
+        } else if (c.way == Way::Mouse) {
+            in.SetMousePosition(down);
+            in.SetMouseButton(0, true);
+            in.SetMousePosition(c.to);
+            s.Frames(1);
+        } else {
+            engine::Script script;
+            std::string error;
+            const std::string text = "touch down 2 350 460\ntouch move 2 " + std::to_string(c.to.x) + " " +
+                                     std::to_string(c.to.y) + "\nframes 1\n";
+            ASSERT_TRUE(script.Parse(text, "t.script", error)) << error;
+            engine::Script::Host host{&s.world, SceneFixture::kFrameTime, [&] {
+                                          s.Frames(1);
+                                          return true;
+                                      }, {}};
+            ASSERT_TRUE(script.Run(host, error)) << error;
+        }
+        EXPECT_TRUE(stick.Pressed()) << c.what;
+        EXPECT_NEAR(stick.Horizontal(), c.expected.x, 1e-4) << c.what << ": the moved position, this frame";
+        EXPECT_NEAR(stick.Vertical(), c.expected.y, 1e-4) << c.what;
+        EXPECT_NEAR(s.world.Find("Knob")->Get<UiRect>()->position.x, c.expected.x * 100, 1e-2) << c.what;
+    }
 }
 
 TEST(VariableJoystick, FloatingAndDynamicBackgroundsFollowThePress) {

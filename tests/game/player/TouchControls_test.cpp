@@ -2,6 +2,7 @@
 
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
+#include "engine/core/Drawn.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -119,6 +120,81 @@ TEST(MobileScript, FeedsTheJoystickAndTheLookAreaIntoTheController) {
     s.Frames(2);
     EXPECT_EQ(fpc.WalkAxis, (Vec2{0, 0})) << "the joystick let go";
     EXPECT_EQ(fpc.m_MouseLook.LookAxis, (Vec2{0, 0}));
+}
+
+namespace {
+
+// The touch setup as the levels order it: the player (controller, then MobileScript) before the
+// HUD, so the look area comes last in every frame.
+struct TouchLevel {
+    explicit TouchLevel(SceneFixture& s) {
+        std::string player = playerscenes::TouchPlayer();
+        player.insert(player.find(R"({"type": "AudioSource"})"),
+                      R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
+        s.Build(Scene({playerscenes::kFloor, player, kHud}));
+        fpc = s.world.FindComponent<game::FirstPersonController>();
+        player_ = &fpc->GetObject();
+        camera = player_->Child("Main Camera");
+        s.Frames(30);  // settled on the floor
+    }
+    game::FirstPersonController* fpc;
+    Object* player_;
+    Object* camera;
+};
+
+}  // namespace
+
+TEST(MobileScript, AWalkingPlayerIsDrawnFurtherOnInEveryFrame) {
+    SceneFixture s;
+    TouchLevel t(s);
+    Input& in = s.world.GetInput();
+    s.Frames(1);  // 31 frames in: the next one runs a step
+    // A quick push up on the joystick: down and moved within one frame.
+    const float start = t.player_->Position().z;
+    in.TouchDown(0, {190, 540});
+    in.TouchMove(0, {190, 440});
+    const long steps = s.world.StepCount();
+    s.Frames(1);
+    ASSERT_GT(s.world.StepCount(), steps);
+    EXPECT_GT(t.player_->Position().z, start) << "this frame's steps walk by this frame's joystick";
+    s.Frames(10);
+    float player = DrawnPosition(*t.player_).z, eye = DrawnPosition(*t.camera).z;
+    int stillFrames = 0;
+    for (int i = 0; i < 36; ++i) {
+        const float truePlace = t.player_->Position().z;
+        s.Frames(1);
+        stillFrames += t.player_->Position().z == truePlace;
+        const float nowPlayer = DrawnPosition(*t.player_).z, nowEye = DrawnPosition(*t.camera).z;
+        // 5 units a second: 1/12 a frame.
+        EXPECT_NEAR(nowPlayer - player, 5.0f / 60, 1e-3) << "frame " << i;
+        EXPECT_GT(nowEye, eye) << "the view moves on too, frame " << i;
+        player = nowPlayer;
+        eye = nowEye;
+    }
+    EXPECT_EQ(stillFrames, 6) << "one frame in six runs no step";
+}
+
+TEST(MobileScript, TheLookTurnsTheDrawnViewInTheFrameOfTheDrag) {
+    SceneFixture s;
+    TouchLevel t(s);
+    Input& in = s.world.GetInput();
+    Vec2 finger{900, 360};
+    in.TouchDown(1, finger);
+    s.Frames(1);
+    float heading = 0, pitch = 0;  // degrees; the controller's sensitivities are 2 a pixel
+    for (int i = 0; i < 10; ++i) {
+        const Vec2 drag{3, float(i % 3) - 1};  // right, and up or down a little (y down)
+        finger += drag;
+        in.TouchMove(1, finger);
+        s.Frames(1);
+        heading += drag.x * 2;
+        pitch += drag.y * 2;  // a drag down on the screen tilts the view down
+        const Quat expected = Quat::Euler(pitch, heading, 0);
+        const Vec3 forward = DrawnRotation(*t.camera) * Vec3::Forward(), want = expected * Vec3::Forward();
+        EXPECT_NEAR(forward.x, want.x, 1e-4) << "frame " << i;
+        EXPECT_NEAR(forward.y, want.y, 1e-4) << "frame " << i;
+        EXPECT_NEAR(forward.z, want.z, 1e-4) << "frame " << i;
+    }
 }
 
 TEST(scr_camera, SweepsTheHeadingOnRealTimeAndKeepsPitchAndRoll) {
