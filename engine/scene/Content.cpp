@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_set>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ContentImpl.h"
@@ -24,6 +27,76 @@ public:
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 16u << 20;
+// Deeper brackets are refused before parsing: the walks over a parsed value recurse per level.
+// Above what the object and value limits allow in a scene file.
+constexpr int kMaxTextDepth = 200;
+
+bool CheckNesting(std::string_view text, const std::string& file, std::string& error) {
+    int depth = 0;
+    int line = 1;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\n') ++line;
+        if (inText) {
+            if (ch == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+            else if (ch == '"') inText = false;
+            continue;
+        }
+        if (ch == '"') inText = true;
+        else if (ch == ']' || ch == '}') --depth;
+        else if ((ch == '[' || ch == '{') && ++depth > kMaxTextDepth) {
+            error = file + ": line " + std::to_string(line) + ": brackets nest deeper than " +
+                    std::to_string(kMaxTextDepth) + " levels";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Notes the first key that an object repeats: the parser would keep its last value silently.
+class DuplicateKeys {
+public:
+    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            if (mOpen == mKeys.size()) mKeys.emplace_back();
+            mKeys[mOpen++].clear();
+        } else if (event == Event::key && mOpen > 0) {
+            if (!mKeys[mOpen - 1].insert(parsed.get<std::string>()).second && mKey.empty()) {
+                mKey = parsed.get<std::string>();
+                mDepth = mOpen;
+            }
+        } else if (event == Event::object_end && mOpen > 0) {
+            if (mOpen == mDepth) mWhere = Name(parsed);
+            --mOpen;
+        }
+        return true;
+    }
+    bool Found() const { return !mKey.empty(); }
+    std::string Message() const { return "duplicate key \"" + mKey + "\" in " + mWhere; }
+
+private:
+    static std::string Name(const nlohmann::json& object) {
+        auto name = object.find("name");
+        if (name != object.end() && name->is_string()) return "object \"" + name->get<std::string>() + "\"";
+        auto type = object.find("type");
+        if (type != object.end() && type->is_string()) return "component \"" + type->get<std::string>() + "\"";
+        return Content::Impl::Describe(object);
+    }
+
+    std::vector<std::unordered_set<std::string>> mKeys;  // reused from object to object
+    std::size_t mOpen = 0;
+    std::string mKey;
+    std::size_t mDepth = 0;
+    std::string mWhere;
+};
+
+// An object's name for messages, whatever its "name" holds.
+std::string NodeName(const nlohmann::json& node) {
+    auto name = node.find("name");
+    return name != node.end() && name->is_string() ? name->get<std::string>() : std::string("?");
+}
 
 }  // namespace
 
@@ -41,9 +114,10 @@ bool Content::Impl::ReadText(const std::filesystem::path& path, std::string& tex
 }
 
 bool Content::Impl::Parse(std::string_view text, const std::string& file, json& out, std::string& error) {
+    if (!CheckNesting(text, file, error)) return false;
+    DuplicateKeys duplicates;
     try {
-        out = json::parse(text);
-        return true;
+        out = json::parse(text, std::ref(duplicates));
     } catch (const json::parse_error& e) {
         error = file + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what();
         return false;
@@ -52,6 +126,11 @@ bool Content::Impl::Parse(std::string_view text, const std::string& file, json& 
         error = file + ": unreadable JSON: " + e.what();
         return false;
     }
+    if (duplicates.Found()) {
+        error = file + ": " + duplicates.Message();
+        return false;
+    }
+    return true;
 }
 
 std::string Content::Impl::Where(Ctx& c, Object& o, std::string_view field) {
@@ -60,30 +139,50 @@ std::string Content::Impl::Where(Ctx& c, Object& o, std::string_view field) {
     return s;
 }
 
-Object* Content::Impl::Resolve(Ctx& c, std::string_view path) {
+Object* Content::Impl::Resolve(Ctx& c, std::string_view path, std::string& why) {
+    // Each step must name exactly one object: of two siblings of one name, either could be meant.
+    auto pick = [&](const std::vector<Object*>& candidates, std::string_view name, Object* under) -> Object* {
+        Object* found = nullptr;
+        for (Object* o : candidates) {
+            if (o->name != name) continue;
+            if (found) {
+                why = "path \"" + std::string(path) + "\" is ambiguous: two objects named \"" + std::string(name) +
+                      "\" " + (under ? "under \"" + under->Path() + "\"" : std::string("at the top"));
+                return nullptr;
+            }
+            found = o;
+        }
+        if (!found) why = "no object at path \"" + std::string(path) + "\"";
+        return found;
+    };
+    std::size_t start = 0;
     std::size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    Object* o = nullptr;
-    for (Object* r : c.roots)
-        if (r->name == first) { o = r; break; }
+    Object* o = pick(c.roots, path.substr(0, slash), nullptr);
     while (o && slash != std::string_view::npos) {
-        path = path.substr(slash + 1);
-        slash = path.find('/');
-        o = o->Child(path.substr(0, slash));
+        start = slash + 1;
+        slash = path.find('/', start);
+        o = pick(o->Children(), path.substr(start, slash == std::string_view::npos ? slash : slash - start), o);
     }
     return o;
 }
 
 Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::string& error) {
-    std::string parentPath = parent ? parent->Path() + "/" : "";
-    if (!node.is_object()) { error = c.file + ": under \"" + parentPath + "\": an object must be a JSON object"; return nullptr; }
+    // The parent's path only for a message: making it for every object is quadratic in depth.
+    auto under = [&] { return c.file + ": under \"" + (parent ? parent->Path() + "/" : std::string()) + "\""; };
+    if (!node.is_object()) { error = under() + ": an object must be a JSON object"; return nullptr; }
+    auto named = [&] {
+        return c.file + ": object \"" + (parent ? parent->Path() + "/" : std::string()) + NodeName(node) + "\"";
+    };
+    if (c.objectDepth >= kMaxObjectDepth) {
+        error = named() + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        return nullptr;
+    }
     for (auto& item : node.items()) {
         const std::string key = item.key();
         static const char* kKeys[] = {"name", "tag", "layer", "shown", "position", "rotation",
                                       "scale", "components", "children", "template"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; })) {
-            error = c.file + ": object \"" + parentPath + node.value("name", std::string("?")) +
-                    "\": unknown key \"" + key + "\"";
+            error = named() + ": unknown key \"" + key + "\"";
             return nullptr;
         }
     }
@@ -93,7 +192,7 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
         if (!o) return nullptr;
     } else {
         if (!node.contains("name") || !node["name"].is_string()) {
-            error = c.file + ": under \"" + parentPath + "\": an object needs a \"name\"";
+            error = under() + ": an object needs a \"name\"";
             return nullptr;
         }
         o = &c.world.CreateStaged(node["name"].get<std::string>(), parent);
@@ -109,27 +208,29 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
     if (node.contains("children")) {
         const json& children = node["children"];
         if (!children.is_array()) { error = Where(c, *o, "children") + ": expected a list"; return nullptr; }
+        ++c.objectDepth;
         for (auto& ch : children)
             if (!BuildNode(c, ch, o, error)) return nullptr;
+        --c.objectDepth;
     }
     return o;
 }
 
 Object* Content::Impl::BuildTemplateInstance(Ctx& c, const json& path, Object* parent, std::string& error) {
-    std::string where = c.file + ": under \"" + (parent ? parent->Path() : std::string()) + "\"";
-    if (!path.is_string()) { error = where + ": \"template\" must be a file path"; return nullptr; }
-    if (c.depth >= kMaxTemplateDepth) { error = where + ": templates nest too deep"; return nullptr; }
+    auto where = [&] { return c.file + ": under \"" + (parent ? parent->Path() : std::string()) + "\""; };
+    if (!path.is_string()) { error = where() + ": \"template\" must be a file path"; return nullptr; }
+    if (c.depth >= kMaxTemplateDepth) { error = where() + ": templates nest too deep"; return nullptr; }
     TemplateRef ref;
     std::string why;
-    if (!c.content.LoadTemplate(c.world, path.get<std::string>(), ref, why)) { error = where + ": " + why; return nullptr; }
+    if (!c.content.LoadTemplate(c.world, path.get<std::string>(), ref, why)) { error = where() + ": " + why; return nullptr; }
     return BuildDesc(c.world, c.content, *ref.desc, parent, c.depth + 1, error);
 }
 
 Object* Content::Impl::BuildDesc(World& w, Content& content, const TemplateDesc& desc, Object* parent, int depth,
                                  std::string& error) {
-    Ctx t{w, content, desc.file, depth, {}, {}};
+    Ctx t{w, content, desc.file, depth, {}, {}, {}, 0};
     Object* root = BuildNode(t, desc.root, nullptr, error);
-    if (root && !ResolveAll(t, error)) root = nullptr;
+    if (root && (!ResolveAll(t, error) || !ValidateAll(t, error))) root = nullptr;
     if (!root) {
         for (Object* r : t.roots) w.Discard(*r);
         return nullptr;
@@ -148,6 +249,18 @@ bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
     return true;
 }
 
+bool Content::Impl::ValidateAll(Ctx& c, std::string& error) {
+    for (Component* comp : c.made) {
+        std::string field, why;
+        if (comp->Validate(field, why)) continue;
+        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) +
+                ": " + why;
+        return false;
+    }
+    c.made.clear();
+    return true;
+}
+
 bool Content::Impl::BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& roots, std::string& error) {
     bool ok = true;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -160,7 +273,7 @@ bool Content::Impl::BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& ro
     if (ok)
         for (auto& node : doc["objects"])
             if (!BuildNode(c, node, nullptr, error)) { ok = false; break; }
-    if (ok) ok = ResolveAll(c, error);
+    if (ok) ok = ResolveAll(c, error) && ValidateAll(c, error);
     if (!ok) {
         for (Object* r : c.roots) c.world.Discard(*r);
         return false;
@@ -213,7 +326,7 @@ bool Content::BuildFromText(World& world, std::string_view text, const std::stri
                             std::vector<Object*>& roots, std::string& error) {
     json doc;
     if (!Impl::Parse(text, file, doc, error)) return false;
-    Impl::Ctx c{world, *this, file, 0, {}, {}};
+    Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0};
     return Impl::BuildRoots(c, doc, roots, error);
 }
 
@@ -228,13 +341,24 @@ bool Content::LoadTemplate(World& world, const std::string& path, TemplateRef& o
         out = {path, it->second};
         return true;
     }
+    // A template on the way to being checked that is asked for again copies itself without end.
+    for (std::size_t i = 0; i < mLoading.size(); ++i) {
+        if (mLoading[i] != path) continue;
+        error = "templates copy each other without end: ";
+        for (std::size_t j = i; j < mLoading.size(); ++j) error += mLoading[j] + " -> ";
+        error += path;
+        return false;
+    }
     auto full = mFolder / rel;
     std::string text;
     auto desc = std::make_shared<TemplateDesc>();
     desc->file = full.string();
     if (!Impl::ReadText(full, text, error) || !Impl::Parse(text, desc->file, desc->root, error)) return false;
-    // Build it once apart to check it; a template that cannot be built is refused here.
-    Object* probe = Impl::BuildDesc(world, *this, *desc, nullptr, 1, error);
+    // Build it once apart to check it, as deep as it will be copied; a template that cannot be
+    // built is refused here.
+    mLoading.push_back(path);
+    Object* probe = Impl::BuildDesc(world, *this, *desc, nullptr, static_cast<int>(mLoading.size()), error);
+    mLoading.pop_back();
     if (!probe) return false;
     world.Discard(*probe);
     mTemplates[path] = desc;

@@ -1,5 +1,6 @@
 // JSON to fields: a component's or a record's values from a scene or template file, checked
 // against the declaration of its type.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -13,15 +14,66 @@ namespace engine {
 
 using json = nlohmann::json;
 
+namespace {
+
+constexpr std::size_t kDescribeChars = 60;
+
+// Writes `v` into `out` until it holds more than `limit` characters: a bad value may be huge.
+void DescribeInto(const json& v, std::string& out, std::size_t limit) {
+    const auto replace = json::error_handler_t::replace;  // a text cut short may end inside a character
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        out += json(text.substr(0, limit + 1 - std::min(out.size(), limit))).dump(-1, ' ', false, replace);
+        return;
+    }
+    if (!v.is_structured()) { out += v.dump(-1, ' ', false, replace); return; }
+    out += v.is_object() ? '{' : '[';
+    bool first = true;
+    for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (v.is_object()) {
+            DescribeInto(json(it.key()), out, limit);
+            out += ':';
+        }
+        DescribeInto(*it, out, limit);
+    }
+    out += v.is_object() ? '}' : ']';
+}
+
+}  // namespace
+
 std::string Content::Impl::Describe(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    std::string s;
+    DescribeInto(v, s, kDescribeChars);
+    return s.size() > kDescribeChars ? s.substr(0, kDescribeChars - 3) + "..." : s;
 }
 
 bool Content::Impl::Number(const json& v, double& out) {
     if (!v.is_number()) return false;
     out = v.get<double>();
-    return std::isfinite(out);
+    return std::isfinite(out) && std::fabs(out) <= std::numeric_limits<float>::max();
+}
+
+bool Content::Impl::Integer(const json& v, long long low, long long high, long long& out) {
+    // A number above the signed 64-bit range is kept unsigned; read as signed it would wrap.
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (high < 0 || u > static_cast<unsigned long long>(high)) return false;
+        out = static_cast<long long>(u);
+        return out >= low;
+    }
+    if (!v.is_number_integer()) return false;
+    out = v.get<long long>();
+    return out >= low && out <= high;
+}
+
+int Content::Impl::ValueDepth(const json& v, int limit) {
+    if (!v.is_structured()) return 0;
+    if (limit < 0) return 1;
+    int deepest = 0;
+    for (auto& item : v) deepest = std::max(deepest, ValueDepth(item, limit - 1));
+    return deepest + 1;
 }
 
 bool Content::Impl::Floats(const json& v, std::size_t n, float* out) {
@@ -56,10 +108,14 @@ bool Content::Impl::ParseArg(const json& v, ArgValue& arg) {
     if (v.is_null()) arg = std::monostate{};
     else if (v.is_boolean()) arg = v.get<bool>();
     else if (v.is_number_integer()) {
-        auto i = v.get<long long>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        long long i;
+        if (!Integer(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i)) return false;
         arg = static_cast<int>(i);
-    } else if (v.is_number()) arg = v.get<float>();
+    } else if (v.is_number()) {
+        double d;
+        if (!Number(v, d)) return false;
+        arg = static_cast<float>(d);
+    }
     else if (v.is_string()) arg = v.get<std::string>();
     else return false;
     return true;
@@ -95,14 +151,14 @@ bool Content::Impl::Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, 
             return true;
         case FieldKind::Int: {
             if (!v.is_number_integer()) return bad("an integer");
-            auto i = v.get<long long>();
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            long long i;
+            if (!Integer(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
                 return bad("a 32-bit integer");
             *static_cast<int*>(f.ptr) = static_cast<int>(i);
             return true;
         }
         case FieldKind::Float:
-            if (!Number(v, d)) return bad("a number");
+            if (!Number(v, d)) return bad(v.is_number() ? "a number within the range of a float" : "a number");
             *static_cast<float*>(f.ptr) = static_cast<float>(d);
             return true;
         case FieldKind::Text:
@@ -138,8 +194,9 @@ bool Content::Impl::Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, 
             std::string name = field;
             Object* owner = &o;
             c.refs.push_back([info, path, name, owner](Ctx& cx, std::string& err) {
-                Object* target = Resolve(cx, path);
-                if (!target) { err = Where(cx, *owner, name) + ": no object at path \"" + path + "\""; return false; }
+                std::string why;
+                Object* target = Resolve(cx, path, why);
+                if (!target) { err = Where(cx, *owner, name) + ": " + why; return false; }
                 if (info.kind == FieldKind::Object) { *static_cast<Object**>(info.ptr) = target; return true; }
                 Component* comp = info.findOn(*target);
                 if (!comp) {
@@ -205,8 +262,9 @@ bool Content::Impl::ApplyCall(Ctx& c, CallBinding& call, const json& v, Object& 
     Object* owner = &o;
     std::string name = field;
     c.refs.push_back([slot, path, owner, name](Ctx& cx, std::string& err) {
-        Object* target = Resolve(cx, path);
-        if (!target) { err = Where(cx, *owner, name) + ": no object at path \"" + path + "\""; return false; }
+        std::string why;
+        Object* target = Resolve(cx, path, why);
+        if (!target) { err = Where(cx, *owner, name) + ": " + why; return false; }
         Component* comp = target->GetByType(slot->type);
         if (!comp) { err = Where(cx, *owner, name) + ": object \"" + path + "\" has no " + slot->type; return false; }
         Fields fs;
@@ -245,6 +303,7 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
     if (!comp) { error = Where(c, o, "") + ": unknown component type \"" + type + "\""; return false; }
     Component& ref = *comp;
     o.Attach(std::move(comp));  // staged: no hook runs yet
+    c.made.push_back(&ref);
     Fields fs;
     ref.Describe(fs);
     for (auto& [key, value] : node.items()) {
@@ -258,6 +317,10 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
         const FieldInfo* f = fs.Find(key);
         if (!f) { error = Where(c, o, name) + ": unknown field"; return false; }
         if (!f->designer) { error = Where(c, o, name) + ": computed at run time, cannot be set"; return false; }
+        if (ValueDepth(value, kMaxValueDepth) > kMaxValueDepth) {
+            error = Where(c, o, name) + ": the value nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
+            return false;
+        }
         if (!Apply(c, *f, value, o, name, error)) return false;
     }
     return true;
@@ -285,12 +348,12 @@ bool Content::Impl::ApplyTransform(Ctx& c, const json& node, Object& o, std::str
         o.tag = node["tag"].get<std::string>();
     }
     if (node.contains("layer")) {
-        const json& l = node["layer"];
-        if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() > 31) {
+        long long layer;
+        if (!Integer(node["layer"], 0, 31, layer)) {
             error = Where(c, o, "layer") + ": expected an integer from 0 to 31";
             return false;
         }
-        o.layer = l.get<int>();
+        o.layer = static_cast<int>(layer);
     }
     if (node.contains("shown")) {
         if (!node["shown"].is_boolean()) { error = Where(c, o, "shown") + ": expected true or false"; return false; }

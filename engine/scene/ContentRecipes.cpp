@@ -41,6 +41,15 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
                 if (!ParseSound(value[i], where + ": layer " + std::to_string(i + 1), r.layers[i], depth + 1, error)) return false;
             continue;
         }
+        if (key == "seed") {
+            long long seed;
+            if (!Content::Impl::Integer(value, 0, 4294967295LL, seed)) {
+                error = where + ": \"seed\" must be a whole number from 0 to 4294967295";
+                return false;
+            }
+            r.seed = static_cast<std::uint32_t>(seed);
+            continue;
+        }
         double d;
         if (!value.is_number() || !std::isfinite(d = value.get<double>()) || d < 0) {
             error = where + ": \"" + key + "\" must be a number of 0 or more";
@@ -58,7 +67,6 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
         else if (key == "lowpass") r.lowpass = d;
         else if (key == "lowpassEnd") r.lowpassEnd = d;
         else if (key == "delay") r.delay = d;
-        else if (key == "seed") r.seed = static_cast<std::uint32_t>(std::min(d, 4294967295.0));
         else { error = where + ": unknown key \"" + key + "\""; return false; }
     }
     return true;
@@ -68,8 +76,9 @@ bool ParseVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     float f[3];
     for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return false;
-        f[i] = v[i].get<float>();
+        double d;
+        if (!Content::Impl::Number(v[i], d)) return false;
+        f[i] = static_cast<float>(d);
     }
     out = {f[0], f[1], f[2]};
     return true;
@@ -97,9 +106,9 @@ bool ParsePart(const json& p, const std::string& where, MeshPart& part, std::str
         } else if (key == "color") {
             if (!Content::Impl::ParseColor(value, part.color)) return bad(key, "[r, g, b(, a)] or \"#rrggbb(aa)\"");
         } else if (key == "segments") {
-            if (!value.is_number_integer() || value.get<long long>() < 3 || value.get<long long>() > 48)
-                return bad(key, "a whole number from 3 to 48");
-            part.segments = value.get<int>();
+            long long segments;
+            if (!Content::Impl::Integer(value, 3, 48, segments)) return bad(key, "a whole number from 3 to 48");
+            part.segments = static_cast<int>(segments);
         } else if (key == "taper") {
             if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 4) return bad(key, "a number from 0 to 4");
             part.taper = value.get<float>();
@@ -107,9 +116,9 @@ bool ParsePart(const json& p, const std::string& where, MeshPart& part, std::str
             if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 0.5) return bad(key, "a number from 0 to 0.5");
             part.jitter = value.get<float>();
         } else if (key == "seed") {
-            if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 4294967295LL)
-                return bad(key, "a whole number of 0 or more");
-            part.seed = static_cast<std::uint32_t>(value.get<long long>());
+            long long seed;
+            if (!Content::Impl::Integer(value, 0, 4294967295LL, seed)) return bad(key, "a whole number from 0 to 4294967295");
+            part.seed = static_cast<std::uint32_t>(seed);
         } else {
             error = where + ": unknown key \"" + key + "\"";
             return false;
