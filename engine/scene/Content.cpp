@@ -68,7 +68,10 @@ public:
                 mDepth = mOpen;
             }
         } else if (event == Event::object_end && mOpen > 0) {
-            if (mOpen == mDepth) mWhere = Name(parsed);
+            if (mOpen == mDepth) {
+                mWhere = Name(parsed);
+                mDepth = 0;  // later objects at this depth are not the one at fault
+            }
             --mOpen;
         }
         return true;

@@ -111,7 +111,7 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
         {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1]})"),
          "field \"MeshCollider.triangles\": three indices per triangle, found 2"},
         // The parser would keep the last of two values silently.
-        {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": [4, 5, 6]}]})",
+        {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": [4, 5, 6]}, {"name": "Z"}]})",
          "test.json: duplicate key \"position\" in object \"A\""},
         {WithComponent(R"({"type": "AudioSource", "volume": 1, "volume": 0.5})"),
          "test.json: duplicate key \"volume\" in component \"AudioSource\""},
