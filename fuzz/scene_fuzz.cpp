@@ -1,6 +1,8 @@
 // Scene files from outside: any bytes are refused with a message or built and run, never a crash.
+// The game's own content folder is behind them, so templates, sounds and meshes resolve.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,19 +13,31 @@
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool registered = [] {
+namespace {
+
+// Opened once: reading the recipes makes every sound and mesh. Templates stay cached after.
+engine::Content& GameContent() {
+    static engine::Content content(SAURIA_CONTENT_DIR);
+    static const bool opened = [] {
         engine::RegisterEngineComponents();
         game::RegisterGame();
-        return true;
+        std::string error;
+        return content.Open(error);
     }();
-    (void)registered;
+    if (!opened) std::abort();  // the game's own content must open
+    return content;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::Content& content = GameContent();
     static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sauria-scene-fuzz";
     static engine::Preferences prefs(folder / "prefs.txt");
 
-    engine::Content content(folder);
     engine::World world;
     world.SetPreferences(&prefs);
+    content.Attach(world);
     std::vector<engine::Object*> roots;
     std::string error;
     std::string_view text(reinterpret_cast<const char*>(data), size);

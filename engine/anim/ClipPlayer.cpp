@@ -32,6 +32,22 @@ void ClipPlayer::OnBegin() {
         for (auto& e : c.events) e.Bind(GetObject());
 }
 
+bool ClipPlayer::Validate(std::string& field, std::string& error) const {
+    bool autoPlayFound = autoPlay.empty();
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        if (clips[i].name.empty()) {
+            field = "clips[" + std::to_string(i) + "].name";
+            error = "a clip needs a name";
+            return false;
+        }
+        if (clips[i].name == autoPlay) autoPlayFound = true;
+    }
+    if (autoPlayFound) return true;
+    field = "autoPlay";
+    error = "no clip named \"" + autoPlay + "\"";
+    return false;
+}
+
 bool ClipPlayer::Play(std::string_view clipName) {
     for (auto& c : clips) {
         if (c.name != clipName) continue;

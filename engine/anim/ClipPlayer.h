@@ -44,6 +44,7 @@ public:
     static constexpr const char* kType = "ClipPlayer";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    bool Validate(std::string& field, std::string& error) const override;
     void OnBegin() override;
     void OnFrame() override;
     void OnEnabled() override {

@@ -31,6 +31,9 @@ public:
     virtual std::string_view TypeName() const = 0;
     // Declares the designer fields, run-time fields and operations of the type.
     virtual void Describe(Fields&) {}
+    // Checks the designer fields of a component loaded from a file, once its whole file is built
+    // and references are resolved; on false, `field` names the field at fault and `error` why.
+    virtual bool Validate(std::string& /*field*/, std::string& /*error*/) const { return true; }
 
     virtual void OnCreate() {}
     virtual void OnEnabled() {}

@@ -51,6 +51,22 @@ void MeshCollider::Describe(Fields& f) {
     f.Designer("triangles", triangles);
 }
 
+bool MeshCollider::Validate(std::string& field, std::string& error) const {
+    if (triangles.size() % 3 != 0) {
+        field = "triangles";
+        error = "three indices per triangle, found " + std::to_string(triangles.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        if (triangles[i] >= 0 && std::size_t(triangles[i]) < vertices.size()) continue;
+        field = "triangles[" + std::to_string(i) + "]";
+        error = "vertex " + std::to_string(triangles[i]) + " out of range (" + std::to_string(vertices.size()) +
+                " vertices)";
+        return false;
+    }
+    return true;
+}
+
 void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);

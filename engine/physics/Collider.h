@@ -80,13 +80,15 @@ public:
 
 // A static triangle mesh: `vertices` in the object's space, `triangles` three vertex indices
 // each. With a rigid body it moves only as a kinematic one. A mesh with an index out of range
-// or a count that is not a multiple of three is refused with a message and joins no world.
+// or a count that is not a multiple of three is refused when its file loads; one set in code is
+// refused with a message and joins no world.
 class MeshCollider : public Collider {
 public:
     static constexpr const char* kType = "MeshCollider";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     ColliderShape Shape() const override { return ColliderShape::Mesh; }
+    bool Validate(std::string& field, std::string& error) const override;
     // Replaces the mesh (and rebuilds the collider if it is in the world).
     void SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles);
     std::vector<Vec3> vertices;

@@ -13,6 +13,13 @@ void MeshRenderer::Describe(Fields& f) {
     f.Designer("color", color);
 }
 
+bool MeshRenderer::Validate(std::string& field, std::string& error) const {
+    if (mesh.empty() || MeshLibrary::Get().Find(mesh)) return true;
+    field = "mesh";
+    error = "no mesh named \"" + mesh + "\" in meshes.json";
+    return false;
+}
+
 void MeshRenderer::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
 void MeshRenderer::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
 

@@ -13,6 +13,7 @@ public:
     static constexpr const char* kType = "MeshRenderer";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    bool Validate(std::string& field, std::string& error) const override;
     void OnCreate() override { Resolve(); }
     void OnEnabled() override;
     void OnDisabled() override;

@@ -43,6 +43,7 @@ private:
     std::filesystem::path mFolder;
     std::vector<std::string> mBuildList;
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
+    std::vector<std::string> mLoading;  // templates being checked, outermost first
 };
 
 // Registers the engine's own component types (UI, audio, clip player).

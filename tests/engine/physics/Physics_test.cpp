@@ -274,12 +274,17 @@ TEST(Physics, StepsFollowThePhysicsStepLength) {
 }
 
 TEST(Physics, BadMeshesAreRefusedWithAMessage) {
-    struct Case { const char* triangles; const char* message; };
-    for (const Case& c : {Case{"[0, 1]", "three indices per triangle"}, Case{"[0, 1, 7]", "triangles[2] = 7"},
-                          Case{"[0, 1, -1]", "triangles[2] = -1"}}) {
+    // Meshes set in code; a scene file with such a mesh is refused when it loads.
+    struct Case { std::vector<int> triangles; const char* message; };
+    for (const Case& c : {Case{{0, 1}, "three indices per triangle"}, Case{{0, 1, 7}, "triangles[2] = 7"},
+                          Case{{0, 1, -1}, "triangles[2] = -1"}}) {
         SceneFixture s;
-        s.Build(std::string(R"({"objects": [{"name": "Mesh", "components": [{"type": "MeshCollider",
-            "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": )") + c.triangles + "}]}]}");
+        engine::Object& o = s.world.CreateStaged("Mesh");
+        auto mesh = std::make_unique<engine::MeshCollider>();
+        mesh->vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+        mesh->triangles = c.triangles;
+        o.Attach(std::move(mesh));
+        s.world.Commit(o);
         EXPECT_EQ(s.world.Physics().ColliderCount(), 0);
         ASSERT_FALSE(LoggedLines().empty());
         EXPECT_NE(LoggedLines().back().find(c.message), std::string::npos) << LoggedLines().back();

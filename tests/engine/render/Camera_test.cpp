@@ -62,9 +62,10 @@ TEST(Camera, RenderersAreDrawnOnlyWhileSwitchedOnAndShown) {
 }
 
 TEST(Camera, UnknownMeshIsReportedOnceAndDrawsNothing) {
+    // Named in code; a scene file naming it is refused when it loads.
     SceneFixture s;
-    s.Build(R"({"objects": [{"name": "Ghost", "components": [{"type": "MeshRenderer", "mesh": "unicorn"}]}]})");
-    auto* r = s.world.Find("Ghost")->Get<engine::MeshRenderer>();
+    auto* r = &s.Make<engine::MeshRenderer>("Ghost");
+    r->mesh = "unicorn";
     EXPECT_EQ(r->Resolved(), nullptr);
     s.Frames(3);
     int reports = 0;

@@ -97,7 +97,11 @@ TEST(Mesh, ContentRecipesLoadAndBadOnesAreRefusedWhole) {
                    Case{R"({"name": "x"})", R"(mesh "x": needs a list of "parts")"},
                    Case{R"({"parts": [{}]})", R"(needs a "name")"},
                    Case{R"([1, 2])", R"(needs a "name")"},
-                   Case{R"({"name": "x", "parts": [{"taper": 3e627}]})", R"(unreadable JSON)"}}) {
+                   Case{R"({"name": "x", "parts": [{"taper": 3e627}]})", R"(unreadable JSON)"},
+                   Case{R"({"name": "x", "parts": [{"segments": 18446744073709551523}]})", R"("segments" must be a whole number from 3 to 48)"},
+                   Case{R"({"name": "x", "parts": [{"seed": 18446744073709551615}]})", R"("seed" must be a whole number from 0 to 4294967295)"},
+                   Case{R"({"name": "x", "parts": [{"position": [0, 1e39, 0]}]})", R"(part 1: "position" must be [x, y, z])"},
+                   Case{R"({"name": "x", "name": "y", "parts": [{}]})", R"(duplicate key "name" in object "y")"}}) {
         TempDir dir;
         WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
         WriteText(dir.Path() / "meshes.json", std::string(R"({"meshes": [{"name": "fine_before", "parts": [{}]}, )") + c.mesh + "]}");

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "SceneFixture.h"
 #include "TestFiles.h"
 #include "engine/anim/ClipPlayer.h"
@@ -20,6 +22,22 @@ constexpr const char* kMenu = R"({"objects": [
         {"type": "Image", "color": "#ff000080"},
         {"type": "Button", "onClick": [{"target": "Menu", "type": "MainMenu", "call": "ShowOptions"}]}]}]}
 ]})";
+
+// Objects nested `levels` deep through "children", the innermost named "Deep".
+std::string NestedObjects(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    text += R"({"name": "Deep"})";
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
+// A value of `levels` lists, one inside the other, around a 1.
+std::string NestedLists(int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
+std::string WithComponent(const std::string& component) {
+    return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
+}
 
 }  // namespace
 
@@ -46,7 +64,7 @@ TEST(Content, BuildsObjectsFieldsAndReferences) {
 }
 
 TEST(Content, RefusesBadFilesWithFileObjectAndField) {
-    struct Case { const char* text; const char* message; };
+    struct Case { std::string text; std::string message; };
     const Case cases[] = {
         {R"({"objects": [{"name": "A", )", "test.json: JSON syntax error"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -68,16 +86,132 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
         {R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": unknown key \"colour\""},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "field \"layer\": expected an integer from 0 to 31"},
         {R"({"objects": [{"name": "A", "template": "../secret.json"}]})", "must be relative to the content folder"},
+        {R"({"objects": [{"name": 5, "colour": 1}]})", "object \"?\": unknown key \"colour\""},
+        // Numbers beyond what their field holds, not wrapped or turned into infinity.
+        {WithComponent(R"({"type": "Terrain", "octaves": 18446744073709551516})"),
+         "field \"Terrain.octaves\": expected a 32-bit integer, found 18446744073709551516"},
+        {WithComponent(R"({"type": "Terrain", "octaves": -2147483649})"), "field \"Terrain.octaves\": expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551616}]})", "field \"layer\": expected an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", "field \"layer\": expected an integer from 0 to 31"},
+        {WithComponent(R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 18446744073709551516}]})"),
+         "field \"Button.onClick[0]\": \"arg\" must be a number"},
+        {WithComponent(R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 1e39}]})"),
+         "field \"Button.onClick[0]\": \"arg\" must be a number"},
+        {WithComponent(R"({"type": "AudioSource", "volume": 1e39})"),
+         "field \"AudioSource.volume\": expected a number within the range of a float, found 1e+39"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})", "field \"position\": expected [x, y, z]"},
+        // What only the component knows, checked once the file is built.
+        {WithComponent(R"({"type": "MeshRenderer", "mesh": "rockk"})"),
+         "object \"A\": field \"MeshRenderer.mesh\": no mesh named \"rockk\""},
+        {WithComponent(R"({"type": "ClipPlayer", "autoPlay": "Pop"})"), "field \"ClipPlayer.autoPlay\": no clip named \"Pop\""},
+        {WithComponent(R"({"type": "ClipPlayer", "clips": [{"name": "Pop"}, {"length": 2}]})"),
+         "field \"ClipPlayer.clips[1].name\": a clip needs a name"},
+        {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 3]})"),
+         "field \"MeshCollider.triangles[2]\": vertex 3 out of range (3 vertices)"},
+        {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1]})"),
+         "field \"MeshCollider.triangles\": three indices per triangle, found 2"},
+        // The parser would keep the last of two values silently.
+        {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": [4, 5, 6]}, {"name": "Z"}]})",
+         "test.json: duplicate key \"position\" in object \"A\""},
+        {WithComponent(R"({"type": "AudioSource", "volume": 1, "volume": 0.5})"),
+         "test.json: duplicate key \"volume\" in component \"AudioSource\""},
+        {R"({"objects": [{"name": "A", "n\u0061me": "B"}]})", "test.json: duplicate key \"name\" in object \"B\""},
+        // Two siblings of one name: either could be meant.
+        {R"({"objects": [{"name": "A", "components": [{"type": "MainMenu", "fadeIn": "P/C"}]},
+                         {"name": "P", "children": [{"name": "C"}, {"name": "C"}]}]})",
+         "field \"MainMenu.fadeIn\": path \"P/C\" is ambiguous: two objects named \"C\" under \"P\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click"}]}]},
+                         {"name": "A"}]})",
+         "field \"Button.onClick[0]\": path \"A\" is ambiguous: two objects named \"A\" at the top"},
+        // Nesting: refused before anything recurses that deep.
+        {NestedObjects(65), "test.json: object \"L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/"
+                            "L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/Deep\": objects nest deeper than 64 levels"},
+        {NestedObjects(20000), "test.json: line 1: brackets nest deeper than 200 levels"},
+        {R"({"objects": [{"name": "A", "position": )" + NestedLists(100000) + "}]}",
+         "test.json: line 1: brackets nest deeper than 200 levels"},
+        {WithComponent(R"({"type": "AudioSource", "volume": )" + NestedLists(33) + "}"),
+         "object \"A\": field \"AudioSource.volume\": the value nests deeper than 32 levels"},
+        {WithComponent(R"({"type": "AudioSource", "volume": )" + NestedLists(32) + "}"),
+         "field \"AudioSource.volume\": expected a number, found [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]..."},
     };
     for (auto& c : cases) {
         SceneFixture s;
         s.Make<engine::Canvas>("Existing");
         std::vector<engine::Object*> roots;
         std::string error;
-        EXPECT_FALSE(s.content.BuildFromText(s.world, c.text, "test.json", roots, error)) << c.text;
+        EXPECT_FALSE(s.content.BuildFromText(s.world, c.text, "test.json", roots, error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
-        EXPECT_EQ(s.world.AllObjects().size(), 1u) << "nothing of a refused file is left: " << c.text;
+        EXPECT_EQ(s.world.AllObjects().size(), 1u) << "nothing of a refused file is left: " << c.message;
     }
+}
+
+TEST(Content, BuildsNestingUpToTheLimits) {
+    SceneFixture s;
+    s.Build(NestedObjects(64));
+    engine::Object* deep = s.world.Find("Deep");
+    ASSERT_NE(deep, nullptr);
+    int levels = 1;
+    for (engine::Object* o = deep; o->Parent(); o = o->Parent()) ++levels;
+    EXPECT_EQ(levels, 64);
+}
+
+TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
+    SceneFixture s;
+    ASSERT_FALSE(s.content.BuildList().empty());
+    for (const std::string& name : s.content.BuildList()) {
+        std::vector<engine::Object*> roots;
+        std::string error;
+        EXPECT_TRUE(s.content.BuildScene(s.world, name, roots, error)) << error;
+        for (auto* r : roots) s.world.Discard(*r);
+    }
+    const std::filesystem::path folder = SAURIA_CONTENT_DIR;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(folder / "templates")) {
+        if (entry.path().extension() != ".json") continue;
+        engine::TemplateRef tpl;
+        std::string error;
+        EXPECT_TRUE(s.content.LoadTemplate(s.world, entry.path().lexically_relative(folder).string(), tpl, error))
+            << error;
+    }
+}
+
+TEST(Content, RefusesTemplatesThatCopyThemselvesOrNestTooDeep) {
+    TempDir dir;
+    const auto& folder = dir.Path();
+    WriteText(folder / "build.json", R"({"scenes": ["S"]})");
+    WriteText(folder / "templates/Self.json", R"({"template": "templates/Self.json"})");
+    WriteText(folder / "templates/Child.json", R"({"name": "C", "children": [{"template": "templates/Child.json"}]})");
+    WriteText(folder / "templates/A.json", R"({"name": "A", "children": [{"template": "templates/B.json"}]})");
+    WriteText(folder / "templates/B.json", R"({"name": "B", "children": [{"template": "templates/A.json"}]})");
+    // A chain of distinct templates, each copying the next.
+    for (int i = 0; i < 20; ++i)
+        WriteText(folder / ("templates/T" + std::to_string(i) + ".json"),
+                  R"({"name": "T", "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"(.json"}]})");
+    WriteText(folder / "templates/T20.json", R"({"name": "End"})");
+    struct Case { const char* path; const char* message; };
+    const Case cases[] = {
+        {"templates/Self.json", "templates copy each other without end: templates/Self.json -> templates/Self.json"},
+        {"templates/Child.json", "templates copy each other without end: templates/Child.json -> templates/Child.json"},
+        {"templates/A.json", "templates copy each other without end: templates/A.json -> templates/B.json -> templates/A.json"},
+        {"templates/T0.json", "templates nest too deep"},
+    };
+    for (auto& c : cases) {
+        SceneFixture s(folder);
+        std::vector<engine::Object*> roots;
+        std::string error;
+        const std::string text = std::string(R"({"objects": [{"template": ")") + c.path + R"("}]})";
+        EXPECT_FALSE(s.content.BuildFromText(s.world, text, "test.json", roots, error)) << c.path;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
+        EXPECT_TRUE(s.world.AllObjects().empty()) << c.path;
+        // The refusal is not cached as a success, and a later load is refused the same way.
+        engine::TemplateRef tpl;
+        EXPECT_FALSE(s.content.LoadTemplate(s.world, c.path, tpl, error)) << c.path;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
+    }
+    SceneFixture s(folder);
+    engine::TemplateRef tpl;
+    std::string error;
+    EXPECT_TRUE(s.content.LoadTemplate(s.world, "templates/T5.json", tpl, error))
+        << "sixteen templates deep is within the limit: " << error;
 }
 
 TEST(Content, RefusedSceneLeavesTheRunningSceneAsItWas) {
@@ -149,4 +283,22 @@ TEST(Content, DumpListsObjectsAndFields) {
     for (const char* part : {"\"path\": \"Canvas/Go\"", "\"rect\"", "\"type\": \"MainMenu\"",
                              "\"optionsPanel\": \"Canvas/Options\"", "\"MenuController.GameIsPaused\": false"})
         EXPECT_NE(dump.find(part), std::string::npos) << part;
+}
+
+TEST(Content, RefusesBadSoundRecipesWhole) {
+    struct Case { const char* sound; const char* message; };
+    for (auto c : {Case{R"({"name": "x", "seed": 18446744073709551615})", R"(sound "x": "seed" must be a whole number)"},
+                   Case{R"({"name": "x", "seed": 1.5})", R"(sound "x": "seed" must be a whole number)"},
+                   Case{R"({"name": "x", "layers": [{"length": -1}]})", R"(sound "x": layer 1: "length" must be a number of 0 or more)"},
+                   Case{R"({"name": "x", "wave": "sine", "wave": "saw"})", R"(duplicate key "wave" in object "x")"}}) {
+        TempDir dir;
+        WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
+        WriteText(dir.Path() / "sounds.json", std::string(R"({"sounds": [{"name": "fine_before"}, )") + c.sound + "]}");
+        engine::Content content(dir.Path());
+        std::string error;
+        EXPECT_FALSE(content.Open(error)) << c.sound;
+        EXPECT_NE(error.find("sounds.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(engine::ClipLibrary::Get().Find("fine_before"), nullptr) << c.sound;
+    }
 }

@@ -1,0 +1,76 @@
+#pragma once
+// Inside the content loader: the steps shared by the files that build scenes, apply fields and
+// read recipes. Only those files include it; the JSON type is forward-declared here, since the
+// full library header is slow to compile.
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Content.h"
+
+namespace engine {
+
+struct Content::Impl {
+    using json = nlohmann::json;
+
+    // Limits on what a file may nest; the walks below recurse once per level.
+    static constexpr int kMaxTemplateDepth = 16;  // templates copied inside templates
+    static constexpr int kMaxObjectDepth = 64;    // objects under objects in one file
+    static constexpr int kMaxValueDepth = 32;     // lists and objects inside a field's value
+
+    struct Ctx {
+        World& world;
+        Content& content;
+        std::string file;
+        int depth = 0;
+        std::vector<Object*> roots;
+        // Reference fields, resolved once the whole file exists.
+        std::vector<std::function<bool(Ctx&, std::string&)>> refs;
+        // Components made from this file, checked once its references are resolved.
+        std::vector<Component*> made;
+        int objectDepth = 0;  // ancestors of the object being built, within this file
+    };
+
+    // Files and JSON text.
+    static bool ReadText(const std::filesystem::path& path, std::string& text, std::string& error);
+    static bool Parse(std::string_view text, const std::string& file, json& out, std::string& error);
+    // A value cut short for messages.
+    static std::string Describe(const json& v);
+
+    // The scene tree.
+    static std::string Where(Ctx& c, Object& o, std::string_view field);
+    // The object at `path` from the file's roots; nullptr and `why` when none, or two, are there.
+    static Object* Resolve(Ctx& c, std::string_view path, std::string& why);
+    static Object* BuildNode(Ctx& c, const json& node, Object* parent, std::string& error);
+    static Object* BuildTemplateInstance(Ctx& c, const json& path, Object* parent, std::string& error);
+    // Builds a template's tree under `parent`, references resolved within the template.
+    static Object* BuildDesc(World& w, Content& content, const TemplateDesc& desc, Object* parent, int depth,
+                             std::string& error);
+    static bool ResolveAll(Ctx& c, std::string& error);
+    static bool ValidateAll(Ctx& c, std::string& error);
+    static bool BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& roots, std::string& error);
+
+    // JSON to fields.
+    // A finite number that fits a float.
+    static bool Number(const json& v, double& out);
+    // A whole number from `low` to `high`, signed or not as the parser stored it.
+    static bool Integer(const json& v, long long low, long long high, long long& out);
+    // The levels of lists and objects in `v`, counted no further than `limit` + 1.
+    static int ValueDepth(const json& v, int limit);
+    static bool Floats(const json& v, std::size_t n, float* out);
+    static bool ParseColor(const json& v, Color& c);
+    static bool ParseArg(const json& v, ArgValue& arg);
+    static bool ApplyRecord(Ctx& c, void* record, void (*describe)(void*, Fields&), const json& v,
+                            Object& o, const std::string& field, std::string& error);
+    static bool Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, const std::string& field,
+                      std::string& error);
+    static bool ApplyCall(Ctx& c, CallBinding& call, const json& v, Object& o, const std::string& field,
+                          std::string& error);
+    static bool ApplyComponent(Ctx& c, const json& node, Object& o, std::string& error);
+    static bool ApplyTransform(Ctx& c, const json& node, Object& o, std::string& error);
+};
+
+}  // namespace engine
