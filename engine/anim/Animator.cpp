@@ -55,6 +55,16 @@ void Animator::OnCreate() {
     Enter(defaultState.empty() ? std::string_view(states.front().name) : std::string_view(defaultState));
 }
 
+bool Animator::Validate(std::string& field, std::string& error) const {
+    for (std::size_t i = 0; i < states.size(); ++i)
+        for (std::size_t e = 0; e < states[i].events.size(); ++e)
+            if (!states[i].events[e].Check(GetObject(), error)) {
+                field = "states[" + std::to_string(i) + "].events[" + std::to_string(e) + "].operation";
+                return false;
+            }
+    return true;
+}
+
 void Animator::OnBegin() {
     for (auto& s : states)
         for (auto& e : s.events) e.Bind(GetObject());

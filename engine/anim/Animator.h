@@ -51,6 +51,7 @@ public:
     static constexpr const char* kType = "Animator";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
+    bool Validate(std::string& field, std::string& error) const override;
     void OnCreate() override;
     void OnBegin() override;
     void OnFrame() override;

@@ -41,6 +41,11 @@ bool ClipPlayer::Validate(std::string& field, std::string& error) const {
             return false;
         }
         if (clips[i].name == autoPlay) autoPlayFound = true;
+        for (std::size_t e = 0; e < clips[i].events.size(); ++e)
+            if (!clips[i].events[e].Check(GetObject(), error)) {
+                field = "clips[" + std::to_string(i) + "].events[" + std::to_string(e) + "].operation";
+                return false;
+            }
     }
     if (autoPlayFound) return true;
     field = "autoPlay";

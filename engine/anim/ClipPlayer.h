@@ -26,6 +26,12 @@ struct ClipEvent {
     void Fire() const {
         for (auto& call : calls) call();
     }
+    // False, and why, when no component of `object` has the operation.
+    bool Check(const Object& object, std::string& error) const {
+        if (HasOperation(object, operation, ArgKind::None)) return true;
+        error = "no component here has an operation \"" + operation + "\" taking no argument";
+        return false;
+    }
 };
 
 struct ClipDef {

@@ -47,6 +47,12 @@ void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allCom
     }
 }
 
+bool HasOperation(const Object& object, std::string_view operation, ArgKind arg) {
+    for (auto& c : object.Components())
+        if (TypeInfo::Of(*c).FindOperation(operation, arg)) return true;
+    return false;
+}
+
 bool InvokeOn(Object& object, std::string_view operation, const ArgValue& arg, bool allComponents) {
     // Bound first: an operation may add components.
     std::vector<BoundCall> calls;

@@ -29,6 +29,8 @@ bool Invoke(const CallBinding& call);
 // object (all of them, or the first that has one), appended to `out`.
 void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allComponents,
             std::vector<BoundCall>& out);
+// Whether some component of the object has the operation, taking an argument of that kind.
+bool HasOperation(const Object& object, std::string_view operation, ArgKind arg);
 // Binds and calls at once (scripts, tests): true when some component had the operation.
 bool InvokeOn(Object& object, std::string_view operation, const ArgValue& arg, bool allComponents = false);
 
