@@ -13,15 +13,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ContentImpl.h"
+#include "engine/scene/Copy.h"
 
 namespace engine {
 
 using json = nlohmann::json;
 
+// A template read once into a prototype: a staged tree in the content's own world, never run,
+// from which every copy is made.
 class TemplateDesc {
 public:
     std::string file;
-    json root;
+    Ref<Object> prototype;  // empty once the content that holds it is gone
 };
 
 namespace {
@@ -225,24 +228,22 @@ Object* Content::Impl::BuildTemplateInstance(Ctx& c, const json& path, Object* p
     if (c.depth >= kMaxTemplateDepth) { error = where() + ": templates nest too deep"; return nullptr; }
     TemplateRef ref;
     std::string why;
-    if (!c.content.LoadTemplate(c.world, path.get<std::string>(), ref, why)) { error = where() + ": " + why; return nullptr; }
-    return BuildDesc(c.world, c.content, *ref.desc, parent, c.depth + 1, error);
+    if (!c.content.LoadTemplate(path.get<std::string>(), ref, why)) { error = where() + ": " + why; return nullptr; }
+    Object* copy = CopyTree(*ref.desc->prototype, c.world, parent, why);
+    if (!copy) error = where() + ": " + why;
+    return copy;
 }
 
-Object* Content::Impl::BuildDesc(World& w, Content& content, const TemplateDesc& desc, Object* parent, int depth,
-                                 std::string& error) {
-    Ctx t{w, content, desc.file, depth, {}, {}, {}, 0};
-    Object* root = BuildNode(t, desc.root, nullptr, error);
-    if (root && (!ResolveAll(t, error) || !ValidateAll(t, error))) root = nullptr;
-    if (!root) {
+Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::string& file, const json& root,
+                                      int depth, std::string& error) {
+    Ctx t{w, content, file, depth, {}, {}, {}, 0};
+    Object* built = BuildNode(t, root, nullptr, error);
+    if (built && (!ResolveAll(t, error) || !ValidateAll(t, error))) built = nullptr;
+    if (!built) {
         for (Object* r : t.roots) w.Discard(*r);
         return nullptr;
     }
-    if (parent) {
-        // Staged objects: link by hand, no hook runs.
-        root->SetParent(parent);
-    }
-    return root;
+    return built;
 }
 
 bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
@@ -310,9 +311,11 @@ void Content::Attach(World& world) {
     world.SetSceneBuilder([this](World& w, const std::string& name, std::vector<Object*>& roots, std::string& error) {
         return BuildScene(w, name, roots, error);
     });
-    world.SetTemplateBuilder([this](World& w, const TemplateDesc& desc) -> Object* {
+    world.SetTemplateBuilder([](World& w, const TemplateDesc& desc) -> Object* {
+        Object* prototype = desc.prototype.get();
+        if (!prototype) { Log(desc.file + ": the content that read this template is gone"); return nullptr; }
         std::string error;
-        Object* o = Impl::BuildDesc(w, *this, desc, nullptr, 0, error);
+        Object* o = CopyTree(*prototype, w, nullptr, error);
         if (!o) Log(error);
         return o;
     });
@@ -333,7 +336,7 @@ bool Content::BuildFromText(World& world, std::string_view text, const std::stri
     return Impl::BuildRoots(c, doc, roots, error);
 }
 
-bool Content::LoadTemplate(World& world, const std::string& path, TemplateRef& out, std::string& error) {
+bool Content::LoadTemplate(const std::string& path, TemplateRef& out, std::string& error) {
     // Template paths stay inside the content folder.
     std::filesystem::path rel(path);
     if (path.empty() || rel.is_absolute() || path.find("..") != std::string::npos) {
@@ -354,16 +357,17 @@ bool Content::LoadTemplate(World& world, const std::string& path, TemplateRef& o
     }
     auto full = mFolder / rel;
     std::string text;
+    json root;
     auto desc = std::make_shared<TemplateDesc>();
     desc->file = full.string();
-    if (!Impl::ReadText(full, text, error) || !Impl::Parse(text, desc->file, desc->root, error)) return false;
-    // Build it once apart to check it, as deep as it will be copied; a template that cannot be
-    // built is refused here.
+    if (!Impl::ReadText(full, text, error) || !Impl::Parse(text, desc->file, root, error)) return false;
+    // Built once, as deep as it will be copied; a template that cannot be built is refused here.
+    if (!mPrototypes) mPrototypes = std::make_unique<World>();
     mLoading.push_back(path);
-    Object* probe = Impl::BuildDesc(world, *this, *desc, nullptr, static_cast<int>(mLoading.size()), error);
+    Object* prototype = Impl::BuildPrototype(*mPrototypes, *this, desc->file, root, static_cast<int>(mLoading.size()), error);
     mLoading.pop_back();
-    if (!probe) return false;
-    world.Discard(*probe);
+    if (!prototype) return false;
+    desc->prototype = prototype;
     mTemplates[path] = desc;
     out = {path, desc};
     return true;

@@ -33,7 +33,7 @@ public:
     bool BuildFromText(World& world, std::string_view text, const std::string& file,
                        std::vector<Object*>& roots, std::string& error);
     // A template file (path relative to the folder), read and checked once, then cached.
-    bool LoadTemplate(World& world, const std::string& path, TemplateRef& out, std::string& error);
+    bool LoadTemplate(const std::string& path, TemplateRef& out, std::string& error);
 
     struct Impl;
 
@@ -44,6 +44,7 @@ private:
     std::vector<std::string> mBuildList;
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
     std::vector<std::string> mLoading;  // templates being checked, outermost first
+    std::unique_ptr<World> mPrototypes; // holds the templates' prototypes, never run
 };
 
 // Registers the engine's own component types (UI, audio, clip player).

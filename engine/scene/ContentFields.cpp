@@ -214,7 +214,7 @@ bool Content::Impl::Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, 
             if (!v.is_string()) return bad("the path of a template file, or null");
             if (c.depth >= kMaxTemplateDepth) { error = Where(c, o, field) + ": templates nest too deep"; return false; }
             std::string why;
-            if (!c.content.LoadTemplate(c.world, v.get<std::string>(), *static_cast<TemplateRef*>(f.ptr), why)) {
+            if (!c.content.LoadTemplate(v.get<std::string>(), *static_cast<TemplateRef*>(f.ptr), why)) {
                 error = Where(c, o, field) + ": " + why;
                 return false;
             }

@@ -46,9 +46,9 @@ struct Content::Impl {
     static Object* Resolve(Ctx& c, std::string_view path, std::string& why);
     static Object* BuildNode(Ctx& c, const json& node, Object* parent, std::string& error);
     static Object* BuildTemplateInstance(Ctx& c, const json& path, Object* parent, std::string& error);
-    // Builds a template's tree under `parent`, references resolved within the template.
-    static Object* BuildDesc(World& w, Content& content, const TemplateDesc& desc, Object* parent, int depth,
-                             std::string& error);
+    // Builds a template's prototype, a staged root, references resolved within the template.
+    static Object* BuildPrototype(World& w, Content& content, const std::string& file, const json& root, int depth,
+                                  std::string& error);
     static bool ResolveAll(Ctx& c, std::string& error);
     static bool ValidateAll(Ctx& c, std::string& error);
     static bool BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& roots, std::string& error);

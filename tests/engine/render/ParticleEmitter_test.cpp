@@ -65,7 +65,7 @@ TEST(ParticleEmitter, EffectTemplatesLoadAndPlay) {
         SceneFixture s;
         engine::TemplateRef tpl;
         std::string error;
-        ASSERT_TRUE(s.content.LoadTemplate(s.world, c.file, tpl, error)) << error;
+        ASSERT_TRUE(s.content.LoadTemplate(c.file, tpl, error)) << error;
         engine::Object* fx = s.world.Instantiate(tpl, {0, 1, 0}, engine::Quat::Identity());
         ASSERT_NE(fx, nullptr) << c.what;
         auto* e = fx->Get<engine::ParticleEmitter>();

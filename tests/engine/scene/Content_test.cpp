@@ -173,7 +173,7 @@ TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
         if (entry.path().extension() != ".json") continue;
         engine::TemplateRef tpl;
         std::string error;
-        EXPECT_TRUE(s.content.LoadTemplate(s.world, entry.path().lexically_relative(folder).string(), tpl, error))
+        EXPECT_TRUE(s.content.LoadTemplate(entry.path().lexically_relative(folder).string(), tpl, error))
             << error;
     }
 }
@@ -208,13 +208,13 @@ TEST(Content, RefusesTemplatesThatCopyThemselvesOrNestTooDeep) {
         EXPECT_TRUE(s.world.AllObjects().empty()) << c.path;
         // The refusal is not cached as a success, and a later load is refused the same way.
         engine::TemplateRef tpl;
-        EXPECT_FALSE(s.content.LoadTemplate(s.world, c.path, tpl, error)) << c.path;
+        EXPECT_FALSE(s.content.LoadTemplate(c.path, tpl, error)) << c.path;
         EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
     }
     SceneFixture s(folder);
     engine::TemplateRef tpl;
     std::string error;
-    EXPECT_TRUE(s.content.LoadTemplate(s.world, "templates/T5.json", tpl, error))
+    EXPECT_TRUE(s.content.LoadTemplate("templates/T5.json", tpl, error))
         << "sixteen templates deep is within the limit: " << error;
 }
 
@@ -265,7 +265,7 @@ TEST(Content, TemplatesAreCopiedWithTheirOwnReferences) {
         SceneFixture s(folder);
         engine::TemplateRef tpl;
         std::string error;
-        ASSERT_TRUE(s.content.LoadTemplate(s.world, "templates/Banner.json", tpl, error)) << error;
+        ASSERT_TRUE(s.content.LoadTemplate("templates/Banner.json", tpl, error)) << error;
         EXPECT_TRUE(s.world.AllObjects().empty()) << "checking a template leaves nothing behind";
         engine::Object* a = s.world.Instantiate(tpl, {1, 2, 3}, engine::Quat::Identity());
         engine::Object* b = s.world.Instantiate(tpl, {4, 5, 6}, engine::Quat::Identity());

@@ -1,0 +1,93 @@
+// Copies of templates: the blood effect, and a creature-sized template of ten objects and a
+// dozen components. Copies come from a prototype read once, never from the file.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "Allocations.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/scene/Content.h"
+
+namespace {
+
+constexpr const char* kCreature = R"({"name": "Raptor", "tag": "Enemy", "components": [
+  {"type": "Animator", "parameters": [{"name": "Walk"}, {"name": "Attack", "kind": "Trigger"}],
+   "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "length": 0.8, "loop": true}]},
+  {"type": "AudioSource"}, {"type": "CapsuleCollider"}],
+ "children": [
+  {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "raptor"}]},
+  {"name": "Head", "position": [0, 1, 1], "components": [{"type": "MeshRenderer", "mesh": "sphere"}]},
+  {"name": "Tail", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+  {"name": "LegFL", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+  {"name": "LegFR", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+  {"name": "LegBL", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+  {"name": "LegBR", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+  {"name": "Mouth", "components": [{"type": "AudioSource"}]},
+  {"name": "Bite", "shown": false, "components": [{"type": "SphereCollider", "isTrigger": true}]}]})";
+
+struct Templates {
+    std::filesystem::path folder;
+    std::unique_ptr<engine::Content> content;
+    engine::TemplateRef blood, creature;
+    bool ok = false;
+
+    Templates() {
+        engine::RegisterEngineComponents();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder = pattern;
+        std::filesystem::create_directories(folder / "templates");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder / "build.json");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/meshes.json", folder / "meshes.json");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder / "templates/effects");
+        std::ofstream(folder / "templates/Raptor.json") << kCreature;
+        content = std::make_unique<engine::Content>(folder);
+        std::string error;
+        ok = content->Open(error) && content->LoadTemplate("templates/effects/Blood.json", blood, error) &&
+             content->LoadTemplate("templates/Raptor.json", creature, error);
+        if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~Templates() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Templates& Shared() {
+    static Templates t;
+    return t;
+}
+
+void Copy(benchmark::State& state, const engine::TemplateRef Templates::*which) {
+    Templates& t = Shared();
+    if (!t.ok) { state.SkipWithError("templates refused"); return; }
+    engine::World world;
+    t.content->Attach(world);
+    long copies = 0, allocations = 0;
+    for (auto _ : state) {
+        long before = AllocationCount();
+        engine::Object* o = world.Instantiate(t.*which, {1, 2, 3}, engine::Quat());
+        allocations += AllocationCount() - before;
+        ++copies;
+        benchmark::DoNotOptimize(o);
+        state.PauseTiming();
+        world.Remove(*o);
+        world.Frame(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+    state.counters["allocs/copy"] = double(allocations) / double(copies);
+}
+
+void CopyBlood(benchmark::State& state) { Copy(state, &Templates::blood); }
+void CopyCreature(benchmark::State& state) { Copy(state, &Templates::creature); }
+BENCHMARK(CopyBlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyCreature)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
