@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <array>
 #include <cmath>
 
@@ -16,6 +18,13 @@ namespace {
 
 constexpr float kTiny = 1e-5f;
 constexpr int kSlides = 4;
+// A step this much above `stepOffset` still counts as within it (float noise), world units.
+constexpr float kStepTolerance = 1e-3f;
+// Height over the foot of the level ray that tells the edge of a step from a slope, world units.
+constexpr float kEdgeProbeHeight = 5e-4f;
+// How far past a rim the ray that finds the step's top goes in, world units: more than a sweep's
+// contact is off by.
+constexpr float kRimProbe = 0.02f;
 
 struct Sweep {
     float distance = 0;        // travel to the contact along the sweep
@@ -48,6 +57,19 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A short ray that finds the face under a point of contact; it sees what the sweeps see.
+struct ProbeRay : btCollisionWorld::ClosestRayResultCallback {
+    const Entry* self;
+    ProbeRay(const Entry* s, const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to), self(s) {
+        // The default cast against convex shapes stops some thousandths short of a face.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Entry* e = PhysicsWorld::Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && e != self && !e->trigger;
+    }
+};
+
 }  // namespace
 
 void CharacterController::Describe(Fields& f) {
@@ -73,6 +95,10 @@ Vec3 CharacterController::WorldCenter() const { return GetObject().Position() + 
 namespace {
 
 // One move of the capsule, in the three passes; hits go into `hits` (one per collider).
+//
+// The capsule's rounded foot touches the edge of a step with a normal that leans toward it: the
+// lower on the foot, the flatter. Such a normal says nothing of the faces that meet at the edge,
+// so where it would decide (a landing, a slope to slide up, a wall) short rays probe the faces.
 class Mover {
 public:
     Mover(PhysicsWorld::Impl& w, Entry& self, const CharacterController& c) : mWorld(w), mSelf(self), mC(c) {
@@ -83,12 +109,16 @@ public:
     std::array<Hit, 8> hits{};
     int hitCount = 0;
     int flags = 0;
-    bool steepLanding = false;
+    bool refusedLanding = false;   // a lifted move came down where it may not stand
+    bool hasSupport = false;       // it touched something it stands on
+    Vec3 support;                  // the last such point of contact
 
-    Vec3 Run(Vec3 centre, Vec3 horizontal, float vertical, float lift) {
+    // `reach`: the highest step top (world height) a lifted move may land on.
+    Vec3 Run(Vec3 centre, Vec3 horizontal, float vertical, float lift, float reach) {
         hitCount = 0;
         flags = 0;
-        steepLanding = false;
+        refusedLanding = false;
+        hasSupport = false;
         Vec3 pos = centre;
         // Up: the rising part of the move first, then the lift.
         const float rise = std::max(vertical, 0.0f);
@@ -116,19 +146,32 @@ public:
                 pos += remaining;
                 break;
             }
-            // Stop a skin from the surface, measured along its normal.
-            const float facing = std::max(-Dot(dir, s.normal), 1e-3f);
-            const float travel = std::max(0.0f, s.distance - mC.skinWidth / facing);
+            const Vec3 n = s.normal;
+            const Vec3 across = Vec3{n.x, 0, n.z}.Normalized();
+            // The foot on the top edge of a face too steep to walk: the edge of a step too high
+            // to clear (a lower one the lift took it over).
+            const bool edge = n.y > kTiny && OnEdgeOfWall(pos + dir * s.distance, s);
+            float travel;
+            if (edge) {
+                // Held off as by the face under the edge, a skin from it, so that the down pass
+                // does not catch the edge with the side of the foot.
+                const float facing = std::max(-Dot(dir, across), 1e-3f);
+                const float lean = Vec3{n.x, 0, n.z}.Length();
+                travel = std::max(0.0f, s.distance - (FootRadius() * (1 - lean) + mC.skinWidth) / facing);
+            } else {
+                // Stop a skin from the surface, measured along its normal.
+                const float facing = std::max(-Dot(dir, n), 1e-3f);
+                travel = std::max(0.0f, s.distance - mC.skinWidth / facing);
+            }
             pos += dir * travel;
             Record(s);
             Vec3 rest = remaining * (1 - travel / len);
-            const Vec3 n = s.normal;
-            if (n.y >= mWalkable) {
+            if (n.y >= mWalkable && !edge) {
                 flags |= CollisionFlags::Below;
+                Support(s.point);
                 rest -= n * Dot(rest, n);                // up the slope
             } else {
                 flags |= n.y < -0.7f ? CollisionFlags::Above : CollisionFlags::Sides;
-                Vec3 across = Vec3{n.x, 0, n.z}.Normalized();
                 rest -= across * Dot(rest, across);       // along the wall, never up it
                 rest.y = 0;
             }
@@ -143,7 +186,16 @@ public:
             if (Cast(pos, -Vec3::Up(), fall, s)) {
                 pos.y -= std::max(0.0f, s.distance - mC.skinWidth);
                 flags |= CollisionFlags::Below;
-                steepLanding = s.normal.y < mWalkable;
+                Vec3 ground = s.point, groundNormal = s.normal;
+                FaceUnderFoot(pos, s, ground, groundNormal);
+                const bool walkable = groundNormal.y >= mWalkable;
+                const bool withinStep = ground.y <= reach + kStepTolerance;
+                // The rim of a step too high to take holds the foot up but is not ground to
+                // take the next step from.
+                if (walkable && (withinStep || s.normal.y >= mWalkable)) Support(ground);
+                // A lift must only ever have taken it up a step: onto a walkable face no higher
+                // than `reach`. (A slope it slid up on the way is climbed again without the lift.)
+                if (lift > 0) refusedLanding = !walkable || !withinStep;
                 Record(s);
             } else {
                 pos.y -= fall;
@@ -167,6 +219,50 @@ private:
         out.point = FromBt(cb.hitPoint);
         out.entry = PhysicsWorld::Impl::Of(cb.hitObject);
         return true;
+    }
+
+    // Whether the foot, with the capsule's centre at `centre`, touches the top edge of a face too
+    // steep to walk (a step's riser): what a level ray finds just over the foot, from the axis
+    // toward the contact. Under a slope's contact that is the slope itself, or nothing when it is
+    // gentle. (The point and normal of a sweep that grazes an edge are too rough to probe from.)
+    bool OnEdgeOfWall(Vec3 centre, const Sweep& s) {
+        const Vec3 toward = -Vec3{s.normal.x, 0, s.normal.z}.Normalized();
+        if (toward.SqrLength() == 0) return false;
+        const Vec3 from{centre.x, centre.y - FootDrop() + kEdgeProbeHeight, centre.z};
+        const Vec3 to = from + toward * (mSelf.radius + mC.skinWidth + kRimProbe);
+        ProbeRay cb(&mSelf, ToBt(from), ToBt(to));
+        mWorld.dynamics.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        return cb.hasHit() && FromBt(cb.m_hitNormalWorld).Normalized().y < mWalkable;
+    }
+
+    // From the capsule's centre down to its foot, and the radius of its rounded ends.
+    float FootDrop() const { return mSelf.halfSegment + mSelf.radius; }
+    float FootRadius() const { return mSelf.radius; }
+
+    // The face the foot rests on after the down pass met `s`: what a ray finds straight down
+    // through the foot at the contact, or on the rim of a step a little past it, on its top. A
+    // sweep's contact point is too rough to tell a step of `stepOffset` from one a hundredth
+    // higher, and its normal on a rim is the foot's, not the step's.
+    void FaceUnderFoot(Vec3 centre, const Sweep& s, Vec3& point, Vec3& normal) {
+        const Vec3 toward = -Vec3{s.normal.x, 0, s.normal.z};
+        const float lean = toward.Length();
+        // Past the contact: on a slope that is a little higher; on a rim it is the step's top
+        // rather than the floor below it.
+        const float offset = std::min(mSelf.radius * lean + kRimProbe, 0.98f * mSelf.radius);
+        // From inside the capsule, which nothing else overlaps.
+        const Vec3 from = centre + (lean > 1e-3f ? toward * (offset / lean) : Vec3{});
+        const Vec3 to{from.x, s.point.y - kRimProbe, from.z};
+        if (!(from.y > to.y)) return;
+        ProbeRay cb(&mSelf, ToBt(from), ToBt(to));
+        mWorld.dynamics.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        if (!cb.hasHit()) return;
+        point = FromBt(cb.m_hitPointWorld);
+        normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    }
+
+    void Support(Vec3 point) {
+        hasSupport = true;
+        support = point;
     }
 
     void Record(const Sweep& s) {
@@ -202,11 +298,18 @@ int CharacterController::Move(Vec3 displacement) {
     const Vec3 centre = start + center;
     const Vec3 horizontal{displacement.x, 0, displacement.z};
     const bool walking = IsGrounded() && horizontal.SqrLength() > kTiny * kTiny;
-    const float lift = walking ? std::max(stepOffset, 0.0f) : 0.0f;
+    // Steps are measured from what it stands on (the rim of a step, when the rounded foot rests
+    // there), not from the foot: the lift brings the foot just over the highest step it may take.
+    const float feet = centre.y - self->halfSegment - self->radius;
+    const float ground = mHasSupport ? centre.y - mSupportBelowCentre : feet - skinWidth;
+    const float reach = ground + std::max(stepOffset, 0.0f);
+    const float lift = walking ? std::max(reach + skinWidth + kStepTolerance - feet, 0.0f) : 0.0f;
 
     Mover mover(w, *self, *this);
-    Vec3 end = mover.Run(centre, horizontal, displacement.y, lift);
-    if (mover.steepLanding && lift > 0) end = mover.Run(centre, horizontal, displacement.y, 0);
+    Vec3 end = mover.Run(centre, horizontal, displacement.y, lift, reach);
+    if (mover.refusedLanding) end = mover.Run(centre, horizontal, displacement.y, 0, reach);
+    mHasSupport = mover.hasSupport;
+    mSupportBelowCentre = end.y - mover.support.y;
 
     o.SetPosition(end - center);
     w.Sync(*self, false);

@@ -5,12 +5,16 @@
 // its object's position plus `center`; the object's rotation and scale do not turn or size it.
 //
 // A move goes in three passes, each a sweep of the capsule: up (the rising part of the move, plus
-// the step offset when it stands on the ground and moves sideways), sideways (sliding along what
-// it hits, up to four times), down (the falling part, plus what the up pass lifted). A landing on
-// a slope steeper than the limit after a lift is undone and the move made again without the lift,
-// so steep slopes cannot be climbed step by step. Hits of the up pass set Above, of the down pass
-// Below; sideways hits set Sides, or Below on a walkable slope. The capsule keeps `skinWidth`
-// away from what it touches.
+// a lift when it stands on the ground and moves sideways), sideways (sliding along what it hits,
+// up to four times), down (the falling part, plus what the up pass lifted). The lift takes the
+// foot to `stepOffset` above what it stands on, so the sideways pass clears any step up to that
+// and meets the edge of a higher one as a wall (held a skin off the face under it). A lifted move
+// that lands on a slope steeper than the limit, or higher than a step, is undone and made again
+// without the lift, so steep slopes cannot be climbed step by step. Resting the rounded foot on
+// the rim of a step it may take is standing on it, however far the capsule hangs over; the rim of
+// a higher one holds it up but is no ground to step from. Hits of the up pass set Above, of the
+// down pass Below; sideways hits set Sides, or Below on a walkable slope. The capsule keeps
+// `skinWidth` away from what it touches.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -45,6 +49,11 @@ public:
     int collisionFlags = CollisionFlags::None;   // run time
     bool isGrounded = false;                      // run time
     Vec3 velocity;                                // run time
+
+private:
+    // What the last move came to stand on: its height below the capsule's centre, world units.
+    bool mHasSupport = false;
+    float mSupportBelowCentre = 0;
 };
 
 }  // namespace engine

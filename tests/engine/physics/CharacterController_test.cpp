@@ -32,12 +32,38 @@ std::string Level(const std::string& more) {
            more + "]}";
 }
 
-// A ramp rising along +x from x = 1 at `degrees`, 4 wide.
-std::string Ramp(float degrees) {
-    float rise = 6 * std::tan(degrees * kDegToRad);
+// A ramp rising along +x from x = 1 at `degrees`, `length` long and `width` wide.
+std::string Ramp(float degrees, float length = 6, float width = 4) {
+    float rise = length * std::tan(degrees * kDegToRad);
+    float x = 1 + length, z = width / 2;
     char buf[512];
     std::snprintf(buf, sizeof buf, R"(, {"name": "Ramp", "components": [{"type": "MeshCollider",
-        "vertices": [[1, 0, -2], [1, 0, 2], [7, %f, -2], [7, %f, 2]], "triangles": [0, 1, 2, 1, 3, 2]}]})", rise, rise);
+        "vertices": [[1, 0, %f], [1, 0, %f], [%f, %f, %f], [%f, %f, %f]], "triangles": [0, 1, 2, 1, 3, 2]}]})",
+        -z, z, x, rise, -z, x, rise, z);
+    return buf;
+}
+
+// Moves its controller once a frame, as the keyboard setup does, so that one move is as long as
+// a frame; stops going forward once past `stopX`.
+class FrameWalker : public Component {
+public:
+    static constexpr const char* kType = "FrameWalker";
+    std::string_view TypeName() const override { return kType; }
+    void OnFrame() override {
+        Vec3 v = GetObject().Position().x < stopX ? velocity : Vec3{};
+        GetObject().Get<CharacterController>()->Move((v + Vec3{0, -press, 0}) * float(GetWorld().FrameTime()));
+    }
+    Vec3 velocity;
+    float stopX = 1e9f;
+    float press = 10;
+};
+
+// A block whose top is `top` high, its face square to +x at `faceX`, deep and wide enough for
+// any approach of the table.
+std::string Block(const char* name, float faceX, float top, float depth = 8) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, R"(, {"name": "%s", "position": [%f, %f, 0], "components": [{"type": "BoxCollider", "size": [%f, %f, 100]}]})",
+                  name, faceX + depth / 2, top / 2, depth, top);
     return buf;
 }
 
@@ -138,3 +164,90 @@ TEST(CharacterController, ReportsEachColliderItTouchesWithItsBody) {
     EXPECT_GT(box, 0);
     EXPECT_LE(box, ground) << "one call per collider per move";
 }
+
+namespace {
+
+struct Pace { const char* name; float speed; double fps; };
+constexpr Pace kPaces[] = {{"walk", 5, 60}, {"walk", 5, 10}, {"walk", 5, 4}, {"run", 10, 60}, {"run", 10, 10}, {"run", 10, 4}};
+
+// Walks `seconds` at `pace`, heading `degrees` off +x, with one move a frame.
+Vec3 WalkAt(SceneFixture& s, const Pace& pace, float degrees, float stopX, double seconds) {
+    s.Frames(1);
+    auto& w = s.world.Find("Player")->Add<FrameWalker>();
+    w.velocity = Vec3{std::cos(degrees * kDegToRad), 0, std::sin(degrees * kDegToRad)} * pace.speed;
+    w.stopX = stopX;
+    for (int i = 0; i < int(seconds * pace.fps); ++i) s.world.Frame(1 / pace.fps);
+    return s.world.Find("Player")->Position();
+}
+
+}  // namespace
+
+// Whatever the length of one move and the angle of approach, a step as high as the step offset is
+// climbed and one higher is not: the rounded foot landing on the step's edge is standing on it, and
+// touching an edge too high to step on is touching a wall.
+TEST(CharacterController, ClimbsStepsUpToItsStepOffsetAtAnyPace) {
+    const float factors[] = {0.5f, 0.9f, 0.99f, 1.01f, 1.1f, 1.5f};
+    const float angles[] = {0, 5, 30, 60};
+    for (float factor : factors)
+        for (float angle : angles)
+            for (const Pace& pace : kPaces) {
+                SceneFixture s;
+                s.Build(Level(Block("Step", 1.5f, factor * 0.3f)));
+                const Vec3 p = WalkAt(s, pace, angle, 3, 3);
+                const auto& cc = *s.world.Find("Player")->Get<CharacterController>();
+                const float feet = p.y - 1;
+                const std::string what = "step " + std::to_string(factor) + " x stepOffset, " + std::to_string(int(angle)) +
+                                         " degrees, " + pace.name + " at " + std::to_string(int(pace.fps)) + " fps";
+                EXPECT_TRUE(cc.IsGrounded()) << what;
+                if (factor <= 1) {
+                    EXPECT_GE(p.x, 3) << what << ": on the step";
+                    EXPECT_NEAR(feet, factor * 0.3f + cc.skinWidth, 0.01f) << what << ": standing on its top";
+                } else {
+                    // Up to where the rounded foot, over the ground, would touch the edge.
+                    EXPECT_GE(p.x, 1.5f - 0.5f - cc.skinWidth - 0.01f) << what << ": held at its face";
+                    EXPECT_LE(p.x, 1.06f) << what << ": held at its face";
+                    EXPECT_NEAR(feet, cc.skinWidth, 0.01f) << what << ": still on the ground";
+                }
+            }
+}
+
+TEST(CharacterController, ClimbsAStairToTheTop) {
+    // Eight steps of 0.27 (0.9 x stepOffset) on treads of 0.8, then a landing.
+    std::string stair;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Step" + std::to_string(i);
+        stair += Block(name.c_str(), 1.5f + 0.8f * float(i), 0.27f * float(i + 1), 0.8f * float(8 - i) + 4);
+    }
+    for (const Pace& pace : kPaces) {
+        SceneFixture s;
+        s.Build(Level(stair));
+        const Vec3 p = WalkAt(s, pace, 5, 9, 4);
+        const std::string what = std::string(pace.name) + " at " + std::to_string(int(pace.fps)) + " fps";
+        EXPECT_GE(p.x, 9) << what << ": on the landing";
+        EXPECT_NEAR(p.y - 1, 8 * 0.27f + 0.02f, 0.01f) << what;
+    }
+}
+
+// Long moves lift the controller a step high each time; that must not take it up a slope that is
+// too steep, nor stop it on one it may walk.
+TEST(CharacterController, KeepsItsSlopeLimitAtAnyPace) {
+    for (const Pace& pace : kPaces) {
+        const std::string what = std::string(pace.name) + " at " + std::to_string(int(pace.fps)) + " fps";
+        {
+            SceneFixture s;
+            s.Build(Level(Ramp(40, 8, 40)));
+            const Vec3 p = WalkAt(s, pace, 5, 3.5f, 3);
+            EXPECT_GE(p.x, 3.5f) << what << ": up a 40 degree slope";
+            EXPECT_GT(p.y, 2.2f) << what;
+            EXPECT_TRUE(s.world.Find("Player")->Get<CharacterController>()->IsGrounded()) << what;
+        }
+        {
+            SceneFixture s;
+            s.Build(Level(Ramp(50, 8, 40)));
+            const Vec3 p = WalkAt(s, pace, 5, 3.5f, 3);
+            EXPECT_LE(p.x, 1.2f) << what << ": held at the foot of a 50 degree slope";
+            EXPECT_LT(p.y, 1.4f) << what;
+        }
+    }
+}
+
