@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/ContentImpl.h"
+#include "engine/scene/FieldKinds.h"
 
 namespace engine {
 
@@ -122,156 +123,65 @@ bool Content::Impl::ParseArg(const json& v, ArgValue& arg) {
     return true;
 }
 
-bool Content::Impl::ApplyRecord(Ctx& c, void* record, void (*describe)(void*, Fields&), const json& v,
-                                Object& o, const std::string& field, std::string& error) {
-    if (!v.is_object()) { error = Where(c, o, field) + ": expected an object, found " + Describe(v); return false; }
-    Fields fs;
-    describe(record, fs);
-    for (auto& [key, value] : v.items()) {
-        const FieldInfo* f = fs.Find(key);
-        std::string name = field + "." + key;
-        if (!f) { error = Where(c, o, name) + ": unknown field"; return false; }
-        if (!f->designer) { error = Where(c, o, name) + ": computed at run time, cannot be set"; return false; }
-        if (!Apply(c, *f, value, o, name, error)) return false;
-    }
-    return true;
-}
+namespace {
 
-bool Content::Impl::Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, const std::string& field,
-                          std::string& error) {
-    auto bad = [&](std::string_view expected) {
-        error = Where(c, o, field) + ": expected " + std::string(expected) + ", found " + Describe(v);
-        return false;
-    };
-    double d;
-    switch (f.kind) {
-        case FieldKind::Bool:
-        case FieldKind::BoolEntry:
-            if (!v.is_boolean()) return bad("true or false");
-            SetBool(f, v.get<bool>());
-            return true;
-        case FieldKind::Int: {
-            if (!v.is_number_integer()) return bad("an integer");
-            long long i;
-            if (!Integer(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
-                return bad("a 32-bit integer");
-            *static_cast<int*>(f.ptr) = static_cast<int>(i);
-            return true;
-        }
-        case FieldKind::Float:
-            if (!Number(v, d)) return bad(v.is_number() ? "a number within the range of a float" : "a number");
-            *static_cast<float*>(f.ptr) = static_cast<float>(d);
-            return true;
-        case FieldKind::Text:
-            if (!v.is_string()) return bad("a text");
-            *static_cast<std::string*>(f.ptr) = v.get<std::string>();
-            return true;
-        case FieldKind::Vec2:
-            if (!Floats(v, 2, &static_cast<Vec2*>(f.ptr)->x)) return bad("[x, y]");
-            return true;
-        case FieldKind::Vec3:
-            if (!Floats(v, 3, &static_cast<Vec3*>(f.ptr)->x)) return bad("[x, y, z]");
-            return true;
-        case FieldKind::Color:
-            if (!ParseColor(v, *static_cast<Color*>(f.ptr))) return bad("[r, g, b(, a)] or \"#rrggbb(aa)\"");
-            return true;
-        case FieldKind::Enum: {
-            if (v.is_string())
-                for (std::size_t i = 0; i < f.enumNames.size(); ++i)
-                    if (v.get<std::string>() == f.enumNames[i]) {
-                        *static_cast<int*>(f.ptr) = static_cast<int>(i);
-                        return true;
-                    }
-            std::string names;
-            for (auto* n : f.enumNames) names += (names.empty() ? "" : ", ") + std::string(n);
-            return bad("one of " + names);
-        }
-        case FieldKind::Object:
-        case FieldKind::Component: {
-            if (v.is_null()) return true;
-            if (!v.is_string()) return bad("the path of an object, or null");
-            std::string path = v.get<std::string>();
-            FieldInfo info = f;
-            std::string name = field;
-            Object* owner = &o;
-            c.refs.push_back([info, path, name, owner](Ctx& cx, std::string& err) {
-                std::string why;
-                Object* target = Resolve(cx, path, why);
-                if (!target) { err = Where(cx, *owner, name) + ": " + why; return false; }
-                if (info.kind == FieldKind::Object) { *static_cast<Ref<Object>*>(info.ptr) = target; return true; }
-                Component* comp = info.findOn(*target);
-                if (!comp) {
-                    err = Where(cx, *owner, name) + ": object \"" + path + "\" has no " + std::string(info.refType);
-                    return false;
-                }
-                info.setRef(info.ptr, comp);
-                return true;
-            });
-            return true;
-        }
-        case FieldKind::Template: {
-            if (v.is_null()) return true;
-            if (!v.is_string()) return bad("the path of a template file, or null");
-            if (c.depth >= kMaxTemplateDepth) { error = Where(c, o, field) + ": templates nest too deep"; return false; }
+// A file's values: references wait until the whole file exists.
+class FileSource : public FieldSource {
+public:
+    using Ctx = Content::Impl::Ctx;
+    FileSource(Ctx& c, Object& o) : mCtx(c), mObject(o) {}
+
+    std::string Where(const std::string& field) const override { return Content::Impl::Where(mCtx, mObject, field); }
+
+    bool Reference(const FieldInfo& f, const std::string& path, const std::string& field, std::string&) override {
+        Object* owner = &mObject;
+        mCtx.refs.push_back([f, path, field, owner](Ctx& cx, std::string& err) {
             std::string why;
-            if (!c.content.LoadTemplate(v.get<std::string>(), *static_cast<TemplateRef*>(f.ptr), why)) {
-                error = Where(c, o, field) + ": " + why;
+            Object* target = Content::Impl::Resolve(cx, path, why);
+            if (!target) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
+            if (f.kind == FieldKind::Object) { *static_cast<Ref<Object>*>(f.ptr) = target; return true; }
+            Component* comp = f.findOn(*target);
+            if (!comp) {
+                err = Content::Impl::Where(cx, *owner, field) + ": object \"" + path + "\" has no " + std::string(f.refType);
                 return false;
             }
+            f.setRef(f.ptr, comp);
             return true;
-        }
-        case FieldKind::Clip: {
-            if (v.is_null()) { *static_cast<const AudioClip**>(f.ptr) = nullptr; return true; }
-            if (!v.is_string()) return bad("the name of a sound, or null");
-            const AudioClip* clip = ClipLibrary::Get().Find(v.get<std::string>());
-            if (!clip) { error = Where(c, o, field) + ": no sound named " + Describe(v); return false; }
-            *static_cast<const AudioClip**>(f.ptr) = clip;
-            return true;
-        }
-        case FieldKind::Call:
-            return ApplyCall(c, *static_cast<CallBinding*>(f.ptr), v, o, field, error);
-        case FieldKind::Record:
-            return ApplyRecord(c, f.ptr, f.describe, v, o, field, error);
-        case FieldKind::List: {
-            if (!v.is_array()) return bad("a list");
-            f.listResize(f.ptr, v.size());
-            for (std::size_t i = 0; i < v.size(); ++i)
-                if (!Apply(c, f.Element(i), v[i], o, field + "[" + std::to_string(i) + "]", error)) return false;
-            return true;
-        }
-    }
-    return bad("a known kind of value");
-}
-
-bool Content::Impl::ApplyCall(Ctx& c, CallBinding& call, const json& v, Object& o, const std::string& field,
-                              std::string& error) {
-    auto bad = [&](const std::string& why) {
-        error = Where(c, o, field) + ": " + why;
-        return false;
-    };
-    if (!v.is_object()) return bad("expected {\"target\", \"type\", \"call\", \"arg\"}, found " + Describe(v));
-    for (auto& [key, value] : v.items())
-        if (key != "target" && key != "type" && key != "call" && key != "arg") return bad("unknown key \"" + key + "\"");
-    if (!v.contains("target") || !v["target"].is_string()) return bad("\"target\" must be an object path");
-    if (!v.contains("type") || !v["type"].is_string()) return bad("\"type\" must be a component type");
-    if (!v.contains("call") || !v["call"].is_string()) return bad("\"call\" must be an operation name");
-    call.type = v["type"].get<std::string>();
-    call.operation = v["call"].get<std::string>();
-    if (v.contains("arg") && !ParseArg(v["arg"], call.arg)) return bad("\"arg\" must be a number, text or true/false");
-    std::string path = v["target"].get<std::string>();
-    CallBinding* slot = &call;
-    Object* owner = &o;
-    std::string name = field;
-    c.refs.push_back([slot, path, owner, name](Ctx& cx, std::string& err) {
-        std::string why;
-        Object* target = Resolve(cx, path, why);
-        if (!target) { err = Where(cx, *owner, name) + ": " + why; return false; }
-        slot->target = target;
-        if (!Bind(*slot, why)) { err = Where(cx, *owner, name) + ": " + why; return false; }
+        });
         return true;
-    });
-    return true;
-}
+    }
+
+    bool CallTarget(CallBinding& call, const std::string& path, const std::string& field, std::string&) override {
+        CallBinding* slot = &call;
+        Object* owner = &mObject;
+        mCtx.refs.push_back([slot, path, owner, field](Ctx& cx, std::string& err) {
+            std::string why;
+            Object* target = Content::Impl::Resolve(cx, path, why);
+            if (!target) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
+            slot->target = target;
+            if (!Bind(*slot, why)) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
+            return true;
+        });
+        return true;
+    }
+
+    bool Template(TemplateRef& out, const std::string& path, const std::string& field, std::string& error) override {
+        if (mCtx.depth >= Content::Impl::kMaxTemplateDepth) {
+            error = Where(field) + ": templates nest too deep";
+            return false;
+        }
+        std::string why;
+        if (mCtx.content.LoadTemplate(path, out, why)) return true;
+        error = Where(field) + ": " + why;
+        return false;
+    }
+
+private:
+    Ctx& mCtx;
+    Object& mObject;
+};
+
+}  // namespace
 
 bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::string& error) {
     if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
@@ -285,6 +195,7 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
     o.Attach(std::move(comp));  // staged: no hook runs yet
     c.made.push_back(&ref);
     const TypeInfo& fs = TypeInfo::Of(ref);
+    FileSource source(c, o);
     for (auto& [key, value] : node.items()) {
         if (key == "type") continue;
         std::string name = type + "." + key;
@@ -296,11 +207,7 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
         const FieldInfo* f = fs.Find(key);
         if (!f) { error = Where(c, o, name) + ": unknown field"; return false; }
         if (!f->designer) { error = Where(c, o, name) + ": computed at run time, cannot be set"; return false; }
-        if (ValueDepth(value, kMaxValueDepth) > kMaxValueDepth) {
-            error = Where(c, o, name) + ": the value nests deeper than " + std::to_string(kMaxValueDepth) + " levels";
-            return false;
-        }
-        if (!Apply(c, TypeInfo::At(*f, ref), value, o, name, error)) return false;
+        if (!LoadField(source, TypeInfo::At(*f, ref), value, name, error)) return false;
     }
     return true;
 }

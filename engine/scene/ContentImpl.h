@@ -19,7 +19,6 @@ struct Content::Impl {
     // Limits on what a file may nest; the walks below recurse once per level.
     static constexpr int kMaxTemplateDepth = 16;  // templates copied inside templates
     static constexpr int kMaxObjectDepth = 64;    // objects under objects in one file
-    static constexpr int kMaxValueDepth = 32;     // lists and objects inside a field's value
 
     struct Ctx {
         World& world;
@@ -63,12 +62,6 @@ struct Content::Impl {
     static bool Floats(const json& v, std::size_t n, float* out);
     static bool ParseColor(const json& v, Color& c);
     static bool ParseArg(const json& v, ArgValue& arg);
-    static bool ApplyRecord(Ctx& c, void* record, void (*describe)(void*, Fields&), const json& v,
-                            Object& o, const std::string& field, std::string& error);
-    static bool Apply(Ctx& c, const FieldInfo& f, const json& v, Object& o, const std::string& field,
-                      std::string& error);
-    static bool ApplyCall(Ctx& c, CallBinding& call, const json& v, Object& o, const std::string& field,
-                          std::string& error);
     static bool ApplyComponent(Ctx& c, const json& node, Object& o, std::string& error);
     static bool ApplyTransform(Ctx& c, const json& node, Object& o, std::string& error);
 };

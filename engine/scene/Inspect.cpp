@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "engine/scene/FieldKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/Preferences.h"
 
@@ -232,38 +233,12 @@ bool Apply(Cursor& c, const Step& s, std::string& error) {
     return false;
 }
 
-Value FieldValue(const FieldInfo& f) {
-    switch (f.kind) {
-        case FieldKind::Bool:
-        case FieldKind::BoolEntry: return {GetBool(f)};
-        case FieldKind::Int: return {double(*static_cast<int*>(f.ptr))};
-        case FieldKind::Float: return {double(*static_cast<float*>(f.ptr))};
-        case FieldKind::Text: return {*static_cast<std::string*>(f.ptr)};
-        case FieldKind::Vec3: return {*static_cast<Vec3*>(f.ptr)};
-        case FieldKind::Enum: {
-            int i = *static_cast<int*>(f.ptr);
-            if (i >= 0 && std::size_t(i) < f.enumNames.size()) return {std::string(f.enumNames[i])};
-            return {double(i)};
-        }
-        case FieldKind::Clip: {
-            auto* clip = *static_cast<const AudioClip**>(f.ptr);
-            return clip ? Value{clip->name} : Value{};
-        }
-        case FieldKind::Template: {
-            auto* t = static_cast<TemplateRef*>(f.ptr);
-            return t->desc ? Value{t->path} : Value{};
-        }
-        case FieldKind::List: return {double(f.listSize(f.ptr))};
-        default: return {};
-    }
-}
-
 Value CursorValue(const Cursor& c) {
     switch (c.kind) {
         case Cursor::Kind::Value: return c.value;
         case Cursor::Kind::Object: return {c.object->Path()};
         case Cursor::Kind::Component: return {c.object->Path()};
-        case Cursor::Kind::Field: return FieldValue(c.field);
+        case Cursor::Kind::Field: return ReadField(c.field);
     }
     return {};
 }
@@ -453,38 +428,7 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
     if (!Walk(w, path, c, error)) return false;
     if (c.vec) return WriteTransform(w, c, path, value, error);
     if (c.kind != Cursor::Kind::Field) { error = "\"" + std::string(path) + "\" cannot be written"; return false; }
-    const FieldInfo& f = c.field;
-    switch (f.kind) {
-        case FieldKind::Bool:
-        case FieldKind::BoolEntry:
-            if (auto* b = std::get_if<bool>(&value.v)) { SetBool(f, *b); return true; }
-            break;
-        case FieldKind::Int:
-            if (AsNumber(value, d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
-                *static_cast<int*>(f.ptr) = static_cast<int>(d);
-                return true;
-            }
-            break;
-        case FieldKind::Float:
-            if (AsNumber(value, d)) { *static_cast<float*>(f.ptr) = static_cast<float>(d); return true; }
-            break;
-        case FieldKind::Text:
-            if (auto* s = std::get_if<std::string>(&value.v)) { *static_cast<std::string*>(f.ptr) = *s; return true; }
-            break;
-        case FieldKind::Vec3:
-            if (auto* p = std::get_if<Vec3>(&value.v)) { *static_cast<Vec3*>(f.ptr) = *p; return true; }
-            break;
-        case FieldKind::Enum:
-            if (auto* s = std::get_if<std::string>(&value.v))
-                for (std::size_t i = 0; i < f.enumNames.size(); ++i)
-                    if (*s == f.enumNames[i]) { *static_cast<int*>(f.ptr) = static_cast<int>(i); return true; }
-            break;
-        default:
-            error = "\"" + std::string(path) + "\" cannot be written from a script";
-            return false;
-    }
-    error = "\"" + std::string(path) + "\" cannot take " + value.ToString();
-    return false;
+    return WriteField(c.field, value, std::string(path), error);
 }
 
 bool CallOperation(World& w, std::string_view target, const Value& arg, std::string& error) {
