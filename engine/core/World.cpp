@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/render/RenderScene.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
@@ -126,6 +127,11 @@ PhysicsWorld& World::Physics() {
     return *mPhysics;
 }
 
+NavWorld& World::Nav() {
+    if (!mNav) mNav = std::make_unique<NavWorld>(*this);
+    return *mNav;
+}
+
 void World::SetPhysicsStep(double seconds) {
     if (seconds > 1e-4) mSettings.physicsStep = seconds;
 }
@@ -174,6 +180,8 @@ void World::Frame(double realFrameTime) {
 
     // 5. Every-frame calls.
     each([](Component& c) { if (c.mBegun) c.OnFrame(); });
+    // The agents move with the speeds and destinations the every-frame calls just set.
+    if (mNav) mNav->Frame(mFrameTime);
 
     // 6. Timed sequences and delayed calls.
     mTickingSequences = true;

@@ -18,6 +18,7 @@ class Audio;
 class RenderScene;
 class Preferences;
 class PhysicsWorld;
+class NavWorld;
 
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
@@ -122,6 +123,9 @@ public:
     // The physics world, made when first asked for: a scene without colliders never makes one.
     PhysicsWorld& Physics();
     bool HasPhysics() const { return mPhysics != nullptr; }
+    // The navigation (mesh, agents, queries), made when first asked for; stepped once a frame.
+    NavWorld& Nav();
+    bool HasNav() const { return mNav != nullptr; }
     // The preferences store of the device; the program (or a test) sets it before the first frame.
     void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
     Preferences& Prefs() { return *mPrefs; }
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<Audio> mAudio;
     std::unique_ptr<RenderScene> mRenderScene;
     std::unique_ptr<PhysicsWorld> mPhysics;
+    std::unique_ptr<NavWorld> mNav;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };

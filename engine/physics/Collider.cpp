@@ -31,6 +31,7 @@ RigidBody* Collider::AttachedRigidBody() const { return GetObject().GetInParent<
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("size", size);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void SphereCollider::Describe(Fields& f) {
@@ -49,6 +50,7 @@ void MeshCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("vertices", vertices);
     f.Designer("triangles", triangles);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles) {

@@ -46,6 +46,9 @@ public:
     void Describe(Fields& f) override;
     ColliderShape Shape() const override { return ColliderShape::Box; }
     Vec3 size{1, 1, 1};          // edge lengths
+    // Without a rigid body and not a trigger: carved out of the navigation mesh (its top may
+    // be walked on). Off for boxes that agents should walk through.
+    bool navObstacle = true;
 };
 
 class SphereCollider : public Collider {
@@ -91,6 +94,8 @@ public:
     void SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles);
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
+    // As BoxCollider::navObstacle: static, solid meshes shape the navigation mesh.
+    bool navObstacle = true;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/terrain/Terrain.h"
@@ -747,6 +749,8 @@ void RegisterEngineComponents() {
     r.Add<MeshCollider>();
     r.Add<RigidBody>();
     r.Add<CharacterController>();
+    r.Add<NavSurface>();
+    r.Add<NavAgent>();
     r.Add<FixedJoystick>();
     r.Add<VariableJoystick>();
     r.Add<VirtualButton>();
