@@ -81,6 +81,36 @@ void GatherTriangles(const NavInput& in, const float* bmin, const float* bmax, S
     }
 }
 
+// The convex outline of a solid seen from above, as x, y, z triples (y unused), and its heights.
+int SolidOutline(const NavInput::Solid& solid, float* out, float& minY, float& maxY) {
+    Vec3 p[8];
+    std::copy(std::begin(solid.corners), std::end(solid.corners), p);
+    minY = maxY = p[0].y;
+    for (const Vec3& c : p) {
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    std::sort(std::begin(p), std::end(p), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto cross = [](Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    Vec3 hull[16];
+    int n = 0;
+    for (int i = 0; i < 8; ++i) {  // lower chain
+        while (n >= 2 && cross(hull[n - 2], hull[n - 1], p[i]) <= 0) --n;
+        hull[n++] = p[i];
+    }
+    for (int i = 6, lower = n + 1; i >= 0; --i) {  // upper chain
+        while (n >= lower && cross(hull[n - 2], hull[n - 1], p[i]) <= 0) --n;
+        hull[n++] = p[i];
+    }
+    --n;  // the last point repeats the first
+    for (int i = 0; i < n; ++i) {
+        out[i * 3] = hull[i].x;
+        out[i * 3 + 1] = 0;
+        out[i * 3 + 2] = hull[i].z;
+    }
+    return n;
+}
+
 // Walkable where the slope allows, whichever way a triangle winds (box faces come either way).
 void MarkAreas(const Scratch& s, float maxSlopeDegrees, std::vector<unsigned char>& areas) {
     const float minUp = std::cos(maxSlopeDegrees * kDegToRad);
@@ -126,6 +156,15 @@ bool BakeTile(const NavInput& in, const Tiling& tiling, int tx, int ty, rcContex
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return false;
     solid.reset();
+    // Inside a solid nothing is walkable but its top; marked before the erosion so that agents
+    // keep their radius from its sides.
+    for (const NavInput::Solid& box : in.solids) {
+        float outline[16 * 3], minY, maxY;
+        const int n = SolidOutline(box, outline, minY, maxY);
+        if (n < 3) continue;
+        rcMarkConvexPolyArea(&ctx, outline, n, minY - cfg.ch * float(cfg.walkableClimb + 1), maxY - cfg.ch * 2,
+                             RC_NULL_AREA, *chf);
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
     if (!rcBuildDistanceField(&ctx, *chf)) return false;
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
@@ -239,7 +278,7 @@ NavBakeResult BakeNavMesh(const NavInput& in, NavBakeSettings s, int threads) {
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = s.cellSize * 6;
+    cfg.detailSampleDist = s.cellSize * 3;
     cfg.detailSampleMaxError = s.cellHeight;
 
     const int count = t.columns * t.rows;

@@ -20,13 +20,12 @@ class Writer {
 public:
     explicit Writer(std::vector<std::byte>& out) : mOut(out) {}
     template <class T>
-    void Put(const T& v) {
-        const auto* p = reinterpret_cast<const std::byte*>(&v);
-        mOut.insert(mOut.end(), p, p + sizeof(T));
-    }
+    void Put(const T& v) { Bytes(&v, sizeof(T)); }
     void Bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const std::byte*>(data);
-        mOut.insert(mOut.end(), p, p + n);
+        if (n == 0) return;
+        const std::size_t at = mOut.size();
+        mOut.resize(at + n);
+        std::memcpy(mOut.data() + at, data, n);
     }
 private:
     std::vector<std::byte>& mOut;
@@ -90,7 +89,7 @@ std::vector<std::byte> EncodeNavCache(const NavMeshData& mesh, std::uint64_t inp
     w.Put(std::uint32_t(mesh.tiles.size()));
     w.Put(std::uint64_t(payload.size()));
     w.Put(Fnv1a(payload.data(), payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
+    w.Bytes(payload.data(), payload.size());
     return out;
 }
 

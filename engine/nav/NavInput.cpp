@@ -7,9 +7,11 @@ namespace engine {
 
 void NavInput::AddBox(Vec3 center, Vec3 h, Quat rotation) {
     const int base = int(vertices.size());
+    Solid& solid = solids.emplace_back();
     for (int k = 0; k < 8; ++k) {
         Vec3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y, (k & 4) ? h.z : -h.z};
-        vertices.push_back(center + rotation * corner);
+        solid.corners[k] = center + rotation * corner;
+        vertices.push_back(solid.corners[k]);
     }
     // Two triangles for each face, as corner bits: x = 1, y = 2, z = 4.
     static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
@@ -57,10 +59,11 @@ std::uint64_t HashNavInput(const NavInput& in, const NavBakeSettings& s) {
     h = Fnv1a(&in.groundCell, sizeof in.groundCell, h);
     h = Fnv1a(&in.groundOrigin, sizeof in.groundOrigin, h);
     h = Fnv1a(in.heights.data(), in.heights.size() * sizeof(float), h);
-    const std::uint64_t counts[] = {in.vertices.size(), in.triangles.size()};
+    const std::uint64_t counts[] = {in.vertices.size(), in.triangles.size(), in.solids.size()};
     h = Fnv1a(counts, sizeof counts, h);
     h = Fnv1a(in.vertices.data(), in.vertices.size() * sizeof(Vec3), h);
     h = Fnv1a(in.triangles.data(), in.triangles.size() * sizeof(int), h);
+    h = Fnv1a(in.solids.data(), in.solids.size() * sizeof(NavInput::Solid), h);
     return h;
 }
 

@@ -16,11 +16,17 @@ struct NavInput {
     float groundCell = 1;        // world units between samples
     Vec3 groundOrigin;
     std::vector<float> heights;
-    // Obstacles: three vertex indices a triangle, either winding.
+    // Obstacles: three vertex indices a triangle, either winding. Their surfaces can be walked
+    // on where flat enough.
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
+    // Solid boxes (their eight corners): no ground inside their footprint and height is walkable.
+    struct Solid {
+        Vec3 corners[8];
+    };
+    std::vector<Solid> solids;
 
-    // Adds the twelve triangles of a box: its world centre, half edge lengths and rotation.
+    // Adds a solid box, and its twelve triangles: its world centre, half edge lengths and rotation.
     void AddBox(Vec3 center, Vec3 halfExtents, Quat rotation);
     // World-space bounds of everything; false when there is nothing to bake.
     bool Bounds(Vec3& min, Vec3& max) const;
