@@ -61,6 +61,7 @@ bool NavCrowd::Init(NavMesh& mesh, const NavCrowdSettings& s, std::string& error
     }
     SetNavAvoidance(*mImpl->crowd);
     mSlots.assign(std::size_t(s.maxAgents), nullptr);
+    mSkipped.assign(std::size_t(s.maxAgents), 0);
     return true;
 }
 
@@ -176,16 +177,35 @@ void NavCrowd::Sync(NavAgent& a, int index, int lod, long frame, int interval) {
     if (a.velocity != ap.velocity) SetVelocity(a, a.velocity);
 
     unsigned char flags = lod == 0 ? kNavNearFlags : kNavFarFlags;
-    // Far agents take turns at avoidance, spread over the frames by their index.
-    if (lod != 0 && (frame + index) % interval == 0) flags |= kNavFarTurnFlags;
+    // Far agents take turns, spread over the frames by their index: on its turn an agent gets
+    // the crowd's full step (with avoidance); between turns the crowd passes it by and it
+    // carries on at its velocity. One waiting for a path is stepped every frame (the path
+    // queue keeps a result for two steps only), and so is one near its destination or slowing
+    // down, which would overshoot.
+    const bool turn = (frame + index) % interval == 0;
+    const bool cruising = ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                          a.remainingDistance > a.stoppingDistance + 2 * a.radius + a.speed * 0.5f;
+    const bool resting = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->vel[0] == 0 && ag->vel[1] == 0 &&
+                         ag->vel[2] == 0;
+    const bool settled = cruising || resting;
+    if (lod != 0 && turn) flags |= kNavFarTurnFlags;
     // A stopped agent is not steered at all: avoidance would give it a velocity again.
     if (a.isStopped) flags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
     ag->params.updateFlags = flags;
+    const bool skip = lod != 0 && !turn && settled && ag->state == DT_CROWDAGENT_STATE_WALKING;
+    mSkipped[std::size_t(index)] = skip;
+    // The crowd's step leaves out every agent that is not walking; it still sees it as a neighbour.
+    if (skip) ag->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
 void NavCrowd::ReadBack(NavAgent& a, int index, float seconds) {
     dtCrowd& crowd = *mImpl->crowd;
-    const dtCrowdAgent* ag = crowd.getAgent(index);
+    dtCrowdAgent* ag = crowd.getEditableAgent(index);
+    if (mSkipped[std::size_t(index)]) {
+        ag->state = DT_CROWDAGENT_STATE_WALKING;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
+            for (int k = 0; k < 3; ++k) ag->npos[k] += ag->vel[k] * seconds;
+    }
     Object& o = a.GetObject();
     o.SetPosition(V(ag->npos));
     a.applied.velocity = a.velocity = V(ag->vel);
@@ -203,7 +223,13 @@ void NavCrowd::ReadBack(NavAgent& a, int index, float seconds) {
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     a.remainingDistance = RemainingDistance(*ag);
     const bool complete = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) && !ag->partial;
-    if (complete && a.remainingDistance <= std::max(a.stoppingDistance, kArrivalDistance)) {
+    // With a stopping distance it brakes in time to come to rest there.
+    float brake = 0;
+    if (a.stoppingDistance > 0 && a.acceleration > 0) {
+        const float v2 = ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2];
+        brake = v2 / (2 * a.acceleration);
+    }
+    if (complete && a.remainingDistance <= std::max(a.stoppingDistance + brake, kArrivalDistance)) {
         crowd.resetMoveTarget(index);
         a.hasPath = false;
     }

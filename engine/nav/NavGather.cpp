@@ -1,5 +1,6 @@
 #include "engine/nav/NavGather.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -20,13 +21,34 @@ Vec3 WorldScale(const Object& o) {
 
 void AddCollider(NavInput& in, const Collider& c) {
     const Object& o = c.GetObject();
-    if (c.Shape() == ColliderShape::Box) {
-        const auto& box = static_cast<const BoxCollider&>(c);
-        const Vec3 s = WorldScale(o);
-        const Vec3 half{std::abs(box.size.x) * s.x * 0.5f, std::abs(box.size.y) * s.y * 0.5f,
-                        std::abs(box.size.z) * s.z * 0.5f};
-        in.AddBox(o.TransformPoint(box.center), half, o.Rotation());
-        return;
+    const Vec3 s = WorldScale(o);
+    switch (c.Shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            const Vec3 half{std::abs(box.size.x) * s.x * 0.5f, std::abs(box.size.y) * s.y * 0.5f,
+                            std::abs(box.size.z) * s.z * 0.5f};
+            in.AddBox(o.TransformPoint(box.center), half, o.Rotation());
+            return;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            const float r = std::abs(sphere.radius) * std::max({s.x, s.y, s.z});
+            in.AddBox(o.TransformPoint(sphere.center), {r, r, r}, Quat::Identity());
+            return;
+        }
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            const int axis = int(cap.direction);
+            const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+            const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            const float r = std::abs(cap.radius) * across;
+            const float half = std::max(std::abs(cap.height) * along * 0.5f, r);
+            const Vec3 extents = axis == 0 ? Vec3{half, r, r} : axis == 1 ? Vec3{r, half, r} : Vec3{r, r, half};
+            in.AddBox(o.TransformPoint(cap.center), extents, o.Rotation());
+            return;
+        }
+        case ColliderShape::Mesh: break;
+        default: return;
     }
     const auto& mesh = static_cast<const MeshCollider&>(c);
     // A broken mesh is refused by the physics layer with a message; here it is left out.
@@ -56,10 +78,7 @@ NavInput GatherNavInput(World& world, Object& surface) {
         if (!o.Shown()) return;
         for (const auto& component : o.Components()) {
             const auto* c = dynamic_cast<const Collider*>(component.get());
-            if (!c || !c->Enabled() || c->isTrigger || c->AttachedRigidBody()) continue;
-            const auto* box = dynamic_cast<const BoxCollider*>(c);
-            const auto* mesh = dynamic_cast<const MeshCollider*>(c);
-            if (!(box && box->navObstacle) && !(mesh && mesh->navObstacle)) continue;
+            if (!c || !c->Enabled() || c->isTrigger || !c->navObstacle || c->AttachedRigidBody()) continue;
             AddCollider(in, *c);
         }
     });

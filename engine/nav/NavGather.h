@@ -8,9 +8,9 @@ namespace engine {
 class Object;
 class World;
 
-// The ground is the Terrain on `surface` (if any). Obstacles are the switched-on BoxCollider and
-// MeshCollider of shown objects that are not triggers, have no rigid body and keep their
-// `navObstacle` flag on.
+// The ground is the Terrain on `surface` (if any). Obstacles are the switched-on box, sphere,
+// capsule and mesh colliders of shown objects that are not triggers, have no rigid body and keep
+// their `navObstacle` flag on.
 NavInput GatherNavInput(World& world, Object& surface);
 
 }  // namespace engine

@@ -37,6 +37,7 @@ void BoxCollider::Describe(Fields& f) {
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("radius", radius);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void CapsuleCollider::Describe(Fields& f) {
@@ -44,6 +45,7 @@ void CapsuleCollider::Describe(Fields& f) {
     f.Designer("radius", radius);
     f.Designer("height", height);
     f.Designer("direction", direction, kAxisNames);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void MeshCollider::Describe(Fields& f) {

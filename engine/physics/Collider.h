@@ -30,6 +30,10 @@ public:
     Vec3 center;                 // offset of the shape from the object, in its own axes
     float friction = 0.5f;       // 0..1
     float bounciness = 0;        // 0..1
+    // Boxes, spheres, capsules and meshes without a rigid body that are not triggers shape the
+    // navigation mesh: a box, sphere or capsule is a solid block (its bounding box) agents walk
+    // around, a mesh's surfaces are walked on where flat enough. Off: agents ignore it.
+    bool navObstacle = true;
 
     // --- physics module ---
     int handle = -1;             // the world's entry, -1 while out of the world
@@ -46,9 +50,6 @@ public:
     void Describe(Fields& f) override;
     ColliderShape Shape() const override { return ColliderShape::Box; }
     Vec3 size{1, 1, 1};          // edge lengths
-    // Without a rigid body and not a trigger: carved out of the navigation mesh (its top may
-    // be walked on). Off for boxes that agents should walk through.
-    bool navObstacle = true;
 };
 
 class SphereCollider : public Collider {
@@ -94,8 +95,6 @@ public:
     void SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTriangles);
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
-    // As BoxCollider::navObstacle: static, solid meshes shape the navigation mesh.
-    bool navObstacle = true;
 };
 
 }  // namespace engine

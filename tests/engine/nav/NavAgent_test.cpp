@@ -2,6 +2,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
 #include "engine/scene/Script.h"
 #include "engine/terrain/Terrain.h"
@@ -12,11 +13,12 @@ using engine::Vec3;
 namespace {
 
 // Flat ground 48 m wide with a crate in the middle, and three agents.
-std::string Scene(std::string terrain = R"("resolution": 25, "size": 48, "height": 0)", std::string crate = "") {
+std::string Scene(std::string terrain = R"("resolution": 25, "size": 48, "height": 0)",
+                  std::string crate = R"({"type": "BoxCollider", "size": [2, 2, 2]})") {
     return R"({"objects": [
   {"name": "Ground", "components": [{"type": "Terrain", )" + terrain + R"(},
                                     {"type": "NavSurface", "tileSize": 48}]},
-  {"name": "Crate", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2])" + crate + R"(}]},
+  {"name": "Crate", "position": [0, 1, 0], "components": [)" + crate + R"(]},
   {"name": "A", "position": [-10, 0, -10], "components": [{"type": "NavAgent", "speed": 4, "acceleration": 10}]},
   {"name": "B", "position": [10, 0, -10], "components": [{"type": "NavAgent", "speed": 3, "stoppingDistance": 2}]},
   {"name": "C", "position": [-10, 0, 10], "components": [{"type": "NavAgent", "angularSpeed": 90}]}
@@ -47,7 +49,13 @@ TEST(NavAgent, SceneBakesTheMeshAndPlacesTheAgents) {
 
 TEST(NavAgent, ObstacleFlagDecidesWhatIsCarved) {
     struct Case { const char* crate; bool carved; };
-    for (auto [crate, carved] : {Case{"", true}, {R"(, "navObstacle": false)", false}, {R"(, "isTrigger": true)", false}}) {
+    for (auto [crate, carved] : {
+             Case{R"({"type": "BoxCollider", "size": [2, 2, 2]})", true},
+             {R"({"type": "BoxCollider", "size": [2, 2, 2], "navObstacle": false})", false},
+             {R"({"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true})", false},
+             {R"({"type": "SphereCollider", "radius": 1})", true},
+             {R"({"type": "CapsuleCollider", "radius": 0.6, "height": 3})", true},
+             {R"({"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "RigidBody", "isKinematic": true})", false}}) {
         SceneFixture s;
         s.Build(Scene(R"("resolution": 25, "size": 48, "height": 0)", crate));
         s.Frames(1);
@@ -216,4 +224,24 @@ TEST(NavAgent, DebugViewByScriptAndKey) {
     s.Tap(engine::Key::F3);
     EXPECT_FALSE(s.world.Nav().DebugView());
     EXPECT_TRUE(lines.empty());
+}
+
+TEST(NavAgent, FarAgentsStillArriveAndStop) {
+    SceneFixture s;
+    s.Build(Scene());
+    // A main camera far away: every agent is past the far distance.
+    engine::Object& eye = s.Object("Main Camera");
+    eye.tag = "MainCamera";
+    eye.SetPosition({300, 0, 300});
+    eye.Add<engine::Camera>();
+    s.Frames(1);
+    NavAgent& a = Agent(s, "A");
+    NavAgent& b = Agent(s, "B");
+    a.SetDestination({10, 0, 10});
+    b.SetDestination({-10, 0, 10});
+    s.Seconds(12);
+    EXPECT_LT(engine::Distance(Flat(a.GetObject().Position()), {10, 0, 10}), 0.3f);
+    EXPECT_NEAR(engine::Distance(Flat(b.GetObject().Position()), {-10, 0, 10}), 2, 0.4f);
+    EXPECT_EQ(a.velocity, Vec3{});
+    EXPECT_EQ(b.velocity, Vec3{});
 }
