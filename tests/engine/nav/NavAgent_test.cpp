@@ -245,3 +245,23 @@ TEST(NavAgent, FarAgentsStillArriveAndStop) {
     EXPECT_EQ(a.velocity, Vec3{});
     EXPECT_EQ(b.velocity, Vec3{});
 }
+
+TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
+    SceneFixture s;
+    std::string error;
+    ASSERT_TRUE(s.world.LoadSceneNow("Level01", &error)) << error;
+    s.Frames(1);
+    ASSERT_TRUE(s.world.Nav().HasMesh());
+    EXPECT_EQ(s.world.Nav().AgentsOnMesh(), 3);
+    // The trees and rocks are obstacles: the nearest mesh point to a tree's trunk is beside it.
+    engine::Object* tree = s.world.Find("Tree");
+    ASSERT_NE(tree, nullptr);
+    Vec3 p;
+    ASSERT_TRUE(s.world.Nav().SamplePosition(tree->Position(), 3, p));
+    EXPECT_GT(engine::Distance(Flat(p), Flat(tree->Position())), 0.7f);
+    // A deer walks to the start area.
+    NavAgent& deer = Agent(s, "Deer01");
+    ASSERT_TRUE(deer.SetDestination({-3, 0, -8}));
+    s.Seconds(8);
+    EXPECT_LT(engine::Distance(Flat(deer.GetObject().Position()), {-3, 0, -8}), 0.2f);
+}
