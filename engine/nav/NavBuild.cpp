@@ -15,6 +15,7 @@ NavBuildResult LoadOrBakeNavMesh(const NavInput& input, const NavBakeSettings& r
     NavBakeSettings settings = requested;
     std::vector<std::string> clamped;
     ClampNavSettings(settings, clamped);
+    for (const std::string& w : clamped) Log(w);
     const std::uint64_t hash = HashNavInput(input, settings);
     const std::filesystem::path file = folder.empty() ? std::filesystem::path() : NavCacheFile(folder, hash);
 
@@ -33,7 +34,6 @@ NavBuildResult LoadOrBakeNavMesh(const NavInput& input, const NavBakeSettings& r
     }
 
     NavBakeResult baked = BakeNavMesh(input, settings, threads);
-    for (const std::string& w : clamped) Log(w);
     for (const std::string& w : baked.warnings) Log(w);
     if (!baked.ok) {
         result.error = baked.error;

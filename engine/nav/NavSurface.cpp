@@ -1,11 +1,14 @@
 #include "engine/nav/NavSurface.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/nav/NavGather.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSettings.h"
 #include "engine/nav/NavWorld.h"
 
 namespace engine {
@@ -41,6 +44,9 @@ bool NavSurface::Bake() {
 
     NavWorld& nav = GetWorld().Nav();
     const std::string where = "NavSurface on \"" + GetObject().Path() + "\"";
+    std::vector<std::string> clamped;
+    ClampNavSettings(s, clamped);
+    for (const std::string& line : clamped) Log(where + ": " + line);
     const NavInput input = GatherNavInput(GetWorld(), GetObject());
     NavBuildResult built = LoadOrBakeNavMesh(input, s, nav.CacheFolder());
     if (!built.ok) {

@@ -265,3 +265,16 @@ TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
     s.Seconds(8);
     EXPECT_LT(engine::Distance(Flat(deer.GetObject().Position()), {-3, 0, -8}), 0.2f);
 }
+
+TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
+    SceneFixture s;
+    s.Build(R"({"objects": [{"name": "Ground", "components": [
+        {"type": "Terrain", "resolution": 25, "size": 48, "height": 0},
+        {"type": "NavSurface", "maxSlope": 89, "tileSize": 48}]}]})");
+    s.Frames(1);
+    EXPECT_TRUE(s.world.Nav().HasMesh());
+    bool named = false;
+    for (const auto& line : engine::LoggedLines())
+        named |= line.find("NavSurface on \"Ground\"") != std::string::npos && line.find("maxSlope") != std::string::npos;
+    EXPECT_TRUE(named);
+}
