@@ -11,7 +11,9 @@ namespace game {
 
 // A creature's damage volume: while its object is shown (an attack clip shows it for the blow),
 // it looks every frame for colliders within `radius`, damages the HealthScript of the first one
-// found, once, and hides its own object. With nothing in reach it stays on and does nothing.
+// found, once, and hides its own object. With nothing in reach it stays on and does nothing. A
+// first collider without a HealthScript on its own object spends the blow: the volume hides
+// and nothing is hurt.
 class AttackScript : public engine::Component {
 public:
     static constexpr const char* kType = "AttackScript";

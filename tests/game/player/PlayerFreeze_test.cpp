@@ -80,7 +80,9 @@ struct PlayedLevel {
         const Motion m = Play(30);
         EXPECT_GT(m.walked, 1) << when;
         EXPECT_GT(m.turned, 5) << when;
-        if (setup != Setup::Touch) EXPECT_GT(m.rose, 0.5f) << when;
+        if (setup != Setup::Touch) {
+            EXPECT_GT(m.rose, 0.5f) << when;
+        }
     }
 
     void ExpectFrozen(const char* when) {
