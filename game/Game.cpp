@@ -21,6 +21,7 @@
 #include "game/player/FixedTouchField.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovementMobile.h"
 #include "game/player/PlayerSprint.h"
@@ -29,6 +30,7 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/AttackScript.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -55,7 +57,9 @@ void RegisterGame() {
     r.Add<WaterFloat>();
     r.Add<DisableRenderer>();
     r.Add<PlayerLook>();
+    r.Add<PlayerFreeze>();
     r.Add<HealthScript>();
+    r.Add<AttackScript>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
