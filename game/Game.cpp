@@ -2,6 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/DinosaursAudio.h"
+#include "game/creatures/DinosaursController.h"
+#include "game/creatures/DinosaursFootsteps.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
@@ -71,6 +75,10 @@ void RegisterGame() {
     r.Add<ScoreScript>();
     r.Add<HighScores>();
     r.Add<HuntLauncher>();
+    r.Add<DinosaursAnimator>();
+    r.Add<DinosaursAudio>();
+    r.Add<DinosaursFootsteps>();
+    r.Add<DinosaursController>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
