@@ -15,7 +15,7 @@
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 #include "game/flow/ScoreScript.h"
-#include "game/player/FirstPersonController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -232,8 +232,7 @@ void DinosaursController::FollowDeathCamera() {
 }
 
 void DinosaursController::FreezePlayer() {
-    if (!target) return;
-    if (auto* controller = target->Get<FirstPersonController>()) controller->SetEnabled(false);
+    if (target) game::FreezePlayer(*target, true);
 }
 
 void DinosaursController::DoSlowTime() {
