@@ -114,6 +114,21 @@ TEST(NavAgent, FollowsTheGroundAndTurnsAtItsAngularSpeed) {
     EXPECT_NEAR(c.GetObject().Rotation().EulerAngles().y, 90, 3);
 }
 
+TEST(NavAgent, TurnsOnFromWhereGameCodeTurnedIt) {
+    SceneFixture s;
+    s.Build(Scene());
+    s.Frames(1);
+    NavAgent& c = Agent(s, "C");  // 90 degrees/s, facing +z
+    ASSERT_TRUE(c.SetDestination({-10, 0, 20}));  // straight on along +z
+    s.Frames(30);
+    // Faced about to look at something, as a creature faces its prey.
+    c.GetObject().SetRotation(engine::Quat::Euler(0, 60, 0));
+    s.Frames(6);
+    float heading = c.GetObject().Rotation().EulerAngles().y;
+    EXPECT_GT(heading, 60 - 90.0f * 6 / 60 - 1) << "no snap back to the heading it had before";
+    EXPECT_LT(heading, 60);
+}
+
 TEST(NavAgent, HaltStopsAtOnce) {
     SceneFixture s;
     s.Build(Scene());
