@@ -262,3 +262,41 @@ TEST(AnimalsController, FleesFromADeadPlayerToo) {
     s.Frames(1);
     EXPECT_EQ(Deer(s).animals_State, AnimalsState::SCARED);
 }
+
+// The whole loop: a spawned animal finds the player, is shot dead, and the spawner's next check
+// puts a new one in its place.
+TEST(AnimalsController, AKilledAnimalIsReplacedAtTheNextCheck) {
+    CreatureContent content;
+    WriteText(content.Path() / "templates/LiveDeer.json", Animal("LiveDeer", 0, 0));
+    SceneFixture s(content.Path());
+    s.Build(Scene({Ground(), Player(), R"({"name": "Spawner", "components": [{"type": "AnimalsManager",
+        "animals_Prefab": ["templates/LiveDeer.json"], "animals_SpawnPoints": ["Spawner/P"], "animals_Count": 1,
+        "wait_Before_Spawn_Animals_Time": 5}], "children": [{"name": "P", "position": [-6, 0, 4]}]})"}));
+    s.Frames(2);
+    ASSERT_EQ(Count(s, "LiveDeer"), 1);
+    AnimalsController& deer = Deer(s, "LiveDeer");
+    EXPECT_EQ(deer.target.get(), s.world.Find("Player"));
+    EXPECT_TRUE(deer.navAgent->IsOnNavMesh());
+    deer.ApplyDamage(100);
+    s.Seconds(1.1);
+    EXPECT_EQ(Count(s, "LiveDeer"), 0);
+    EXPECT_EQ(game::AnimalsManager::instance->animals_Count, 1);
+    s.Seconds(4);
+    ASSERT_EQ(Count(s, "LiveDeer"), 1);
+    EXPECT_EQ(game::AnimalsManager::instance->animals_Count, 0);
+    EXPECT_EQ(Deer(s, "LiveDeer").health, 100);
+}
+
+TEST(AnimalsController, GoesDownAtFiftyOrBelow) {
+    struct Case { float damage; bool down; bool dead; };
+    for (auto [damage, down, dead] : {Case{49, false, false}, {50, true, false}, {99.5f, true, false}, {100, true, true}}) {
+        CreatureContent content;
+        SceneFixture s(content.Path());
+        s.Build(Scene({Ground(), Player(), Animal("Deer", 0, 0)}));
+        s.Frames(2);
+        AnimalsController& deer = Deer(s);
+        deer.ApplyDamage(damage);
+        EXPECT_EQ(!deer.Enabled(), down) << damage;
+        EXPECT_EQ(deer.is_Dead, dead) << damage;
+    }
+}
