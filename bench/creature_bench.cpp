@@ -17,6 +17,9 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
+#include "game/creatures/AnimalsAnimator.h"
+#include "game/creatures/AnimalsAudio.h"
+#include "game/creatures/AnimalsController.h"
 
 namespace {
 
@@ -96,5 +99,47 @@ void CreatureFrame(benchmark::State& state) {
     state.counters["creatures"] = double(state.range(0));
 }
 BENCHMARK(CreatureFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The game's own animals: each frame their state machine, its distance tests and animation
+// parameters; every few seconds one of them draws a new destination.
+void MakeAnimal(engine::World& world, int i) {
+    engine::Object& o = world.Create("Animal");
+    o.tag = "Animals";
+    o.localPosition = {float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 30.0f};
+    o.Add<engine::NavAgent>();
+    auto& a = o.Add<engine::Animator>();
+    a.parameters = {{"Walk", engine::ParameterKind::Bool, false}, {"Scared", engine::ParameterKind::Bool, false},
+                    {"Dead", engine::ParameterKind::Trigger, false}};
+    a.states = {{"Idle", 1, 1, true, {}}, {"Walk", 0.8f, 1, true, {}}};
+    a.transitions = {{"Idle", "Walk", {{"Walk", engine::ConditionMode::If}}, false, 1, 0}};
+    a.OnCreate();
+    o.Add<game::AnimalsAnimator>();
+    o.Add<engine::AudioSource>();
+    o.Add<game::AnimalsAudio>();
+    auto& c = o.Add<game::AnimalsController>();
+    c.patrol_Radius_Min = 5;
+    c.patrol_Radius_Max = 20;
+    c.patrol_For_This_Time = 2 + float(i % 7);  // destinations drawn in many frames, not all in one
+}
+
+void AnimalsFrame(benchmark::State& state) {
+    engine::World world;
+    MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+    engine::Object& player = world.Create("Player");
+    player.tag = "Player";
+    player.localPosition = {45, 0, 45};
+    for (int i = 0; i < state.range(0); ++i) MakeAnimal(world, i);
+    for (int i = 0; i < 600; ++i) world.Frame(1.0 / 60.0);  // past the bake and the first draws of every animal
+    if (world.Nav().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
+    long before = AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        world.Frame(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    state.counters["animals"] = double(state.range(0));
+}
+BENCHMARK(AnimalsFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

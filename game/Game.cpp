@@ -6,6 +6,13 @@
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/creatures/DinosaursFootsteps.h"
+#include "game/creatures/AnimalsAnimator.h"
+#include "game/creatures/AnimalsAudio.h"
+#include "game/creatures/AnimalsController.h"
+#include "game/creatures/AnimalsManager.h"
+#include "game/creatures/DinosaursManager.h"
+#include "game/creatures/EnemyManager.h"
+#include "game/creatures/ObjectiveManager.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
@@ -79,6 +86,13 @@ void RegisterGame() {
     r.Add<DinosaursAudio>();
     r.Add<DinosaursFootsteps>();
     r.Add<DinosaursController>();
+    r.Add<AnimalsController>();
+    r.Add<AnimalsAnimator>();
+    r.Add<AnimalsAudio>();
+    r.Add<AnimalsManager>();
+    r.Add<DinosaursManager>();
+    r.Add<EnemyManager>();
+    r.Add<ObjectiveManager>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
@@ -96,6 +110,10 @@ void RegisterGame() {
     s.Add("ScoreScriptNight.HighScoreNightHunt", ScoreScriptNight::HighScoreNightHunt, 0);
     s.Add("ScoreScript.scoreValueDay", ScoreScript::scoreValueDay, 0);
     s.Add("PlayerSprint.stamina_Value", PlayerSprint::stamina_Value, 100.0f);
+    s.Add("AnimalsManager.instance", AnimalsManager::instance, engine::Ref<AnimalsManager>());
+    s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
+    s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
+    s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
 }
 
 }  // namespace game

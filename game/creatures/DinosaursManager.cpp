@@ -1,0 +1,54 @@
+#include "game/creatures/DinosaursManager.h"
+
+#include "engine/core/World.h"
+
+namespace game {
+
+engine::Ref<DinosaursManager> DinosaursManager::instance;
+
+void DinosaursManager::Describe(engine::Fields& f) {
+    f.RunTime("instance", instance);
+    f.Designer("dinosaurs_Prefab", dinosaurs_Prefab);
+    f.Designer("dinosaurs_SpawnPoints", dinosaurs_SpawnPoints);
+    f.Designer("dinosaurs_Count", dinosaurs_Count);
+    f.RunTime("initial_Dinosaurs_Count", initial_Dinosaurs_Count);
+    f.Designer("wait_Before_Spawn_Dinosaurs_Time", wait_Before_Spawn_Dinosaurs_Time);
+    f.Operation<bool>("DinosaursDied", &DinosaursManager::DinosaursDied);
+    f.Operation("StopSpawning", &DinosaursManager::StopSpawning);
+}
+
+bool DinosaursManager::Validate(std::string& field, std::string& error) const {
+    return CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
+                        !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error);
+}
+
+void DinosaursManager::MakeInstance() {
+    if (!instance) instance = this;
+}
+
+void DinosaursManager::OnBegin() {
+    initial_Dinosaurs_Count = dinosaurs_Count;
+    SpawnDinosaurs();
+    Begin(CheckToSpawnDinosaurs(), kCheckSequence);
+}
+
+void DinosaursManager::DinosaursDied(bool dinosaurs) {
+    if (dinosaurs) dinosaurs_Count = OneMorePending(dinosaurs_Count, initial_Dinosaurs_Count);
+}
+
+void DinosaursManager::StopSpawning() { Stop(kCheckSequence); }
+
+void DinosaursManager::SpawnDinosaurs() {
+    SpawnInTurn(GetWorld(), dinosaurs_Prefab, dinosaurs_SpawnPoints, dinosaurs_Count);
+    dinosaurs_Count = 0;
+}
+
+// One run that checks again and again: stopping it by name ends whichever wait is under way.
+engine::Sequence DinosaursManager::CheckToSpawnDinosaurs() {
+    for (;;) {
+        co_await engine::Seconds(wait_Before_Spawn_Dinosaurs_Time);
+        SpawnDinosaurs();
+    }
+}
+
+}  // namespace game
