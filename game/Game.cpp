@@ -42,6 +42,7 @@
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
 #include "game/weapons/AttackScript.h"
+#include "game/weapons/MeleeAttack.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -71,6 +72,7 @@ void RegisterGame() {
     r.Add<PlayerFreeze>();
     r.Add<HealthScript>();
     r.Add<AttackScript>();
+    r.Add<MeleeAttack>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();

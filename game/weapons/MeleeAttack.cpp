@@ -1,0 +1,51 @@
+#include "game/weapons/MeleeAttack.h"
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/creatures/AnimalsController.h"
+#include "game/creatures/DinosaursController.h"
+#include "game/weapons/HealthScript.h"
+
+namespace game {
+
+namespace {
+constexpr std::size_t kExpectedHits = 16;  // colliders a blow is expected to overlap at most
+}  // namespace
+
+void MeleeAttack::Describe(engine::Fields& f) {
+    f.Designer("radius", radius);
+    f.Designer("damage", damage);
+    f.Designer("layerMask", layerMask);
+    f.Designer("is_Player", is_Player);
+    f.Designer("is_Dinosaurs", is_Dinosaurs);
+    f.Designer("is_Animals", is_Animals);
+}
+
+void MeleeAttack::OnCreate() { mHits.reserve(kExpectedHits); }
+
+void MeleeAttack::OnFrame() {
+    engine::World& w = GetWorld();
+    if (!w.HasPhysics()) return;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
+    // Every set flag strikes the same collider in this frame: hiding the volume cuts nothing short.
+    engine::Object& struck = mHits.front()->GetObject();
+    if (is_Player) {
+        if (auto* health = struck.GetInParent<HealthScript>()) health->ApplyDamage(damage);
+        GetObject().SetShown(false);
+    }
+    if (is_Dinosaurs) {
+        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(damage);
+        GetObject().SetShown(false);
+    }
+    if (is_Animals) {
+        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(damage);
+        GetObject().SetShown(false);
+    }
+}
+
+}  // namespace game
