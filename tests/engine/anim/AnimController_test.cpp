@@ -26,7 +26,7 @@ std::string Scene(std::initializer_list<const char*> names, const char* controll
 struct ControllerFolder {
     TempDir dir;
     void Write(const std::string& text, const char* file = "animations/walk.json") {
-        std::filesystem::create_directories(dir.Path() / "animations");
+        std::filesystem::create_directories((dir.Path() / file).parent_path());
         WriteText(dir.Path() / file, text);
     }
 };
@@ -51,6 +51,13 @@ TEST(AnimController, IsReadOnceAndSharedByEveryAnimatorThatNamesIt) {
     EXPECT_EQ(b->state, "Idle");
     EXPECT_NEAR(engine::Angle(s.world.Find("A")->Child("Leg")->localRotation, engine::Quat()), 15, 0.3f);
     EXPECT_FALSE(b->GetBool("Walk"));
+
+    // Copies of a template share it too.
+    folder.Write(R"({"name": "T", "components": [{"type": "Animator", "controller": "animations/walk.json"}],
+                     "children": [{"name": "Leg"}]})", "templates/t.json");
+    s.Build(R"({"objects": [{"name": "Pen", "children": [{"template": "templates/t.json"}, {"template": "templates/t.json"}]}]})");
+    for (engine::Object* copy : s.world.Find("Pen")->Children())
+        EXPECT_EQ(copy->Get<engine::Animator>()->controller.desc, a->controller.desc);
 
     // Read once: a later scene gets the same controller though the file has changed since.
     folder.Write("not a controller");
