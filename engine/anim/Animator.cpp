@@ -80,7 +80,7 @@ bool Animator::Validate(std::string& field, std::string& error) const {
         for (std::size_t t = 0; t < s.tracks.size(); ++t) {
             if (FindPart(GetObject(), s.tracks[t].part)) continue;
             const std::string key = "tracks[" + std::to_string(t) + "]";
-            error = at(i, key + ".part", "track " + key) + "no part \"" + s.tracks[t].part + "\" below \"" +
+            error = at(i, key + ".part", key) + "no part \"" + s.tracks[t].part + "\" below \"" +
                     GetObject().Path() + "\"";
             return false;
         }

@@ -37,6 +37,7 @@ public:
     bool IsInState(std::string_view stateName) const { return state == stateName; }
 
     ControllerRef controller;    // a controller file, relative to the content folder; none: inline lists only
+    // The values played with: a controller's parameters join these when the animator is created.
     std::vector<AnimParameter> parameters;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;

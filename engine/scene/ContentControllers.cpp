@@ -1,4 +1,5 @@
 // Animation controller files: read once into a shared controller, checked as a whole.
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimController.h"

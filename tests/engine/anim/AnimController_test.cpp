@@ -91,7 +91,7 @@ TEST(AnimController, ABadFileIsRefusedNamingTheFileTheStateAndTheKey) {
          "field \"Animator.controller\": animations/walk.json: state \"Walk\": events[0]: no component here has an "
          "operation \"Step\""},
         {R"({"states": [{"name": "Walk", "tracks": [{"part": "Tail"}]}]})",
-         "field \"Animator.controller\": animations/walk.json: state \"Walk\": track tracks[0]: no part \"Tail\" "
+         "field \"Animator.controller\": animations/walk.json: state \"Walk\": tracks[0]: no part \"Tail\" "
          "below \"A\""},
     };
     for (const auto& [text, expected] : cases) {
@@ -112,10 +112,11 @@ TEST(AnimController, PathsStayInsideTheContentFolder) {
     struct Case { const char* path; const char* expected; };
     for (auto [path, expected] : {Case{"../walk.json", "must be relative to the content folder"},
                                   {"/etc/passwd", "must be relative to the content folder"},
-                                  {"animations/none.json", "cannot read"}}) {
+                                  {"animations/none.json", "none.json: cannot read"}}) {
         std::vector<engine::Object*> roots;
         std::string error;
         EXPECT_FALSE(s.content.BuildFromText(s.world, Scene({"A"}, path), "test.json", roots, error)) << path;
         EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(error.find("test.json: object \"A\": field \"Animator.controller\": "), 0u) << error;
     }
 }
