@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -94,7 +95,8 @@ void Animator::OnCreate() {
     // A controller's parameters join the animator's own, which hold the values played with.
     if (controller.desc)
         for (auto& p : controller.desc->parameters)
-            if (ParameterId(p.name) < 0) parameters.push_back(p);
+            if (std::none_of(parameters.begin(), parameters.end(), [&](auto& own) { return own.name == p.name; }))
+                parameters.push_back(p);
     mLinks.clear();
     mConditionIds.clear();
     for (const AnimTransition* t : mLists.transitions) {
@@ -171,6 +173,14 @@ void Animator::FindParts() {
 int Animator::ParameterId(std::string_view name) const {
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return static_cast<int>(i);
+    // Not joined yet (a component created before this one asks): the index it will have.
+    if (!controller.desc) return -1;
+    int next = static_cast<int>(parameters.size());
+    for (auto& p : controller.desc->parameters) {
+        if (std::any_of(parameters.begin(), parameters.end(), [&](auto& own) { return own.name == p.name; })) continue;
+        if (p.name == name) return next;
+        ++next;
+    }
     return -1;
 }
 

@@ -120,3 +120,26 @@ TEST(AnimController, PathsStayInsideTheContentFolder) {
         EXPECT_EQ(error.find("test.json: object \"A\": field \"Animator.controller\": "), 0u) << error;
     }
 }
+
+TEST(AnimController, ParametersKeepTheirIndexWhoeverAsksFirst) {
+    ControllerFolder folder;
+    folder.Write(kController);
+    SceneFixture s(folder.dir.Path());
+    std::vector<engine::Object*> roots;
+    std::string error;
+    ASSERT_TRUE(s.content.BuildFromText(s.world, R"({"objects": [{"name": "A", "shown": false, "components": [
+      {"type": "Animator", "controller": "animations/walk.json", "parameters": [{"name": "Own"}]}],
+      "children": [{"name": "Leg"}]}]})", "test.json", roots, error)) << error;
+    s.world.Commit(*roots[0]);
+    engine::Object& o = *roots[0];
+    auto* a = o.Get<engine::Animator>();
+    const int before = a->ParameterId("Walk");  // asked before the animator is created
+    EXPECT_EQ(before, 1) << "after the animator's own";
+    o.SetShown(true);
+    EXPECT_EQ(a->ParameterId("Walk"), before);
+    EXPECT_EQ(a->ParameterId("Own"), 0);
+    EXPECT_EQ(a->ParameterId("Run"), -1);
+    a->SetBool(before, true);
+    s.Frames(2);
+    EXPECT_EQ(a->state, "Walk");
+}
