@@ -1,6 +1,7 @@
-// A steady frame of creature-like objects: the raptor's controller file, whose walk clip fires two
-// events a stride and keys the body, head, tail and legs, on a creature built of its part meshes.
-// The goal is no heap allocation per frame.
+// A steady frame of creature-like objects: an agent patrolling the navigation mesh, and the
+// raptor's controller file, whose walk clip fires two events a stride and keys the body, head,
+// tail and legs, on a creature built of its part meshes. The goal is no heap allocation per frame.
+#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 
@@ -31,6 +36,30 @@ public:
     long steps = 0;
 };
 
+// Walks between random points of the ground, as a patrolling creature does.
+class Patrol : public engine::Component {
+public:
+    static constexpr const char* kType = "Patrol";
+    std::string_view TypeName() const override { return kType; }
+    void OnFrame() override {
+        auto* agent = GetObject().Get<engine::NavAgent>();
+        if (!agent || agent->pathPending || agent->remainingDistance > 1) return;
+        engine::Random& r = GetWorld().Rand();
+        agent->SetDestination({r.Range(-40.0f, 40.0f), 0, r.Range(-40.0f, 40.0f)});
+    }
+};
+
+void MakeGround(engine::World& world, const std::filesystem::path& cache) {
+    world.Nav().SetCacheFolder(cache);
+    engine::Object& ground = world.Create("Ground");
+    auto& terrain = ground.Add<engine::Terrain>();
+    terrain.resolution = 65;
+    terrain.size = 96;
+    terrain.height = 0;
+    terrain.Build();
+    ground.Add<engine::NavSurface>().tileSize = 96;
+}
+
 engine::Object& MakePart(engine::World& world, engine::Object& parent, const char* name, const char* mesh,
                          engine::Vec3 position) {
     engine::Object& o = world.Create(name, &parent);
@@ -42,7 +71,7 @@ engine::Object& MakePart(engine::World& world, engine::Object& parent, const cha
 // The raptor as tests/data/anim/creatures.json assembles it.
 void MakeCreature(engine::World& world, const engine::ControllerRef& controller, int i) {
     engine::Object& o = world.Create("Creature");
-    o.localPosition = {float(i % 20) * 3.0f, 0, float(i / 20) * 3.0f};
+    o.localPosition = {float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 30.0f};
     engine::Object& body = MakePart(world, o, "Body", "raptor_body", {0, 1, 0});
     MakePart(world, body, "Head", "raptor_head", {0, 0.2f, 0.45f});
     MakePart(world, body, "Tail", "raptor_tail", {0, 0.05f, -0.45f});
@@ -53,6 +82,8 @@ void MakeCreature(engine::World& world, const engine::ControllerRef& controller,
     a.controller = controller;
     a.OnCreate();
     a.SetBool("Walk", true);
+    o.Add<engine::NavAgent>();
+    o.Add<Patrol>();
 }
 
 void CreatureFrame(benchmark::State& state) {
@@ -65,8 +96,10 @@ void CreatureFrame(benchmark::State& state) {
     }();
     if (!opened) { state.SkipWithError("content folder or raptor controller refused"); return; }
     engine::World world;
+    MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
     for (int i = 0; i < state.range(0); ++i) MakeCreature(world, controller, i);
-    for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the first-frame calls and a walk loop
+    for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and a walk loop
+    if (world.Nav().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
     long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {

@@ -2,6 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/DinosaursAudio.h"
+#include "game/creatures/DinosaursController.h"
+#include "game/creatures/DinosaursFootsteps.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
@@ -21,6 +25,7 @@
 #include "game/player/FixedTouchField.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovementMobile.h"
 #include "game/player/PlayerSprint.h"
@@ -29,6 +34,7 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/AttackScript.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -55,7 +61,9 @@ void RegisterGame() {
     r.Add<WaterFloat>();
     r.Add<DisableRenderer>();
     r.Add<PlayerLook>();
+    r.Add<PlayerFreeze>();
     r.Add<HealthScript>();
+    r.Add<AttackScript>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
@@ -67,6 +75,10 @@ void RegisterGame() {
     r.Add<ScoreScript>();
     r.Add<HighScores>();
     r.Add<HuntLauncher>();
+    r.Add<DinosaursAnimator>();
+    r.Add<DinosaursAudio>();
+    r.Add<DinosaursFootsteps>();
+    r.Add<DinosaursController>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);

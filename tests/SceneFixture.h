@@ -15,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/scene/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
@@ -32,6 +33,7 @@ public:
         prefs->Open();
         world.SetPreferences(prefs.get());
         world.SetDataFolder(folder.string());
+        world.Nav().SetCacheFolder(folder / "navcache");  // never the user's cache
         std::string error;
         if (content.Open(error)) content.Attach(world);
     }

@@ -2,14 +2,16 @@
 
 namespace engine {
 
+// Never freed: objects held in static storage (a test's or a tool's content) are destroyed at
+// exit after any table would be, and still release their slots.
 std::vector<HandleTable::Entry>& HandleTable::Slots() {
-    static std::vector<Entry> slots(1);  // slot 0 stands for "no target"
-    return slots;
+    static auto* slots = new std::vector<Entry>(1);  // slot 0 stands for "no target"
+    return *slots;
 }
 
 std::vector<std::uint32_t>& HandleTable::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 
 HandleTable::Handle HandleTable::Acquire(void* target) {

@@ -79,7 +79,7 @@ const TypeInfo& TypeInfo::Of(Component& component) {
     // address. Types made only in code fall back to the distance from the component.
     Fields other;
     auto twin = Registry::Get().Create(component.TypeName());
-    if (twin && typeid(*twin) == typeid(component)) twin->Describe(other);
+    if (Component* t = twin.get(); t && typeid(*t) == typeid(component)) t->Describe(other);
     const bool compare = other.items.size() == fs.items.size();
     slot = std::make_unique<TypeInfo>();
     const char* base = reinterpret_cast<const char*>(&component);

@@ -194,8 +194,9 @@ void World::Frame(double realFrameTime) {
         RecordStepEnd(*this);
     }
 
-    // 5. Every-frame calls.
+    // 5. Every-frame calls, then the modules that follow them (agents walk where they were sent).
     each([](Component& c) { if (c.mBegun) c.OnFrame(); });
+    for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Update(mFrameTime);
 
     // 6. Timed sequences and delayed calls.
     mTickingSequences = true;

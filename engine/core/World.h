@@ -20,6 +20,7 @@ class Audio;
 class RenderScene;
 class Preferences;
 class PhysicsWorld;
+class NavWorld;
 
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
@@ -137,6 +138,9 @@ public:
     // The physics world: a scene without colliders never makes one.
     PhysicsWorld& Physics();
     bool HasPhysics() const;
+    // The navigation mesh and its agents: made by the first surface or agent.
+    NavWorld& Nav();
+    bool HasNav() const;
 
     // The module of type M (a WorldModule made from this world, or with no argument), made now
     // if there is none yet.

@@ -13,6 +13,8 @@ public:
     virtual void BeginFrame() {}
     // Frame step 4: once per physics step of `seconds`, after the components' steps.
     virtual void Step(double /*seconds*/) {}
+    // Frame step 5: after the components' every-frame calls, with the frame's game time.
+    virtual void Update(double /*seconds*/) {}
     // Frame step 9: the old scene's objects are gone, the new scene's not yet made.
     virtual void SceneChanged() {}
 };

@@ -31,11 +31,13 @@ RigidBody* Collider::AttachedRigidBody() const { return GetObject().GetInParent<
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("size", size);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("radius", radius);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void CapsuleCollider::Describe(Fields& f) {
@@ -43,12 +45,14 @@ void CapsuleCollider::Describe(Fields& f) {
     f.Designer("radius", radius);
     f.Designer("height", height);
     f.Designer("direction", direction, kAxisNames);
+    f.Designer("navObstacle", navObstacle);
 }
 
 void MeshCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("vertices", vertices);
     f.Designer("triangles", triangles);
+    f.Designer("navObstacle", navObstacle);
 }
 
 bool MeshCollider::Validate(std::string& field, std::string& error) const {

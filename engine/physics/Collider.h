@@ -30,6 +30,10 @@ public:
     Vec3 center;                 // offset of the shape from the object, in its own axes
     float friction = 0.5f;       // 0..1
     float bounciness = 0;        // 0..1
+    // Boxes, spheres, capsules and meshes without a rigid body that are not triggers shape the
+    // navigation mesh: a box, sphere or capsule is a solid block (its bounding box) agents walk
+    // around, a mesh's surfaces are walked on where flat enough. Off: agents ignore it.
+    bool navObstacle = true;
 
     // --- physics module ---
     int handle = -1;             // the world's entry, -1 while out of the world

@@ -1,5 +1,6 @@
 #include "engine/render/Effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Drawn.h"
@@ -57,6 +58,15 @@ void BuildEffects(const RenderScene& scene, const Camera& camera, std::vector<Fx
             Quad(out, p0 - s0, p1 - s1, p1 + s1, p0 + s0, PackColor(Mix(line->startColor, line->endColor, t0)),
                  PackColor(Mix(line->startColor, line->endColor, t1)), false);
         }
+    }
+    for (const DebugLine& d : scene.DebugLines()) {
+        // About two pixels wide at any distance.
+        const Vec3 middle = (d.from + d.to) * 0.5f;
+        Vec3 side = Cross(d.to - d.from, middle - eye).Normalized();
+        if (side.SqrLength() == 0) side = right;
+        side *= std::max(0.01f, 0.0015f * Distance(middle, eye));
+        const auto c = PackColor(d.color);
+        Quad(out, d.from - side, d.to - side, d.to + side, d.from + side, c, c, false);
     }
     for (ParticleEmitter* e : scene.Emitters()) {
         if (!camera.DrawsLayer(e->GetObject().layer)) continue;

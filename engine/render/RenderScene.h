@@ -20,6 +20,12 @@ class Light;
 class Sky;
 class Terrain;
 
+// A line of a debug view, drawn by every camera about two pixels wide.
+struct DebugLine {
+    Vec3 from, to;
+    Color color;
+};
+
 class RenderScene : public WorldModule {
 public:
     template <class T>
@@ -34,6 +40,11 @@ public:
     const std::vector<Light*>& Lights() const { return mLights; }
     const std::vector<Sky*>& Skies() const { return mSkies; }
     const std::vector<Terrain*>& Terrains() const { return mTerrains; }
+
+    // Lines of the debug views (the navigation mesh's): their owner refills the list each frame
+    // it shows them. Headless runs fill it too; nothing draws it there.
+    std::vector<DebugLine>& DebugLines() { return mDebugLines; }
+    const std::vector<DebugLine>& DebugLines() const { return mDebugLines; }
 
     // The first switched-on camera on a shown object tagged "MainCamera", or nullptr.
     Camera* MainCamera() const;
@@ -69,6 +80,7 @@ private:
     std::vector<Light*> mLights;
     std::vector<Sky*> mSkies;
     std::vector<Terrain*> mTerrains;
+    std::vector<DebugLine> mDebugLines;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -48,6 +50,8 @@ void RegisterEngineComponents() {
     r.Add<FixedJoystick>();
     r.Add<VariableJoystick>();
     r.Add<VirtualButton>();
+    r.Add<NavSurface>();
+    r.Add<NavAgent>();
 }
 
 }  // namespace engine

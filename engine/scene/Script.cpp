@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/Inspect.h"
 #include "engine/storage/AtomicFile.h"
@@ -60,7 +61,7 @@ struct CommandShape { const char* name; std::size_t minWords, maxWords; };
 constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
     {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
-    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2},
+    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2}, {"navdebug", 2, 2},
 };
 
 }  // namespace
@@ -277,6 +278,12 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         auto status = WriteFileAtomically(c.words[1], DumpState(w));
         if (!status.ok) error = status.error;
         return status.ok;
+    }
+    if (cmd == "navdebug") {
+        const std::string& v = c.words[1];
+        if (v != "on" && v != "off") { error = "navdebug takes on or off"; return false; }
+        w.Nav().SetDebugView(v == "on");
+        return true;
     }
     if (cmd == "screenshot") {
         if (!host.screenshot) return true;  // headless: nothing to take

@@ -6,7 +6,7 @@
 #include "game/flow/MoneyManager.h"
 #include "game/flow/NumberText.h"
 #include "game/flow/ScoreScript.h"
-#include "game/player/FirstPersonController.h"
+#include "game/player/PlayerFreeze.h"
 
 namespace game {
 
@@ -48,8 +48,7 @@ void GameTimer::TimeOut() {
     ShowIfSet(GameFail, true);
     ShowIfSet(LoseSFX, true);
     GameStart = false;
-    if (fpsplayer)
-        if (auto* fpc = fpsplayer->Get<FirstPersonController>()) fpc->SetEnabled(false);
+    if (fpsplayer) FreezePlayer(*fpsplayer, true);
     GetWorld().SetTimeScale(0);
     MoneyManager::Credit(GetWorld(), mHuntScore ? *mHuntScore : 0);
 }

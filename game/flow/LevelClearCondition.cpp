@@ -8,7 +8,7 @@
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
-#include "game/player/FirstPersonController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/weapons/HealthScript.h"
 
 namespace game {
@@ -42,21 +42,19 @@ void LevelClearCondition::OnBegin() {
 
 void LevelClearCondition::OnFrame() {
     currentCapturedDino = capturedDino;
-    // Exact equality: a count that jumps past the objective never clears the level.
-    if (dinoToCapture != capturedDino || levelIsClear) return;
+    // Reached or passed: two objective deaths in one frame may jump the count past the objective.
+    if (capturedDino < dinoToCapture || levelIsClear) return;
     ShowIfSet(gui, false);
     levelIsClear = true;
     CreditClear();
     ShowIfSet(winSFX, true);
-    // A player without the controller still gets the rest of the clear.
-    if (target)
-        if (auto* fpc = target->Get<FirstPersonController>()) fpc->SetEnabled(false);
+    if (target) FreezePlayer(*target, true);
     CallLater("LevelIsClear", kClearScreenDelay, [this] { LevelIsClear(); });
     HealthScript::playerIsAlive = false;
 }
 
 void LevelClearCondition::CheckIsLevelClear() {
-    if (dinoToCapture != currentCapturedDino) return;
+    if (currentCapturedDino < dinoToCapture) return;
     if (!levelIsClear) CreditClear();
     levelIsClear = true;
     LevelIsClear();

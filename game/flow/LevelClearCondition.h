@@ -3,8 +3,9 @@
 
 namespace game {
 
-// The objective of a story level: when the count of objective dinosaurs brought down equals
-// `dinoToCapture`, play stops, and 2.5 s later the clear screen shows. Clearing credits money.
+// The objective of a story level: when the count of objective dinosaurs brought down reaches
+// or passes `dinoToCapture`, play stops, once, and 2.5 s later the clear screen shows. Clearing
+// credits money.
 class LevelClearCondition : public engine::Component {
 public:
     static constexpr const char* kType = "LevelClearCondition";

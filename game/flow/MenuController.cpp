@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
-#include "game/player/FirstPersonController.h"
+#include "game/player/PlayerFreeze.h"
 
 namespace game {
 
@@ -40,8 +40,7 @@ void MenuController::OnFrame() {
 }
 
 void MenuController::SetPlayerControl(bool on) {
-    if (!fpsplayer) return;
-    if (auto* fpc = fpsplayer->Get<FirstPersonController>()) fpc->SetEnabled(on);
+    if (fpsplayer) FreezePlayer(*fpsplayer, !on);
 }
 
 void MenuController::Pause() {

@@ -73,6 +73,11 @@ void ScoreScriptNight::UpdateScore() {
     ShowScore(HighscoreNight, HighscoreNightSuccess, HighscoreNightFail, scoreValue);
 }
 
+void AddHuntScore(engine::World& world, int points) {
+    if (world.FindComponent<ScoreScriptDay>()) ScoreScriptDay::scoreValue += points;
+    else if (world.FindComponent<ScoreScriptNight>()) ScoreScriptNight::scoreValue += points;
+}
+
 void ScoreScript::Describe(engine::Fields& f) { f.Designer("score", score); }
 
 void ScoreScript::OnBegin() { SetNumberText(score, "", 0); }

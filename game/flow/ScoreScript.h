@@ -43,6 +43,17 @@ public:
     engine::Ref<engine::Text> HighscoreNightFail;
 };
 
+// Points for a creature brought down (its health reaching 0) during a timed hunt.
+namespace hunt_points {
+constexpr int kAnimal = 10;
+constexpr int kDinosaur = 25;
+constexpr int kObjectiveDinosaur = 50;
+}  // namespace hunt_points
+
+// Adds `points` to the score of the hunt being played: the day hunt's or the night hunt's,
+// whichever score display the scene holds. Outside a hunt it does nothing.
+void AddHuntScore(engine::World& world, int points);
+
 // A plain display of `scoreValueDay`.
 class ScoreScript : public engine::Component {
 public:

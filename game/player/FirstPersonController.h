@@ -12,7 +12,7 @@ namespace game {
 // The player's mover and view in the touch setup. Every physics step it walks or runs the
 // character controller by its walk input, keeps it on the ground, jumps and falls, counts steps
 // for the footstep sounds and bobs the camera; every frame it turns and tilts by its look input.
-// Others switch it off to freeze the player.
+// PlayerFreeze switches it off, with the rest of the setup, to freeze the player.
 class FirstPersonController : public engine::Component {
 public:
     static constexpr const char* kType = "FirstPersonController";

@@ -31,7 +31,9 @@ void HealthScript::Describe(engine::Fields& f) {
 }
 
 void HealthScript::OnCreate() {
-    // Every new health component starts the game afresh, whoever carries it.
+    // The player's component starts the game afresh; an enemy spawned later must not revive a
+    // dead player or let a second kill begin.
+    if (!IsPlayer()) return;
     playerIsAlive = true;
     gameIsEnded = false;
 }
@@ -39,13 +41,12 @@ void HealthScript::OnCreate() {
 void HealthScript::OnFrame() { RegenerateHealth(); }
 
 void HealthScript::ApplyDamage(float damage) {
-    if (!playerIsAlive) return;
+    if (!TakesDamage()) return;
     health -= damage;
     hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
     if (health > 0) return;
+    // Only the player's own death clears the flag; anything else just dies.
     PlayerDied();
-    // Any death ends the player's part in the fight, not only the player's own.
-    playerIsAlive = false;
 }
 
 void HealthScript::TurnOffUI() {
@@ -53,7 +54,7 @@ void HealthScript::TurnOffUI() {
 }
 
 void HealthScript::RegenerateHealth() {
-    if (playerIsAlive && health < kFullHealth && hurtScreen) {
+    if (TakesDamage() && health < kFullHealth && hurtScreen) {
         hurtScreenAlpha -= kFadePerSecond * static_cast<float>(GetWorld().FrameTime());
         hurtScreen->color.a = hurtScreenAlpha;
     }
@@ -61,14 +62,19 @@ void HealthScript::RegenerateHealth() {
         hurtScreenAlpha = 1;
     } else if (hurtScreenAlpha < 0) {
         hurtScreenAlpha = 0;
-        health = kFullHealth;  // recovery is all at once, when the overlay has faded out
+        // Recovery is all at once, when the overlay has faded out; a dead object stays dead.
+        if (IsPlayer() || health > 0) health = kFullHealth;
     }
     if (health > kFullHealth) health = kFullHealth;
     else if (health < 0) health = 0;
 }
 
+bool HealthScript::IsPlayer() const { return GetObject().tag == Tags::PLAYER_TAG; }
+
+bool HealthScript::TakesDamage() const { return IsPlayer() ? playerIsAlive : health > 0; }
+
 void HealthScript::PlayerDied() {
-    if (GetObject().tag != Tags::PLAYER_TAG) return;
+    if (!IsPlayer()) return;
     playerIsAlive = false;
     Begin(Death(), "Death");
     ShowIfSet(deathCam, true);

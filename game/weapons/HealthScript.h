@@ -6,7 +6,8 @@ namespace game {
 
 // Health of the player and of anything else the generic damage entry point can hurt: the hurt
 // overlay and its fade, full recovery once the overlay has faded, and the player's death
-// (death camera, hidden HUD, death screen a second later).
+// (death camera, hidden HUD, death screen a second later). Another object at 0 health is dead:
+// it takes no more damage and does not recover.
 class HealthScript : public engine::Component {
 public:
     static constexpr const char* kType = "HealthScript";
@@ -15,15 +16,18 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    // Takes `damage` health points off, unless the player is no longer alive.
+    // Takes `damage` health points off. The player's component ignores it once the player is no
+    // longer alive; any other ignores it once its own health is down to 0.
     void ApplyDamage(float damage);
     void TurnOffUI();
     // The fade of the overlay, the recovery and the clamps; runs every frame.
     void RegenerateHealth();
 
-    // True while the player lives and play goes on; false after any death or the level clear.
+    // True while the player lives and play goes on; false after the player's death or the level
+    // clear. Of all health components only the player's (its object tagged "Player") writes it.
     static bool playerIsAlive;
-    // Set by a predator that begins its kill of the player, so that the kill runs once.
+    // Set by a predator that begins its kill of the player, so that the kill runs once; the
+    // player's component clears it when created.
     static bool gameIsEnded;
 
     float health = 100;                    // 0..100
@@ -35,6 +39,9 @@ public:
     engine::Ref<engine::Object> deathCam;
 
 private:
+    bool IsPlayer() const;
+    // The player's component follows the player's flag; any other, its own health.
+    bool TakesDamage() const;
     void PlayerDied();
     engine::Sequence Death();
 };

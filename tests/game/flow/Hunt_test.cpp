@@ -137,6 +137,24 @@ TEST(ScoreScriptNight, StartsAtABareZeroAndKeepsItsOwnBest) {
     EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 3);
 }
 
+TEST(AddHuntScore, CreditsTheHuntBeingPlayedAndNothingElse) {
+    {
+        SceneFixture s;
+        s.Build(Hunt("", "ScoreScriptNight"));
+        game::AddHuntScore(s.world, game::hunt_points::kDinosaur);
+        game::AddHuntScore(s.world, game::hunt_points::kAnimal);
+        EXPECT_EQ(ScoreScriptNight::scoreValue, 35);
+        EXPECT_EQ(ScoreScriptDay::scoreValue, 0);
+    }
+    SceneFixture s;
+    game::AddHuntScore(s.world, game::hunt_points::kObjectiveDinosaur);  // a story level
+    EXPECT_EQ(ScoreScriptDay::scoreValue, 0);
+    EXPECT_EQ(ScoreScriptNight::scoreValue, 0);
+    s.Build(Hunt(""));
+    game::AddHuntScore(s.world, game::hunt_points::kObjectiveDinosaur);
+    EXPECT_EQ(ScoreScriptDay::scoreValue, 50);
+}
+
 TEST(ScoreScript, ShowsItsValueEveryFrame) {
     SceneFixture s;
     s.Build(R"({"objects": [{"name": "Score", "components": [{"type": "Text", "text": "?"},

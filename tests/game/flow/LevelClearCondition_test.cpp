@@ -67,13 +67,14 @@ TEST(LevelClearCondition, AnObjectiveOfZeroClearsInTheFirstFrameAndShowsThePanel
     EXPECT_TRUE(l.clear->confetti->Shown());
 }
 
-TEST(LevelClearCondition, OnlyACountEqualToTheObjectiveClears) {
+TEST(LevelClearCondition, ACountThatReachesOrPassesTheObjectiveClearsOnce) {
     struct Case { std::vector<int> counts; bool clears; };
     const Case cases[] = {
         {{1, 2}, false},
         {{2, 3}, true},
-        {{2, 4}, false},      // two objective deaths in one frame jump past it
+        {{2, 4}, true},       // two objective deaths in one frame jump past it
         {{3, 4, 5}, true},    // later deaths change nothing
+        {{4, 4}, true},
     };
     for (const Case& c : cases) {
         SceneFixture s;
@@ -85,7 +86,7 @@ TEST(LevelClearCondition, OnlyACountEqualToTheObjectiveClears) {
             EXPECT_EQ(l.clear->currentCapturedDino, count);
         }
         EXPECT_EQ(l.Cleared(), c.clears) << "last count " << c.counts.back();
-        // Credited once per clear, whatever comes after.
+        // Cleared once, whatever comes after: credited once.
         EXPECT_EQ(s.prefs->GetInt("Moneys", 0), c.clears ? 150 : 0) << "last count " << c.counts.back();
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "game/flow/MenuController.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/PlayerFreeze.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(MenuController, PauseWorksOverAnyOtherScreen) {
     SceneFixture s(kFlow);
     Level l(s);
     // A clear, time-out or death screen stops the player and the time; pausing ignores it.
-    l.player->SetEnabled(false);
+    game::FreezePlayer(l.player->GetObject(), true);
     s.world.SetTimeScale(0);
     s.Tap(engine::Key::Escape);
     EXPECT_TRUE(l.menu->pauseMenuPanel->Shown());

@@ -109,19 +109,45 @@ TEST(HealthScript, AFatalHitRunsTheDeathStepsOnce) {
     EXPECT_FLOAT_EQ(p.health->health, 0);
 }
 
-TEST(HealthScript, TheDeathOfAnotherObjectEndsDamageWithoutADeathScreen) {
+TEST(HealthScript, AnotherObjectDiesOnItsOwnAndLeavesThePlayersFlagsAlone) {
     SceneFixture s;
     Player p(s);
     s.Build(R"({"objects": [{"name": "Raider", "tag": "Enemy", "components": [
-        {"type": "HealthScript", "health": 20, "deathScreen": "Screen"}]}, {"name": "Screen", "shown": false}]})");
+        {"type": "HealthScript", "health": 20, "hurtScreen": "Hurt", "deathScreen": "Screen"}]},
+        {"name": "Screen", "shown": false}, {"name": "Hurt", "components": [{"type": "Image"}]}]})");
     auto* enemy = s.world.Find("Raider")->Get<HealthScript>();
     enemy->ApplyDamage(50);
-    EXPECT_FALSE(HealthScript::playerIsAlive);
-    s.Seconds(2);
+    EXPECT_TRUE(HealthScript::playerIsAlive);
+    // Dead at 0: no more damage, no recovery even once its overlay has faded, no death screen.
+    s.Seconds(8);
+    EXPECT_FLOAT_EQ(enemy->health, 0);
+    enemy->ApplyDamage(10);
+    EXPECT_FLOAT_EQ(enemy->health, 0);
+    EXPECT_FLOAT_EQ(enemy->hurtScreenAlpha, 1) << "the hit is ignored whole: no +0.5 either";
     EXPECT_FALSE(s.world.Find("Screen"));
     EXPECT_FALSE(p.health->deathCam->Shown());
+    // The player still fights on.
     p.health->ApplyDamage(30);
-    EXPECT_FLOAT_EQ(p.health->health, 100);
+    EXPECT_FLOAT_EQ(p.health->health, 70);
+}
+
+TEST(HealthScript, OnlyThePlayersComponentResetsTheFlags) {
+    SceneFixture s;
+    Player p(s);
+    p.health->ApplyDamage(150);
+    HealthScript::gameIsEnded = true;
+    // An enemy spawned after the player's death revives nothing.
+    s.Build(R"({"objects": [{"name": "Boar", "tag": "Enemy", "components": [{"type": "HealthScript"}]}]})");
+    s.Frames(1);
+    EXPECT_FALSE(HealthScript::playerIsAlive);
+    EXPECT_TRUE(HealthScript::gameIsEnded);
+    auto* boar = s.world.Find("Boar")->Get<HealthScript>();
+    boar->ApplyDamage(30);
+    EXPECT_FLOAT_EQ(boar->health, 70) << "an enemy takes damage whatever became of the player";
+    // A new player's component starts afresh.
+    s.Build(R"({"objects": [{"name": "Player 2", "tag": "Player", "components": [{"type": "HealthScript"}]}]})");
+    EXPECT_TRUE(HealthScript::playerIsAlive);
+    EXPECT_FALSE(HealthScript::gameIsEnded);
 }
 
 TEST(HealthScript, PausedTimeHoldsTheFadeAndTheDeathScreen) {

@@ -1,0 +1,43 @@
+#pragma once
+// The walkable surface of a level: put on the terrain object. When the scene begins it bakes the
+// navigation mesh from the terrain and the static obstacles (or reads it from the cache) and
+// hands it to the world's navigation.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class NavSurface : public Component {
+public:
+    static constexpr const char* kType = "NavSurface";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(Fields& f) override;
+    void OnBegin() override { Bake(); }
+    void OnRemove() override;
+
+    // Bake settings: see NavBakeSettings for units and limits.
+    float agentRadius = 0.5f;    // metres
+    float agentHeight = 2.0f;    // metres
+    float agentClimb = 0.5f;     // metres
+    float maxSlope = 45;         // degrees
+    float cellSize = 0.3f;       // metres
+    float cellHeight = 0.2f;     // metres
+    int tileSize = 128;          // voxels per tile side
+    // Crowd settings: see NavCrowdSettings.
+    int maxAgents = 512;
+    float farDistance = 40;      // metres from the main camera; 0: every agent is near
+
+    // --- run time ---
+    int tiles = 0;               // tiles of the mesh in use
+    int polygons = 0;
+
+    // Bakes (or reads from the cache) and puts the mesh in use; false when nothing walkable
+    // was found (logged).
+    bool Bake();
+    bool FromCache() const { return mFromCache; }
+
+private:
+    bool mOwnsMesh = false;
+    bool mFromCache = false;
+};
+
+}  // namespace engine

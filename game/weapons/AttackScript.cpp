@@ -1,0 +1,36 @@
+#include "game/weapons/AttackScript.h"
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/weapons/HealthScript.h"
+
+namespace game {
+
+namespace {
+constexpr std::size_t kExpectedHits = 16;  // colliders a blow is expected to overlap at most
+}  // namespace
+
+void AttackScript::Describe(engine::Fields& f) {
+    f.Designer("damage", damage);
+    f.Designer("radius", radius);
+    f.Designer("layerMask", layerMask);
+}
+
+void AttackScript::OnCreate() { mHits.reserve(kExpectedHits); }
+
+void AttackScript::OnFrame() {
+    engine::World& w = GetWorld();
+    if (!w.HasPhysics()) return;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
+    // Only the first collider reported takes the blow, and only through its own object's health:
+    // anything else in reach is spared.
+    if (auto* health = mHits.front()->GetObject().Get<HealthScript>()) health->ApplyDamage(damage);
+    GetObject().SetShown(false);
+}
+
+}  // namespace game
