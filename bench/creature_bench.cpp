@@ -1,6 +1,6 @@
-// A steady frame of creature-like objects: an agent patrolling the navigation mesh, an animation
-// controller whose walk clip fires two events a loop, and a drawn mesh. The goal is no heap
-// allocation per frame.
+// A steady frame of creature-like objects: an agent patrolling the navigation mesh, and the
+// raptor's controller file, whose walk clip fires two events a stride and keys the body, head,
+// tail and legs, on a creature built of its part meshes. The goal is no heap allocation per frame.
 #include <filesystem>
 #include <string>
 
@@ -23,17 +23,19 @@
 
 namespace {
 
-// Stands for the creature's footstep sounds: two calls a walk loop.
+// Stands for the creature's components that the clips call: footsteps on two sources and the
+// attack volume.
 class Steps : public engine::Component {
 public:
     static constexpr const char* kType = "Steps";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override {
-        f.Operation("Footstep_Left", &Steps::Left);
-        f.Operation("Footstep_Right", &Steps::Right);
+        f.Operation("footstep", &Steps::Step);
+        f.Operation("Play_FootstepsSound", &Steps::Step);
+        f.Operation("Turn_On_AttackPoint", &Steps::Step);
+        f.Operation("Turn_Off_AttackPoint", &Steps::Step);
     }
-    void Left() { ++steps; }
-    void Right() { ++steps; }
+    void Step() { ++steps; }
     long steps = 0;
 };
 
@@ -61,32 +63,44 @@ void MakeGround(engine::World& world, const std::filesystem::path& cache) {
     ground.Add<engine::NavSurface>().tileSize = 96;
 }
 
-void MakeCreature(engine::World& world, int i) {
+engine::Object& MakePart(engine::World& world, engine::Object& parent, const char* name, const char* mesh,
+                         engine::Vec3 position) {
+    engine::Object& o = world.Create(name, &parent);
+    o.localPosition = position;
+    o.Add<engine::MeshRenderer>().mesh = mesh;
+    return o;
+}
+
+// The raptor as tests/data/anim/creatures.json assembles it.
+void MakeCreature(engine::World& world, const engine::ControllerRef& controller, int i) {
     engine::Object& o = world.Create("Creature");
     o.localPosition = {float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 30.0f};
-    o.Add<engine::MeshRenderer>().mesh = "raptor";
-    auto& a = o.Add<engine::Animator>();
-    a.parameters = {{"Walk", engine::ParameterKind::Bool, true}};
-    a.states = {{"Idle", 1, 1, true, {}},
-                {"Walk", 0.8f, 1, true, {{0.2f, "Footstep_Left"}, {0.6f, "Footstep_Right"}}}};
-    a.transitions = {{"Idle", "Walk", {{"Walk", engine::ConditionMode::If}}, false, 1, 0}};
-    a.OnCreate();
+    engine::Object& body = MakePart(world, o, "Body", "raptor_body", {0, 1, 0});
+    MakePart(world, body, "Head", "raptor_head", {0, 0.2f, 0.45f});
+    MakePart(world, body, "Tail", "raptor_tail", {0, 0.05f, -0.45f});
+    MakePart(world, body, "LegL", "raptor_leg", {-0.22f, 0, -0.1f});
+    MakePart(world, body, "LegR", "raptor_leg", {0.22f, 0, -0.1f});
     o.Add<Steps>();
+    auto& a = o.Add<engine::Animator>();
+    a.controller = controller;
+    a.OnCreate();
+    a.SetBool("Walk", true);
     o.Add<engine::NavAgent>();
     o.Add<Patrol>();
 }
 
 void CreatureFrame(benchmark::State& state) {
+    static engine::ControllerRef controller;
     static bool opened = [] {
         engine::RegisterEngineComponents();
-        engine::Content content(SAURIA_CONTENT_DIR);
+        static engine::Content content(SAURIA_CONTENT_DIR);
         std::string error;
-        return content.Open(error);
+        return content.Open(error) && content.LoadController("animations/raptor.json", controller, error);
     }();
-    if (!opened) { state.SkipWithError("content folder refused"); return; }
+    if (!opened) { state.SkipWithError("content folder or raptor controller refused"); return; }
     engine::World world;
     MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
-    for (int i = 0; i < state.range(0); ++i) MakeCreature(world, i);
+    for (int i = 0; i < state.range(0); ++i) MakeCreature(world, controller, i);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and a walk loop
     if (world.Nav().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
     long before = AllocationCount();

@@ -21,11 +21,19 @@ class Component;
 class Fields;
 class TemplateDesc;
 class AudioClip;
+struct AnimController;
 
 // A template object: a description stored in its own file, copied into the scene at run time.
 struct TemplateRef {
     std::string path;
     std::shared_ptr<const TemplateDesc> desc;
+    explicit operator bool() const { return desc != nullptr; }
+};
+
+// An animation controller file: read once, shared by every animator that names it.
+struct ControllerRef {
+    std::string path;
+    std::shared_ptr<const AnimController> desc;
     explicit operator bool() const { return desc != nullptr; }
 };
 
@@ -48,7 +56,7 @@ struct CallBinding {
 
 enum class FieldKind {
     Bool, Int, Float, Text, Vec2, Vec3, Color, Enum,
-    Object, Component, Template, Clip, Call, Record, List,
+    Object, Component, Template, Controller, Clip, Call, Record, List,
     BoolEntry  // one entry of a std::vector<bool>: `ptr` is the vector, `entry` the index
 };
 
@@ -208,6 +216,7 @@ private:
         else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
         else if constexpr (std::is_same_v<T, Ref<Object>>) f.kind = FieldKind::Object;
         else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
+        else if constexpr (std::is_same_v<T, ControllerRef>) f.kind = FieldKind::Controller;
         else if constexpr (std::is_same_v<T, const AudioClip*>) f.kind = FieldKind::Clip;
         else if constexpr (std::is_same_v<T, CallBinding>) f.kind = FieldKind::Call;
         else if constexpr (IsComponentRef<T>::value) {

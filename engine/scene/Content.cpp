@@ -119,6 +119,12 @@ bool Content::Impl::ReadText(const std::filesystem::path& path, std::string& tex
     return true;
 }
 
+bool Content::Impl::InsideFolder(const std::string& path, std::string_view what, std::string& error) {
+    if (!path.empty() && !std::filesystem::path(path).is_absolute() && path.find("..") == std::string::npos) return true;
+    error = std::string(what) + " path \"" + path + "\" must be relative to the content folder";
+    return false;
+}
+
 bool Content::Impl::Parse(std::string_view text, const std::string& file, json& out, std::string& error) {
     if (!CheckNesting(text, file, error)) return false;
     DuplicateKeys duplicates;
@@ -337,12 +343,8 @@ bool Content::BuildFromText(World& world, std::string_view text, const std::stri
 }
 
 bool Content::LoadTemplate(const std::string& path, TemplateRef& out, std::string& error) {
-    // Template paths stay inside the content folder.
+    if (!Impl::InsideFolder(path, "template", error)) return false;
     std::filesystem::path rel(path);
-    if (path.empty() || rel.is_absolute() || path.find("..") != std::string::npos) {
-        error = "template path \"" + path + "\" must be relative to the content folder";
-        return false;
-    }
     if (auto it = mTemplates.find(path); it != mTemplates.end()) {
         out = {path, it->second};
         return true;

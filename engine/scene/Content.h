@@ -1,5 +1,6 @@
 #pragma once
-// The game's content folder: the build list, scene files, template files and sound recipes.
+// The game's content folder: the build list, scene files, template files, animation controllers
+// and sound and mesh recipes.
 // Scene and template files are JSON; components come from the registry and their fields from
 // their declarations. A bad file is refused whole, with a message naming the file, the object
 // path and the field.
@@ -34,6 +35,9 @@ public:
                        std::vector<Object*>& roots, std::string& error);
     // A template file (path relative to the folder), read and checked once, then cached.
     bool LoadTemplate(const std::string& path, TemplateRef& out, std::string& error);
+    // An animation controller file (path relative to the folder), read and checked once, then
+    // shared by every animator that names it.
+    bool LoadController(const std::string& path, ControllerRef& out, std::string& error);
 
     struct Impl;
 
@@ -43,6 +47,7 @@ private:
     std::filesystem::path mFolder;
     std::vector<std::string> mBuildList;
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
+    std::map<std::string, std::shared_ptr<const AnimController>> mControllers;
     std::vector<std::string> mLoading;  // templates being checked, outermost first
     std::unique_ptr<World> mPrototypes; // holds the templates' prototypes, never run
 };

@@ -176,6 +176,14 @@ public:
         return false;
     }
 
+    bool Controller(ControllerRef& out, const std::string& path, const std::string& field,
+                    std::string& error) override {
+        std::string why;
+        if (mCtx.content.LoadController(path, out, why)) return true;
+        error = Where(field) + ": " + why;
+        return false;
+    }
+
 private:
     Ctx& mCtx;
     Object& mObject;

@@ -34,6 +34,8 @@ struct Content::Impl {
     };
 
     // Files and JSON text.
+    // False, and why, unless `path` is relative to the content folder and stays inside it.
+    static bool InsideFolder(const std::string& path, std::string_view what, std::string& error);
     static bool ReadText(const std::filesystem::path& path, std::string& text, std::string& error);
     static bool Parse(std::string_view text, const std::string& file, json& out, std::string& error);
     // A value cut short for messages.

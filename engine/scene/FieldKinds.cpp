@@ -151,6 +151,17 @@ json SaveTemplate(const FieldInfo& f) {
     return t.desc ? json(t.path) : json(nullptr);
 }
 
+bool LoadController(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field,
+                    std::string& error) {
+    if (v.is_null()) { As<ControllerRef>(f) = {}; return true; }
+    if (!v.is_string()) return Bad(s, field, v, "the path of a controller file, or null", error);
+    return s.Controller(As<ControllerRef>(f), v.get<std::string>(), field, error);
+}
+json SaveController(const FieldInfo& f) {
+    auto& c = As<ControllerRef>(f);
+    return c.desc ? json(c.path) : json(nullptr);
+}
+
 bool LoadClip(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
     if (v.is_null()) { As<const AudioClip*>(f) = nullptr; return true; }
     if (!v.is_string()) return Bad(s, field, v, "the name of a sound, or null", error);
@@ -274,6 +285,7 @@ const FieldKindOps kOps[] = {
     {LoadRef, SaveObject, CopyObject},                        // Object
     {LoadRef, SaveComponent, CopyComponent},                  // Component
     {LoadTemplate, SaveTemplate, CopyValue<TemplateRef>},     // Template
+    {LoadController, SaveController, CopyValue<ControllerRef>},  // Controller
     {LoadClip, SaveClip, CopyValue<const AudioClip*>},        // Clip
     {LoadCall, SaveCall, CopyCall},                           // Call
     {LoadRecord, SaveRecord, CopyRecord},                     // Record
@@ -294,6 +306,9 @@ public:
         return Refuse(error);
     }
     bool Template(TemplateRef&, const std::string&, const std::string&, std::string& error) override {
+        return Refuse(error);
+    }
+    bool Controller(ControllerRef&, const std::string&, const std::string&, std::string& error) override {
         return Refuse(error);
     }
 
@@ -338,6 +353,7 @@ bool WriteField(const FieldInfo& f, const Value& value, const std::string& path,
         case FieldKind::Object:
         case FieldKind::Component:
         case FieldKind::Template:
+        case FieldKind::Controller:
         case FieldKind::Call:
         case FieldKind::Record:
         case FieldKind::List:

@@ -26,6 +26,9 @@ public:
                             std::string& error) = 0;
     // A template file.
     virtual bool Template(TemplateRef& out, const std::string& path, const std::string& field, std::string& error) = 0;
+    // An animation controller file.
+    virtual bool Controller(ControllerRef& out, const std::string& path, const std::string& field,
+                            std::string& error) = 0;
 };
 
 // Where references of a copied tree lead: to the copies of what lies inside it, else unchanged.

@@ -110,6 +110,8 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
          "field \"ClipPlayer.clips[0].events[0].operation\": no component here has an operation \"Hid\""},
         {WithComponent(R"({"type": "Animator", "states": [{"name": "Walk", "events": [{"time": 0.2, "operation": "Step"}]}]})"),
          "field \"Animator.states[0].events[0].operation\": no component here has an operation \"Step\" taking no argument"},
+        {WithComponent(R"({"type": "Animator", "states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Fly"}]})"),
+         "field \"Animator\": transition \"Idle\" -> \"Fly\": key \"to\": no state named \"Fly\""},
         {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 3]})"),
          "field \"MeshCollider.triangles[2]\": vertex 3 out of range (3 vertices)"},
         {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1]})"),
