@@ -20,7 +20,7 @@
 #include "engine/scene/Content.h"
 #include "engine/terrain/Terrain.h"
 #include "game/Game.h"
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/weapons/HealthScript.h"

@@ -2,11 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/creatures/DinosaursFootsteps.h"
-#include "game/creatures/AnimalsAnimator.h"
 #include "game/creatures/AnimalsAudio.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/AnimalsManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/nav/NavAgent.h"
-#include "game/creatures/AnimalsAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/AnimalsAudio.h"
 #include "game/creatures/CreatureStates.h"
 

@@ -9,7 +9,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/Names.h"

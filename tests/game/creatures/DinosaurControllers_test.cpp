@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DinoScenes.h"
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 
 using namespace dino_test;
 

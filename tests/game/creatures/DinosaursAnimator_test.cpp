@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 #include "engine/anim/Animator.h"
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursController.h"
 
 using game::DinosaursController;

@@ -1,21 +1,25 @@
-#include "game/creatures/DinosaursAnimator.h"
+#include "game/creatures/CreatureAnimator.h"
 
 #include "engine/core/Object.h"
 #include "game/flow/Names.h"
 
 namespace game {
 
-void DinosaursAnimator::Describe(engine::Fields& f) {
+void CreatureAnimator::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
-    f.Operation<bool>("Walk", &DinosaursAnimator::Walk);
-    f.Operation<bool>("Run", &DinosaursAnimator::Run);
-    f.Operation<bool>("Scared", &DinosaursAnimator::Scared);
-    f.Operation("Attack", &DinosaursAnimator::Attack);
-    f.Operation("Dead", &DinosaursAnimator::Dead);
+    f.Operation<bool>("Walk", &CreatureAnimator::Walk);
+    f.Operation<bool>("Run", &CreatureAnimator::Run);
+    f.Operation<bool>("Scared", &CreatureAnimator::Scared);
+    f.Operation("Attack", &CreatureAnimator::Attack);
+    f.Operation("Dead", &CreatureAnimator::Dead);
 }
 
-void DinosaursAnimator::OnCreate() {
+void CreatureAnimator::OnCreate() {
     anim = GetObject().Get<engine::Animator>();
+    LookUpParameters();
+}
+
+void CreatureAnimator::LookUpParameters() {
     if (!anim) return;
     mWalk = anim->ParameterId(AnimationTags::WALK_PARAMETER);
     mRun = anim->ParameterId(AnimationTags::RUN_PARAMETER);
@@ -24,23 +28,23 @@ void DinosaursAnimator::OnCreate() {
     mDead = anim->ParameterId(AnimationTags::DEAD_TRIGGER);
 }
 
-void DinosaursAnimator::Walk(bool walk) {
+void CreatureAnimator::Walk(bool walk) {
     if (anim) anim->SetBool(mWalk, walk);
 }
 
-void DinosaursAnimator::Run(bool run) {
+void CreatureAnimator::Run(bool run) {
     if (anim) anim->SetBool(mRun, run);
 }
 
-void DinosaursAnimator::Scared(bool scared) {
+void CreatureAnimator::Scared(bool scared) {
     if (anim) anim->SetBool(mScared, scared);
 }
 
-void DinosaursAnimator::Attack() {
+void CreatureAnimator::Attack() {
     if (anim) anim->SetTrigger(mAttack);
 }
 
-void DinosaursAnimator::Dead() {
+void CreatureAnimator::Dead() {
     if (anim) anim->SetTrigger(mDead);
 }
 
