@@ -26,6 +26,7 @@ bool Display::Open(engine::World& world, const Settings& s, std::string& error) 
         mWindow.reset();  // no empty window left on the screen of a headless run
         return false;
     }
+    mRenderer->WarmUpShaders(mWindow->DrawableWidth(), mWindow->DrawableHeight());
     mSound = std::make_unique<engine::AudioDevice>(world.GetAudio());
     std::string why;
     if (!mSound->Open(why)) engine::Log("sound: " + why);
