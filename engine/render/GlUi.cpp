@@ -104,8 +104,6 @@ bool UiPainter::Init(const std::string& fontFile, std::string& error) {
         mFontTexture.width = mFont.AtlasWidth();
         mFontTexture.height = mFont.AtlasHeight();
     }
-    // Into the back buffer's corner, which the first frame clears.
-    WarmUp(1, 1);
     return true;
 }
 
@@ -146,26 +144,30 @@ UiTexture UiPainter::Target(std::string_view name) {
 void UiPainter::Draw(World& world, int width, int height, const TextureLookup& targets) {
     mTargets = &targets;
     mBatch.Build(world, width, height, *this, &mFont);
-    Flush(width, height);
+    Flush(mBatch, width, height);
+    // After the first frame is on the screen, not before it: the start stays short, and the
+    // splash that shows next hides the compiling.
+    if (++mFramesDrawn == 2) WarmUp(width, height);
 }
 
 void UiPainter::WarmUp(int width, int height) {
-    mBatch.Clear();
-    const Rect r{0, 0, 1, 1};
+    // Quads outside the window: clipped away, but each one makes the driver build its variant.
+    mWarmBatch.Clear();
+    const Rect r{-8, -8, 4, 4};
     const UiTexture atlas = FontAtlas();
     UiTexture picture = Picture("white");
     if (!picture.id) picture = atlas;
-    mBatch.Quad(r, {0, 0}, {1, 1}, {1, 1, 1, 1}, {}, UiMode::Solid);
-    mBatch.Quad(r, {0, 0}, {1, 1}, {1, 1, 1, 0.5f}, {}, UiMode::Solid);
-    mBatch.Quad(r, {0, 0}, {1, 1}, {1, 1, 1, 1}, {picture.id, true}, UiMode::Picture);
-    mBatch.Quad(r, {0, 0}, {1, 1}, {1, 1, 1, 0.5f}, picture, UiMode::Picture);
-    if (atlas.id) mBatch.Quad(r, {0, 0}, {0.001f, 0.001f}, {1, 1, 1, 1}, atlas, UiMode::Text);
-    Flush(width, height);
-    mBatch.Clear();
+    const Color opaque{1, 1, 1, 1}, seeThrough{1, 1, 1, 0.5f};
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, {}, UiMode::Solid);
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, seeThrough, {}, UiMode::Solid);
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, {picture.id, true}, UiMode::Picture);
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, seeThrough, picture, UiMode::Picture);
+    if (atlas.id) mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, atlas, UiMode::Text);
+    Flush(mWarmBatch, width, height);
 }
 
-void UiPainter::Flush(int width, int height) {
-    const std::vector<UiVertex>& vertices = mBatch.Vertices();
+void UiPainter::Flush(const UiBatch& batch, int width, int height) {
+    const std::vector<UiVertex>& vertices = batch.Vertices();
     if (vertices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -189,7 +191,7 @@ void UiPainter::Flush(int width, int height) {
     const Program* bound = &mSolid.program;
     bool blending = false;
     glDisable(GL_BLEND);
-    for (const UiCall& c : mBatch.Calls()) {
+    for (const UiCall& c : batch.Calls()) {
         const Program* want = c.texture ? &mTextured.program : &mSolid.program;
         if (want != bound) { want->Use(); bound = want; }
         if (c.blend != blending) {

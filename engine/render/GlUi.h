@@ -31,9 +31,6 @@ public:
     bool Init(const std::string& fontFile, std::string& error);
     void Release();
     void Draw(World& world, int width, int height, const TextureLookup& targets);
-    // Draws one quad of every kind, blended and not, so that the driver compiles the UI's shader
-    // variants now (during the splash) rather than in the first frame that shows them.
-    void WarmUp(int width, int height);
     // The calls of the last Draw (benchmarks, tests).
     const UiBatch& LastBatch() const { return mBatch; }
 
@@ -41,7 +38,10 @@ private:
     UiTexture Picture(std::string_view name) override;
     UiTexture Target(std::string_view name) override;
     UiTexture FontAtlas() override { return {mFontTexture.id, false}; }
-    void Flush(int width, int height);
+    // Draws one quad of every kind, blended and not, so that the driver compiles the UI's shader
+    // variants during the splash rather than in the first frame of a level that shows them.
+    void WarmUp(int width, int height);
+    void Flush(const UiBatch& batch, int width, int height);
 
     struct Pass {
         Program program;
@@ -56,7 +56,8 @@ private:
     std::vector<Texture> mOwned;
     std::vector<std::string> mWarned;
     const TextureLookup* mTargets = nullptr;
-    UiBatch mBatch;
+    UiBatch mBatch, mWarmBatch;
+    int mFramesDrawn = 0;
 };
 
 }  // namespace engine::gl
