@@ -147,7 +147,7 @@ void UiPainter::Draw(World& world, int width, int height, const TextureLookup& t
     Flush(mBatch, width, height);
     // After the first frame is on the screen, not before it: the start stays short, and the
     // splash that shows next hides the compiling.
-    if (++mFramesDrawn == 2) WarmUp(width, height);
+    if (mFramesDrawn < 2 && ++mFramesDrawn == 2) WarmUp(width, height);
 }
 
 void UiPainter::WarmUp(int width, int height) {
