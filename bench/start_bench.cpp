@@ -118,12 +118,15 @@ struct Start {
 
 void StartToFirstFrame(benchmark::State& state) {
     TempFolder folder;
+    double firstSound = 0;
     {
         Start warm;  // fills the font cache once, as an earlier start of the game would have
         if (!warm.Run(folder.path)) {
             state.SkipWithError(("no window here: " + warm.error).c_str());
             return;
         }
+        // Later starts in this process find SDL's driver already chosen.
+        firstSound = warm.stepMs[3];
     }
     std::array<double, 5> total{};
     double warm = 0;
@@ -142,6 +145,7 @@ void StartToFirstFrame(benchmark::State& state) {
     const char* names[] = {"scene_ms", "window_ms", "renderer_ms", "sound_ms", "frame_ms"};
     for (std::size_t i = 0; i < total.size(); ++i) state.counters[names[i]] = total[i] / double(state.iterations());
     state.counters["then_warm_ms"] = warm / double(state.iterations());
+    state.counters["first_sound_ms"] = firstSound;
 }
 
 // The first frame of level 1 after a start and its splash, beside the frames that follow it.
