@@ -55,6 +55,11 @@ bool Display::Frame(double fixedFrameTime) {
     double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
+    if (!mWarmed) {
+        // Once the first frame shows: the splash that follows hides the compiling.
+        mRenderer->WarmUpShaders(mWindow->DrawableWidth(), mWindow->DrawableHeight());
+        mWarmed = true;
+    }
 
     engine::Audio& audio = w.GetAudio();
     if (engine::Camera* cam = engine::Camera::Main(w)) {

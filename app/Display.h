@@ -36,6 +36,7 @@ private:
     std::unique_ptr<engine::AudioDevice> mSound;
     bool mScripted = false;
     double mLastTime = -1;
+    bool mWarmed = false;
 };
 
 // The UI's font: content/fonts/ui.ttf when the content has one, else DejaVu Sans Bold.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 
@@ -35,7 +37,13 @@ bool AudioDevice::Open(std::string& error) {
     want.userdata = mMixer.get();
     auto open = [&] {
         mInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (mInit) mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (!mInit) return false;
+        // A driver that lists no output device has none to open: going straight to the dummy
+        // driver spares a failed open (-1 means the driver cannot list; it may still open).
+        const char* name = SDL_GetCurrentAudioDriver();
+        const bool dummy = name && std::strcmp(name, "dummy") == 0;
+        if (!dummy && SDL_GetNumAudioDevices(0) == 0) return false;
+        mDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         return mDevice != 0;
     };
     if (!open()) {

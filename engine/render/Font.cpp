@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Log.h"
+#include "engine/render/FontCache.h"
+
 namespace engine {
 
 std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
@@ -31,16 +34,39 @@ int Font::Slot(std::uint32_t cp) {
 }
 
 float Font::Kern(int a, int b) const {
-    constexpr int kAscii = 95;
-    if (a < 0 || a >= kAscii || b >= kAscii || mKerning.empty()) return 0;
-    return mKerning[std::size_t(a) * kAscii + std::size_t(b)];
+    constexpr int kAscii = FontTables::kAscii;
+    if (a < 0 || a >= kAscii || b >= kAscii || mT.kerning.empty()) return 0;
+    return mT.kerning[std::size_t(a) * kAscii + std::size_t(b)];
 }
 
-bool Font::Load(const std::string& path, std::string& error) {
+bool Font::Load(const std::string& path, std::string& error, const std::filesystem::path& cacheFolder) {
+    mLoaded = mFromCache = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) { error = path + ": cannot open"; return false; }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (data.size() < 64 || data.size() > (32u << 20)) { error = path + ": not a font file of a usable size"; return false; }
+
+    const std::uint64_t key = FontCacheKey(data);
+    if (!cacheFolder.empty()) {
+        std::string why;
+        if (ReadFontCache(FontCacheFile(cacheFolder, key), key, mT, why)) {
+            mLoaded = mFromCache = true;
+            mLines.reserve(16);
+            return true;
+        }
+        if (!why.empty()) Log("font cache: " + why + "; building the atlas again");
+    }
+    if (!Build(data, path, mT, error)) return false;
+    if (!cacheFolder.empty()) {
+        std::string why;
+        if (!WriteFontCache(FontCacheFile(cacheFolder, key), key, mT, why)) Log("font cache: " + why);
+    }
+    mLines.reserve(16);
+    mLoaded = true;
+    return true;
+}
+
+bool Font::Build(const std::vector<unsigned char>& data, const std::string& path, FontTables& t, std::string& error) {
     stbtt_fontinfo info;
     int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) { error = path + ": not a TrueType font"; return false; }
@@ -49,8 +75,9 @@ bool Font::Load(const std::string& path, std::string& error) {
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    mAscent = float(ascent) * perEm;
-    mLineHeight = float(ascent - descent + gap) * perEm;
+    t.ascent = float(ascent) * perEm;
+    t.lineHeight = float(ascent - descent + gap) * perEm;
+    t.glyphs = {};
 
     // Shelves of glyphs in a 1024-wide atlas, cut to the height used.
     constexpr int kWidth = 1024, kMaxHeight = 2048;
@@ -60,7 +87,7 @@ bool Font::Load(const std::string& path, std::string& error) {
     std::vector<Placed> placed;
     for (int slot = 0; slot < kCount; ++slot) {
         const int cp = kFirst + slot;
-        Glyph& g = mGlyphs[std::size_t(slot)];
+        FontGlyph& g = t.glyphs[std::size_t(slot)];
         if (cp >= 127 && cp < 160) continue;
         int advance, lsb;
         stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
@@ -85,22 +112,20 @@ bool Font::Load(const std::string& path, std::string& error) {
     while (height < y + rowHeight + 1) height *= 2;
     atlas.resize(std::size_t(kWidth) * height);
     for (auto& p : placed) {
-        Glyph& g = mGlyphs[std::size_t(p.slot)];
+        FontGlyph& g = t.glyphs[std::size_t(p.slot)];
         g.uv0 = {float(p.x) / kWidth, float(p.y) / float(height)};
         g.uv1 = {float(p.x + p.w) / kWidth, float(p.y + p.h) / float(height)};
     }
-    mAtlas = std::move(atlas);
-    mAtlasWidth = kWidth;
-    mAtlasHeight = height;
+    t.atlas = std::move(atlas);
+    t.atlasWidth = kWidth;
+    t.atlasHeight = height;
 
-    constexpr int kAscii = 95;
-    mKerning.assign(std::size_t(kAscii) * kAscii, 0);
+    constexpr int kAscii = FontTables::kAscii;
+    t.kerning.assign(std::size_t(kAscii) * kAscii, 0);
     for (int a = 0; a < kAscii; ++a)
         for (int b = 0; b < kAscii; ++b)
-            mKerning[std::size_t(a) * kAscii + std::size_t(b)] =
+            t.kerning[std::size_t(a) * kAscii + std::size_t(b)] =
                 float(stbtt_GetCodepointKernAdvance(&info, a + kFirst, b + kFirst)) * perEm;
-    mLines.reserve(16);
-    mLoaded = true;
     return true;
 }
 
@@ -109,7 +134,7 @@ float Font::Measure(std::string_view text, float size) const {
     int prev = -1;
     for (std::size_t i = 0; i < text.size();) {
         int s = Slot(NextCodepoint(text, i));
-        width += (mGlyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
+        width += (mT.glyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
         prev = s;
     }
     return width;
@@ -133,7 +158,7 @@ void Font::BreakLines(std::string_view text, float size, float maxWidth) const {
             continue;
         }
         int s = Slot(cp);
-        float advance = (mGlyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
+        float advance = (mT.glyphs[std::size_t(s)].advance + Kern(prev, s)) * size;
         if (cp == ' ') {
             lastSpace = at;
             widthAtSpace = width;
@@ -155,18 +180,18 @@ void Font::BreakLines(std::string_view text, float size, float maxWidth) const {
 void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out) const {
     if (!mLoaded || text.empty() || size <= 0) return;
     BreakLines(text, size, box.width);
-    const float lineHeight = mLineHeight * size;
+    const float lineHeight = mT.lineHeight * size;
     const float top = box.y + (box.height - lineHeight * float(mLines.size())) / 2;
     for (std::size_t k = 0; k < mLines.size(); ++k) {
         const Line& line = mLines[k];
         float pen = box.x;
         if (align == TextAlign::Center) pen += (box.width - line.width) / 2;
         else if (align == TextAlign::Right) pen += box.width - line.width;
-        const float baseline = top + lineHeight * float(k) + mAscent * size;
+        const float baseline = top + lineHeight * float(k) + mT.ascent * size;
         int prev = -1;
         for (std::size_t i = line.begin; i < line.end;) {
             int s = Slot(NextCodepoint(text, i));
-            const Glyph& g = mGlyphs[std::size_t(s)];
+            const FontGlyph& g = mT.glyphs[std::size_t(s)];
             pen += Kern(prev, s) * size;
             if (g.drawn)
                 out.push_back({{pen + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size},

@@ -4,6 +4,7 @@
 // or right, centred up and down. Latin-1 (U+0020..U+00FF); other characters show as '?'.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,25 @@
 #include "engine/ui/Ui.h"
 
 namespace engine {
+
+// One glyph of the atlas: its quad from the pen on the baseline and its advance, per em.
+struct FontGlyph {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Vec2 uv0, uv1;
+    float advance = 0;
+    bool drawn = false;
+};
+
+// Everything a font's layout and drawing read: what the font cache stores.
+struct FontTables {
+    static constexpr int kFirst = 32, kCount = 224;   // the code points of the atlas, from kFirst
+    static constexpr int kAscii = 95;                 // kerning covers printable ASCII pairs
+    std::vector<std::uint8_t> atlas;                  // one channel, rows from the top
+    int atlasWidth = 0, atlasHeight = 0;              // pixels
+    std::array<FontGlyph, kCount> glyphs{};
+    std::vector<float> kerning;                       // kAscii × kAscii, per em
+    float ascent = 0, lineHeight = 1;                 // per em
+};
 
 class Font {
 public:
@@ -27,41 +47,37 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Reads a .ttf file and builds the atlas; false and why when the file is not a usable font.
-    bool Load(const std::string& path, std::string& error);
+    // With a cache folder, an atlas built before from the same font bytes is read from there
+    // instead, and a fresh build is stored there (a damaged or stale cache file is rebuilt).
+    bool Load(const std::string& path, std::string& error, const std::filesystem::path& cacheFolder = {});
     bool Loaded() const { return mLoaded; }
+    // Whether the last Load read its atlas from the cache rather than building it.
+    bool FromCache() const { return mFromCache; }
 
-    int AtlasWidth() const { return mAtlasWidth; }
-    int AtlasHeight() const { return mAtlasHeight; }
-    const std::vector<std::uint8_t>& Atlas() const { return mAtlas; }
+    int AtlasWidth() const { return mT.atlasWidth; }
+    int AtlasHeight() const { return mT.atlasHeight; }
+    const std::vector<std::uint8_t>& Atlas() const { return mT.atlas; }
     // Atlas values: 128 on a glyph's outline, one unit per this many atlas pixels inward.
     static constexpr int kPadding = 6;        // atlas pixels of distance around each glyph
     static constexpr float kBaseSize = 48;    // pixels per em in the atlas
 
     // Width of one line of text at `size` pixels per em.
     float Measure(std::string_view utf8, float size) const;
-    float LineHeight(float size) const { return mLineHeight * size; }
+    float LineHeight(float size) const { return mT.lineHeight * size; }
     // Appends the glyphs of `utf8` laid out in `box` to `out` (`out` is not cleared).
     void Layout(std::string_view utf8, float size, const Rect& box, TextAlign align, std::vector<Quad>& out) const;
 
 private:
-    struct Glyph {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad from the pen on the baseline, per em
-        Vec2 uv0, uv1;
-        float advance = 0;                     // per em
-        bool drawn = false;
-    };
-    static constexpr int kFirst = 32, kCount = 224;
+    static constexpr int kFirst = FontTables::kFirst, kCount = FontTables::kCount;
+    static bool Build(const std::vector<unsigned char>& data, const std::string& path, FontTables& out,
+                      std::string& error);
     static int Slot(std::uint32_t codepoint);
     float Kern(int a, int b) const;
     struct Line { std::size_t begin, end; float width; };
     void BreakLines(std::string_view utf8, float size, float maxWidth) const;
 
-    bool mLoaded = false;
-    std::vector<std::uint8_t> mAtlas;
-    int mAtlasWidth = 0, mAtlasHeight = 0;
-    std::array<Glyph, kCount> mGlyphs{};
-    std::vector<float> mKerning;   // printable ASCII pairs, per em
-    float mAscent = 0, mLineHeight = 1;
+    bool mLoaded = false, mFromCache = false;
+    FontTables mT;
     mutable std::vector<Line> mLines;  // scratch of Layout, kept to spare allocations
 };
 

@@ -1,18 +1,17 @@
 #pragma once
 // Draws the UI model over the 3D view: rectangles, images with colour and fill, raw images with
 // their texture window, text, faded groups, and buttons that show being pressed or locked.
+// The frame's UI is built by UiBatch into one vertex buffer and drawn in few calls.
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/GlCommon.h"
-#include "engine/render/ScreenFit.h"
+#include "engine/render/UiBatch.h"
 
 namespace engine {
-class Object;
 class World;
 }
 
@@ -25,42 +24,40 @@ public:
     virtual GLuint TargetTexture(std::string_view name) const = 0;
 };
 
-class UiPainter {
+class UiPainter : private UiTextureSource {
 public:
-    // Without a usable font the UI is drawn without its texts (the reason is logged).
+    // Without a usable font the UI is drawn without its texts (the reason is logged). The font's
+    // atlas comes from the font cache folder when it was built there before.
     bool Init(const std::string& fontFile, std::string& error);
     void Release();
     void Draw(World& world, int width, int height, const TextureLookup& targets);
+    // The calls of the last Draw (benchmarks, tests).
+    const UiBatch& LastBatch() const { return mBatch; }
 
 private:
-    struct Vertex { float x, y, u, v; std::uint32_t color; };
-    struct Batch { GLuint texture; int mode; GLsizei first, count; };
-    struct Look { float alpha; Color childTint; };
+    UiTexture Picture(std::string_view name) override;
+    UiTexture Target(std::string_view name) override;
+    UiTexture FontAtlas() override { return {mFontTexture.id, false}; }
+    // Draws one quad of every kind, blended and not, so that the driver compiles the UI's shader
+    // variants during the splash rather than in the first frame of a level that shows them.
+    void WarmUp(int width, int height);
+    void Flush(const UiBatch& batch, int width, int height);
 
-    void Walk(Object& o, Look look, Vec2 mouse);
-    void DrawElement(Object& o, const Look& look, Color ownTint);
-    void Quad(const Rect& r, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c, GLuint texture, int mode);
-    GLuint PictureTexture(std::string_view name);
-    void Flush(int width, int height);
-
-    Program mProgram;
-    GLint mProj = -1, mTex = -1, mMode = -1;
+    struct Pass {
+        Program program;
+        GLint proj = -1, tex = -1;
+    };
+    Pass mTextured, mSolid;   // mSolid samples nothing: calls without a texture use it
     GLuint mVao = 0, mVbo = 0;
     std::size_t mVboBytes = 0;
     Font mFont;
     Texture mFontTexture;
-    std::map<std::string, Texture, std::less<>> mPictures;
+    std::map<std::string, UiTexture, std::less<>> mPictures;
+    std::vector<Texture> mOwned;
     std::vector<std::string> mWarned;
-    GLuint mWhite = 0;
-
-    // Per-frame state, kept to reuse the storage.
-    World* mWorld = nullptr;
     const TextureLookup* mTargets = nullptr;
-    ScreenFit mFit;
-    std::vector<Vertex> mVertices;
-    std::vector<Batch> mBatches;
-    std::vector<Font::Quad> mGlyphs;
-    std::vector<Object*> mCanvases;
+    UiBatch mBatch, mWarmBatch;
+    int mFramesDrawn = 0;
 };
 
 }  // namespace engine::gl

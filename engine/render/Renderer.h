@@ -22,6 +22,10 @@ public:
     virtual void Draw(World& world, int width, int height) = 0;
     // What the last Draw left in the back buffer, rows from the top; false when there is none.
     virtual bool ReadPixels(Picture& out) = 0;
+    // Compiles and draws each shader variant of the 3D passes once, so that the first frame of a
+    // level costs what its later frames cost; the app calls it after its first frame, while the
+    // splash shows. (The UI warms its own shaders in its second frame.)
+    virtual void WarmUpShaders(int width, int height) { (void)width; (void)height; }
     // Waits until the drawing is done (benchmarks).
     virtual void Finish() {}
 };

@@ -1,0 +1,272 @@
+// Start-up: from nothing to the splash's first frame on the screen (content, world, window,
+// renderer with its fonts and warmed shaders, sound device, one drawn and shown frame), beside a
+// bare program that only opens an OpenGL window and swaps once. Then the main menu's frame beside
+// an empty frame; run that one with LP_NUM_THREADS=2 to see a two-core machine on llvmpipe.
+// Needs a display or SDL's offscreen driver; skipped without. The font atlas comes from the user's
+// cache after the first start, as in the game.
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "Allocations.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Content.h"
+#include "engine/storage/Preferences.h"
+#include "game/Game.h"
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void RegisterOnce() {
+    static bool done = [] {
+        engine::RegisterEngineComponents();
+        game::RegisterGame();
+        return true;
+    }();
+    (void)done;
+}
+
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// What the game does from main() to its first frame.
+struct Start {
+    std::unique_ptr<engine::Preferences> prefs;
+    std::unique_ptr<engine::Content> content;
+    std::unique_ptr<engine::World> world;
+    engine::Window window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::AudioDevice> sound;
+    std::string error;
+    // Milliseconds of each step of the last Run: content and scene, window, renderer, sound, frame.
+    std::array<double, 5> stepMs{};
+
+    bool Run(const std::filesystem::path& folder) {
+        RegisterOnce();
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        auto lap = [&](int step) {
+            const auto now = Clock::now();
+            stepMs[std::size_t(step)] = std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+        };
+        prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
+        prefs->Open();
+        content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
+        if (!content->Open(error)) return false;
+        world = std::make_unique<engine::World>();
+        content->Attach(*world);
+        world->SetPreferences(prefs.get());
+        world->SetDataFolder(folder.string());
+        if (!world->LoadSceneNow(content->BuildList().front(), &error)) return false;
+        lap(0);
+        if (!window.Open({1280, 720, false, false, "Sauria start"}, error)) return false;
+        lap(1);
+        renderer = engine::CreateGlRenderer({kFont}, error);
+        if (!renderer) return false;
+        const int w = window.DrawableWidth(), h = window.DrawableHeight();
+        lap(2);
+        sound = std::make_unique<engine::AudioDevice>(world->GetAudio());
+        std::string why;
+        sound->Open(why);
+        lap(3);
+        world->draw = [&, w, h] {
+            renderer->Draw(*world, w, h);
+            window.Present();
+        };
+        world->Frame(1.0 / 60.0);
+        renderer->Finish();
+        lap(4);
+        return true;
+    }
+    // What the game does next, while the splash shows: the shaders' warm-up and the second frame.
+    double WarmUp() {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer->WarmUpShaders(window.DrawableWidth(), window.DrawableHeight());
+        world->Frame(1.0 / 60.0);
+        renderer->Finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ~Start() {
+        if (world) world->draw = nullptr;
+        sound.reset();
+        renderer.reset();
+        world.reset();
+    }
+};
+
+void StartToFirstFrame(benchmark::State& state) {
+    TempFolder folder;
+    double firstSound = 0;
+    {
+        Start warm;  // fills the font cache once, as an earlier start of the game would have
+        if (!warm.Run(folder.path)) {
+            state.SkipWithError(("no window here: " + warm.error).c_str());
+            return;
+        }
+        // Later starts in this process find SDL's driver already chosen.
+        firstSound = warm.stepMs[3];
+    }
+    std::array<double, 5> total{};
+    double warm = 0;
+    for (auto _ : state) {
+        auto s = std::make_unique<Start>();
+        if (!s->Run(folder.path)) {
+            state.SkipWithError(s->error.c_str());
+            return;
+        }
+        state.PauseTiming();  // closing is not part of the start
+        for (std::size_t i = 0; i < total.size(); ++i) total[i] += s->stepMs[i];
+        warm += s->WarmUp();
+        s.reset();
+        state.ResumeTiming();
+    }
+    const char* names[] = {"scene_ms", "window_ms", "renderer_ms", "sound_ms", "frame_ms"};
+    for (std::size_t i = 0; i < total.size(); ++i) state.counters[names[i]] = total[i] / double(state.iterations());
+    state.counters["then_warm_ms"] = warm / double(state.iterations());
+    state.counters["first_sound_ms"] = firstSound;
+}
+
+// The first frame of level 1 after a start and its splash, beside the frames that follow it.
+void Level01FirstFrame(benchmark::State& state) {
+    TempFolder folder;
+    double later = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Start>();
+        if (!s->Run(folder.path)) {
+            state.SkipWithError(("no window here: " + s->error).c_str());
+            return;
+        }
+        s->WarmUp();
+        s->world->draw = nullptr;
+        if (!s->world->LoadSceneNow("Level01", &s->error)) {
+            state.SkipWithError(s->error.c_str());
+            return;
+        }
+        s->world->Frame(1.0 / 60.0);  // the level's own start, undrawn
+        const int w = s->window.DrawableWidth(), h = s->window.DrawableHeight();
+        state.ResumeTiming();
+        s->renderer->Draw(*s->world, w, h);
+        s->renderer->Finish();
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        constexpr int kLater = 5;
+        for (int i = 0; i < kLater; ++i) s->renderer->Draw(*s->world, w, h);
+        s->renderer->Finish();
+        later += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kLater;
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["later_frames_ms"] = later / double(state.iterations());
+}
+
+// A bare SDL2 program: an OpenGL 3.3 core window, cleared and swapped once.
+void BareWindowSwap(benchmark::State& state) {
+    using GlClear = void (*)(unsigned);
+    using GlFinish = void (*)();
+    for (auto _ : state) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                              SDL_WINDOW_OPENGL);
+        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) {
+            state.SkipWithError(SDL_GetError());
+            if (window) SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return;
+        }
+        auto clear = reinterpret_cast<GlClear>(SDL_GL_GetProcAddress("glClear"));
+        auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+        clear(0x00004000u | 0x00000100u);  // colour and depth
+        SDL_GL_SwapWindow(window);
+        finish();
+        state.PauseTiming();
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        state.ResumeTiming();
+    }
+}
+
+// The main menu after its fade, drawn over and over, beside a world with nothing in it.
+struct MenuStage {
+    TempFolder folder;
+    Start start;
+    std::unique_ptr<engine::World> empty;
+    bool ok = false;
+    MenuStage() {
+        if (!start.Run(folder.path)) return;
+        start.world->draw = nullptr;
+        if (!start.world->LoadSceneNow("MainMenu", &start.error)) return;
+        for (int i = 0; i < 90; ++i) start.world->Frame(1.0 / 60.0);
+        empty = std::make_unique<engine::World>();
+        ok = true;
+    }
+};
+
+MenuStage& TheMenu() {
+    static MenuStage stage;
+    return stage;
+}
+
+void DrawWorld(benchmark::State& state, bool menu) {
+    MenuStage& m = TheMenu();
+    if (!m.ok) {
+        state.SkipWithError(("no window here: " + m.start.error).c_str());
+        return;
+    }
+    engine::World& world = menu ? *m.start.world : *m.empty;
+    const int w = m.start.window.DrawableWidth(), h = m.start.window.DrawableHeight();
+    for (int i = 0; i < 5; ++i) m.start.renderer->Draw(world, w, h);
+    m.start.renderer->Finish();
+    long before = AllocationCount(), frames = 0;
+    for (auto _ : state) {
+        m.start.renderer->Draw(world, w, h);
+        m.start.renderer->Finish();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " LP_NUM_THREADS=" + (threads ? threads : "default"));
+}
+
+void MainMenuFrame(benchmark::State& state) { DrawWorld(state, true); }
+void EmptyFrame(benchmark::State& state) { DrawWorld(state, false); }
+
+BENCHMARK(BareWindowSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(Level01FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+}  // namespace
