@@ -4,8 +4,10 @@
 // (or stops being) both switched on and shown, OnBegin once before its first frame, then
 // OnInput every frame before the physics steps, OnStep every physics step, OnFrame every frame
 // and OnAfterFrame after the frame's sequences.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,11 @@ class Object;
 class World;
 class Collider;
 struct ControllerHit;
+
+// Bits of Component::HooksOf. Outside the class, so that they never hide a component's own names.
+namespace hook {
+constexpr std::uint8_t kInput = 1, kStep = 2, kFrame = 4, kAfterFrame = 8, kAll = 15;
+}  // namespace hook
 
 class Component {
 public:
@@ -73,6 +80,20 @@ public:
     void CallLater(std::string name, double seconds, std::function<void()> fn);
     void Cancel(std::string_view name) { Stop(name); }
 
+    // The every-frame and every-step hooks a type overrides (hook:: bits): the world calls only
+    // those, so that the many components that have none (renderers, colliders, audio) cost
+    // nothing there.
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        using None = void (Component::*)();
+        return std::uint8_t((std::is_same_v<decltype(&T::OnInput), None> ? 0 : hook::kInput) |
+                            (std::is_same_v<decltype(&T::OnStep), None> ? 0 : hook::kStep) |
+                            (std::is_same_v<decltype(&T::OnFrame), None> ? 0 : hook::kFrame) |
+                            (std::is_same_v<decltype(&T::OnAfterFrame), None> ? 0 : hook::kAfterFrame));
+    }
+    // Set where the concrete type is known (Object::Add, the registry); every hook otherwise.
+    void SetHooks(std::uint8_t hooks) { mHooks = hooks; }
+
 private:
     friend class World;
     friend class Object;
@@ -97,6 +118,7 @@ private:
     bool mBegun = false;
     bool mLive = false;
     bool mRemoved = false;
+    std::uint8_t mHooks = hook::kAll;
     std::vector<Running> mSequences;
 };
 

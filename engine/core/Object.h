@@ -66,6 +66,7 @@ public:
     template <class T, class... Args>
     T& Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->SetHooks(Component::HooksOf<T>());
         T& ref = *c;
         Attach(std::move(c));
         return ref;

@@ -16,7 +16,13 @@ public:
     static Registry& Get();
 
     template <class T>
-    void Add() { mFactories[std::string(T::kType)] = [] { return std::make_unique<T>(); }; }
+    void Add() {
+        mFactories[std::string(T::kType)] = [] {
+            auto c = std::make_unique<T>();
+            c->SetHooks(Component::HooksOf<T>());
+            return c;
+        };
+    }
     // A new component of the named type, or nullptr when the name is unknown.
     std::unique_ptr<Component> Create(std::string_view typeName) const;
     bool Has(std::string_view typeName) const { return mFactories.find(typeName) != mFactories.end(); }

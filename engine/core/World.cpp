@@ -177,7 +177,7 @@ void World::Frame(double realFrameTime) {
     });
 
     // Input calls: controls become this frame's inputs before anything steps on them.
-    each([](Component& c) { if (c.mBegun) c.OnInput(); });
+    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kInput)) c.OnInput(); });
 
     // 4. Physics steps.
     mAccumulator += mFrameTime;
@@ -186,7 +186,7 @@ void World::Frame(double realFrameTime) {
         mAccumulator -= step;
         RecordStepStart(*this);
         mInStep = true;
-        each([](Component& c) { if (c.mBegun) c.OnStep(); });
+        each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kStep)) c.OnStep(); });
         for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
@@ -195,7 +195,7 @@ void World::Frame(double realFrameTime) {
     }
 
     // 5. Every-frame calls, then the modules that follow them (agents walk where they were sent).
-    each([](Component& c) { if (c.mBegun) c.OnFrame(); });
+    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kFrame)) c.OnFrame(); });
     for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Update(mFrameTime);
 
     // 6. Timed sequences and delayed calls.
@@ -210,7 +210,7 @@ void World::Frame(double realFrameTime) {
     mTickingSequences = false;
 
     // 7. After-every-frame calls.
-    each([](Component& c) { if (c.mBegun) c.OnAfterFrame(); });
+    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kAfterFrame)) c.OnAfterFrame(); });
 
     // 8. Draw.
     if (draw) draw();

@@ -11,9 +11,15 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
+// Heading about y, then pitch about x, then roll about z, multiplied out: every animated part
+// turns through here each frame, so it skips the three axis normalisations and two products.
 Quat Quat::Euler(float pitch, float heading, float roll) {
-    return AngleAxis(heading, Vec3::Up()) * AngleAxis(pitch, Vec3::Right()) *
-           AngleAxis(roll, Vec3::Forward());
+    const float hx = pitch * kDegToRad * 0.5f, hy = heading * kDegToRad * 0.5f, hz = roll * kDegToRad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
 }
 
 Quat Quat::Normalized() const {

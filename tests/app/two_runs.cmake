@@ -6,7 +6,7 @@ file(MAKE_DIRECTORY ${WORK}/data)
 file(WRITE ${WORK}/first.script [[
 load Level01
 frames 1
-set static LevelClearCondition.capturedDino 1
+set static LevelClearCondition.capturedDino 2
 frames 1
 expect LevelClearCondition.levelIsClear true
 call LevelClearCondition.LevelUp

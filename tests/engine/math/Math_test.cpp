@@ -23,6 +23,18 @@ TEST(Math, EulerAnglesReadBackInRange) {
     }
 }
 
+TEST(Math, EulerIsHeadingThenPitchThenRoll) {
+    for (Vec3 e : {Vec3{10, 20, 30}, Vec3{-75, 200, 5}, Vec3{90, -45, 180}, Vec3{400, 0, -30}, Vec3{0, 0, 0}}) {
+        const Quat q = Quat::Euler(e);
+        const Quat turns = Quat::AngleAxis(e.y, Vec3::Up()) * Quat::AngleAxis(e.x, Vec3::Right()) *
+                           Quat::AngleAxis(e.z, Vec3::Forward());
+        EXPECT_NEAR(q.x, turns.x, 1e-5) << e.x << " " << e.y << " " << e.z;
+        EXPECT_NEAR(q.y, turns.y, 1e-5) << e.x << " " << e.y << " " << e.z;
+        EXPECT_NEAR(q.z, turns.z, 1e-5) << e.x << " " << e.y << " " << e.z;
+        EXPECT_NEAR(q.w, turns.w, 1e-5) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
 TEST(Math, LookRotationFacesTheTarget) {
     for (Vec3 dir : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{1, 1, 1}, Vec3{0, -1, 0.01f}}) {
         Vec3 f = Quat::LookRotation(dir) * Vec3::Forward();

@@ -267,18 +267,20 @@ TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
     ASSERT_TRUE(s.world.LoadSceneNow("Level01", &error)) << error;
     s.Frames(1);
     ASSERT_TRUE(s.world.Nav().HasMesh());
-    EXPECT_EQ(s.world.Nav().AgentsOnMesh(), 3);
+    // Its spawners' two objective dinosaurs and eight animals, all on the mesh.
+    EXPECT_EQ(s.world.Nav().AgentsOnMesh(), 10);
     // The trees and rocks are obstacles: the nearest mesh point to a tree's trunk is beside it.
     engine::Object* tree = s.world.Find("Tree");
     ASSERT_NE(tree, nullptr);
     Vec3 p;
     ASSERT_TRUE(s.world.Nav().SamplePosition(tree->Position(), 3, p));
     EXPECT_GT(engine::Distance(Flat(p), Flat(tree->Position())), 0.7f);
-    // A deer walks to the start area.
-    NavAgent& deer = Agent(s, "Deer01");
-    ASSERT_TRUE(deer.SetDestination({-3, 0, -8}));
+    // A dinosaur on its patrol walks off across the level.
+    engine::Object* dino = s.world.FindWithTag("Dinosaur");
+    ASSERT_NE(dino, nullptr);
+    const Vec3 start = dino->Position();
     s.Seconds(8);
-    EXPECT_LT(engine::Distance(Flat(deer.GetObject().Position()), {-3, 0, -8}), 0.2f);
+    EXPECT_GT(engine::Distance(Flat(dino->Position()), Flat(start)), 3.0f);
 }
 
 TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
