@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Effects.h"
 #include "engine/render/GlCommon.h"
 #include "engine/render/GlResources.h"
@@ -26,30 +27,6 @@ namespace {
 
 using namespace gl;
 
-// The six planes of a view, each (a, b, c, d) with a point inside where a x + b y + c z + d >= 0.
-struct Frustum {
-    float p[6][4];
-    static Frustum From(const Mat4& m) {
-        Frustum f;
-        for (int i = 0; i < 3; ++i)
-            for (int s = 0; s < 2; ++s) {
-                float sign = s ? -1.0f : 1.0f;
-                for (int k = 0; k < 4; ++k) f.p[i * 2 + s][k] = m.At(3, k) + sign * m.At(i, k);
-            }
-        for (auto& plane : f.p) {
-            float l = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-            if (l > 0)
-                for (float& v : plane) v /= l;
-        }
-        return f;
-    }
-    bool Sees(Vec3 c, float r) const {
-        for (auto& plane : p)
-            if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -r) return false;
-        return true;
-    }
-};
-
 // The light of the scene this frame: its sun and sky, or the defaults.
 struct Environment {
     Vec3 sunDir;
@@ -57,8 +34,6 @@ struct Environment {
     float fogDensity = 0;
     bool night = false;
 };
-
-constexpr Color kWater{0.18f, 0.36f, 0.48f, 0.78f};
 
 class GlRenderer final : public Renderer, public TextureLookup {
 public:
@@ -73,12 +48,12 @@ private:
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
-    void DrawMesh(const GpuMesh& mesh, const Mat4& model, Quat rotation, Vec3 scale, Color tint);
+    void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
     Program mLit, mSky, mFxProgram;
     struct {
-        GLint model, viewProj, normal, tint, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
+        GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
     } mL{};
     struct {
         GLint right, up, forward, tan, top, horizon, sunDir, sunColor, night;
@@ -88,12 +63,12 @@ private:
     } mF{};
     GLuint mEmptyVao = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
-    GpuMesh mWaterPlane;
     MeshCache mMeshes;
+    InstanceBuffer mInstances;
+    DrawList mList;
     TargetCache mTargets;
     std::vector<FxVertex> mFxVertices;
-    std::vector<Camera*> mScreenCameras;
-    std::vector<MeshRenderer*> mSeeThrough;
+    std::vector<Camera*> mCameras;
     UiPainter mUi;
     int mWidth = 0, mHeight = 0;
 };
@@ -107,8 +82,7 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     if (!mLit.Build(kLitVertex, kLitFragment, "lit", error) || !mSky.Build(kSkyVertex, kSkyFragment, "sky", error) ||
         !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mUi.Init(settings.fontFile, error))
         return false;
-    mL = {mLit.Uniform("uModel"), mLit.Uniform("uViewProj"), mLit.Uniform("uNormal"), mLit.Uniform("uTint"),
-          mLit.Uniform("uSunDir"), mLit.Uniform("uSunColor"), mLit.Uniform("uAmbient"), mLit.Uniform("uGroundAmbient"),
+    mL = {mLit.Uniform("uViewProj"), mLit.Uniform("uSunDir"), mLit.Uniform("uSunColor"), mLit.Uniform("uAmbient"), mLit.Uniform("uGroundAmbient"),
           mLit.Uniform("uEye"), mLit.Uniform("uFogColor"), mLit.Uniform("uFogDensity")};
     mS = {mSky.Uniform("uRight"), mSky.Uniform("uUp"), mSky.Uniform("uForward"), mSky.Uniform("uTan"),
           mSky.Uniform("uTop"), mSky.Uniform("uHorizon"), mSky.Uniform("uSunDir"), mSky.Uniform("uSunColor"),
@@ -129,18 +103,15 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, color)));
     glBindVertexArray(0);
 
-    MeshRecipe plane{"water", {MeshPart{Shape::Plane, {}, {}, {1, 1, 1}, {1, 1, 1, 1}}}};
-    Upload(mWaterPlane, BuildMesh(plane));
     mFxVertices.reserve(8192);
-    mScreenCameras.reserve(8);
-    mSeeThrough.reserve(64);
+    mCameras.reserve(8);
     return true;
 }
 
 GlRenderer::~GlRenderer() {
     mMeshes.Release();
     mTargets.Release();
-    gl::Release(mWaterPlane);
+    mInstances.Release();
     glDeleteVertexArrays(1, &mEmptyVao);
     glDeleteVertexArrays(1, &mFxVao);
     glDeleteBuffers(1, &mFxVbo);
@@ -183,26 +154,25 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Environment env = Light(world);
-    const RenderScene& scene = world.GetRenderScene();
+    RenderScene& scene = world.GetRenderScene();
+    FrameRenderStats& stats = scene.Stats();
+    stats.frame = world.FrameCount();
+    stats.cameras.clear();
+    stats.cameras.reserve(8);
     mMeshes.BeginFrame();
+    for (Terrain* t : scene.Terrains()) mMeshes.KeepTerrain(t->GetObject().Id());
     // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
-    mScreenCameras.clear();
-    for (Camera* c : scene.Cameras()) {
+    OrderCameras(scene, mCameras);
+    for (Camera* c : mCameras) {
         if (c->targetTexture.empty()) {
-            mScreenCameras.push_back(c);
-            continue;
-        }
-        if (Target* t = mTargets.For(*c)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            DrawCamera(world, *c, mWidth, mHeight, env);
+        } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Low depth first; equal depths keep creation order.
-    for (std::size_t i = 1; i < mScreenCameras.size(); ++i)
-        for (std::size_t j = i; j > 0 && mScreenCameras[j]->depth < mScreenCameras[j - 1]->depth; --j)
-            std::swap(mScreenCameras[j], mScreenCameras[j - 1]);
-    for (Camera* c : mScreenCameras) DrawCamera(world, *c, mWidth, mHeight, env);
 
     mMeshes.EndFrame();
     mUi.Draw(world, mWidth, mHeight, *this);
@@ -232,16 +202,13 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::DrawMesh(const GpuMesh& mesh, const Mat4& model, Quat rotation, Vec3 scale, Color tint) {
-    // Normals take the inverse scale, so that stretched shapes still light correctly.
-    auto inv = [](float s) { return std::abs(s) > 1e-6f ? 1 / s : 0.0f; };
-    Vec3 cols[3] = {rotation * Vec3{inv(scale.x), 0, 0}, rotation * Vec3{0, inv(scale.y), 0}, rotation * Vec3{0, 0, inv(scale.z)}};
-    float normal[9] = {cols[0].x, cols[0].y, cols[0].z, cols[1].x, cols[1].y, cols[1].z, cols[2].x, cols[2].y, cols[2].z};
-    SetMat4(mL.model, model);
-    glUniformMatrix3fv(mL.normal, 1, GL_FALSE, normal);
-    SetColor4(mL.tint, tint);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+void GlRenderer::Submit(const DrawBatch& batch) {
+    const GpuMesh& gpu = batch.terrainId ? mMeshes.ForTile(batch.terrainId, batch.generation, batch.tileMesh, *batch.mesh)
+                                         : mMeshes.For(*batch.mesh);
+    glBindVertexArray(gpu.vao);
+    mInstances.Bind();
+    PointInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
 }
 
 void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env) {
@@ -260,9 +227,14 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         case CameraClear::Nothing: break;
     }
 
+    RenderScene& scene = world.GetRenderScene();
+    mList.Gather(scene, camera, aspect);
+    scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
+    const auto& instances = mList.Instances();
+    mInstances.Fill(instances.data(), instances.size() * sizeof(DrawInstance));
+
     const Vec3 eye = DrawnPosition(camera.GetObject());
-    const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-    const Frustum frustum = Frustum::From(viewProj);
+    const Mat4& viewProj = mList.ViewProjection();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -279,25 +251,9 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     SetColor3(mL.fogColor, env.fogColor);
     glUniform1f(mL.fogDensity, env.fogDensity);
 
-    const RenderScene& scene = world.GetRenderScene();
-    for (Terrain* t : scene.Terrains()) {
-        const Object& o = t->GetObject();
-        if (!camera.DrawsLayer(o.layer)) continue;
-        DrawMesh(mMeshes.ForTerrain(*t), Mat4::FromTRS(o.Position(), Quat::Identity(), Vec3::One()), Quat::Identity(),
-                 Vec3::One(), {1, 1, 1, 1});
-    }
-    mSeeThrough.clear();
-    for (MeshRenderer* r : scene.MeshRenderers()) {
-        const Object& o = r->GetObject();
-        const Mesh* mesh = r->Resolved();
-        if (!mesh || !camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
-        const Mat4 model = WorldMatrix(o);
-        const Vec3 scale = WorldScale(o);
-        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        if (!frustum.Sees(model.TransformPoint(mesh->Center()), mesh->Radius() * grow)) continue;
-        if (r->color.a < 0.999f) { mSeeThrough.push_back(r); continue; }
-        DrawMesh(mMeshes.For(*mesh), model, DrawnRotation(o), scale, r->color);
-    }
+    const auto& batches = mList.Batches();
+    std::size_t next = 0;
+    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) Submit(batches[next]);
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
     if (camera.clearFlags == CameraClear::Skybox) {
@@ -310,18 +266,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (Terrain* t : scene.Terrains()) {
-        const Object& o = t->GetObject();
-        if (!camera.DrawsLayer(o.layer) || t->waterLevel <= o.Position().y + t->Field().MinHeight()) continue;
-        Vec3 at = o.Position();
-        at.y = t->waterLevel;
-        Vec3 size{t->size, 1, t->size};
-        DrawMesh(mWaterPlane, Mat4::FromTRS(at, Quat::Identity(), size), Quat::Identity(), size, kWater);
-    }
-    for (MeshRenderer* r : mSeeThrough) {
-        const Object& o = r->GetObject();
-        DrawMesh(mMeshes.For(*r->Resolved()), WorldMatrix(o), DrawnRotation(o), WorldScale(o), r->color);
-    }
+    for (; next < batches.size(); ++next) Submit(batches[next]);
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
