@@ -45,19 +45,23 @@ public:
     GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
 
 private:
+    bool BuildLit(std::string& error);
+    bool BuildSky(std::string& error);
+    void UseLit(int sides, const Mat4& viewProj, Vec3 eye, const Environment& env);
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
     void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
-    Program mLit, mSky, mFxProgram;
+    Program mLit[2], mFxProgram;     // lit: front faces only, both faces
+    Program mSky[3];                 // by day, by night, the sun's disc
     struct {
         GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
-    } mL{};
+    } mL[2]{};
     struct {
-        GLint right, up, forward, tan, top, horizon, sunDir, sunColor, night;
-    } mS{};
+        GLint right, up, forward, tan, top, horizon, sunDir, sunColor, grid, centre, half;
+    } mS[3]{};
     struct {
         GLint viewProj, eye, fogColor, fogDensity;
     } mF{};
@@ -79,14 +83,9 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!mLit.Build(kLitVertex, kLitFragment, "lit", error) || !mSky.Build(kSkyVertex, kSkyFragment, "sky", error) ||
+    if (!BuildLit(error) || !BuildSky(error) ||
         !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mUi.Init(settings.fontFile, error))
         return false;
-    mL = {mLit.Uniform("uViewProj"), mLit.Uniform("uSunDir"), mLit.Uniform("uSunColor"), mLit.Uniform("uAmbient"), mLit.Uniform("uGroundAmbient"),
-          mLit.Uniform("uEye"), mLit.Uniform("uFogColor"), mLit.Uniform("uFogDensity")};
-    mS = {mSky.Uniform("uRight"), mSky.Uniform("uUp"), mSky.Uniform("uForward"), mSky.Uniform("uTan"),
-          mSky.Uniform("uTop"), mSky.Uniform("uHorizon"), mSky.Uniform("uSunDir"), mSky.Uniform("uSunColor"),
-          mSky.Uniform("uNight")};
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
           mFxProgram.Uniform("uFogDensity")};
 
@@ -108,6 +107,45 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     return true;
 }
 
+bool GlRenderer::BuildLit(std::string& error) {
+    for (int twoSided = 0; twoSided < 2; ++twoSided) {
+        const std::string head = std::string("#version 330 core\n#define TWO_SIDED ") + (twoSided ? "1" : "0");
+        const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
+        Program& p = mLit[twoSided];
+        if (!p.Build(vertex.c_str(), fragment.c_str(), twoSided ? "lit, two-sided" : "lit", error)) return false;
+        mL[twoSided] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
+                        p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
+    }
+    return true;
+}
+
+void GlRenderer::UseLit(int twoSided, const Mat4& viewProj, Vec3 eye, const Environment& env) {
+    const auto& u = mL[twoSided];
+    mLit[twoSided].Use();
+    SetMat4(u.viewProj, viewProj);
+    SetVec3(u.sunDir, env.sunDir);
+    SetColor3(u.sunColor, env.sunColor);
+    SetColor3(u.ambient, env.ambient);
+    SetColor3(u.groundAmbient, env.groundAmbient);
+    SetVec3(u.eye, eye);
+    SetColor3(u.fogColor, env.fogColor);
+    glUniform1f(u.fogDensity, env.fogDensity);
+}
+
+bool GlRenderer::BuildSky(std::string& error) {
+    const char* vertex[3] = {kDaySkyVertex, kSkyVertex, kSunVertex};
+    const char* fragment[3] = {kDaySkyFragment, kNightSkyFragment, kSunFragment};
+    const char* names[3] = {"day sky", "night sky", "sun"};
+    for (int i = 0; i < 3; ++i) {
+        Program& p = mSky[i];
+        if (!p.Build(vertex[i], fragment[i], names[i], error)) return false;
+        mS[i] = {p.Uniform("uRight"), p.Uniform("uUp"), p.Uniform("uForward"), p.Uniform("uTan"),
+                 p.Uniform("uTop"), p.Uniform("uHorizon"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
+                 p.Uniform("uGrid"), p.Uniform("uCentre"), p.Uniform("uHalf")};
+    }
+    return true;
+}
+
 GlRenderer::~GlRenderer() {
     mMeshes.Release();
     mTargets.Release();
@@ -115,8 +153,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &mEmptyVao);
     glDeleteVertexArrays(1, &mFxVao);
     glDeleteBuffers(1, &mFxVbo);
-    mLit.Release();
-    mSky.Release();
+    for (Program& p : mLit) p.Release();
+    for (Program& p : mSky) p.Release();
     mFxProgram.Release();
     mUi.Release();
 }
@@ -188,18 +226,44 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    mSky.Use();
-    SetVec3(mS.right, r * Vec3::Right());
-    SetVec3(mS.up, r * Vec3::Up());
-    SetVec3(mS.forward, r * Vec3::Forward());
-    glUniform2f(mS.tan, t * aspect, t);
-    SetColor3(mS.top, env.top);
-    SetColor3(mS.horizon, env.fogColor);
-    SetVec3(mS.sunDir, env.sunDir);
-    SetColor3(mS.sunColor, env.sunColor);
-    glUniform1i(mS.night, env.night ? 1 : 0);
+    const Vec3 right = r * Vec3::Right(), up = r * Vec3::Up(), forward = r * Vec3::Forward();
+    auto view = [&](int i) {
+        const auto& u = mS[i];
+        mSky[i].Use();
+        SetVec3(u.right, right);
+        SetVec3(u.up, up);
+        SetVec3(u.forward, forward);
+        glUniform2f(u.tan, t * aspect, t);
+        SetColor3(u.top, env.top);
+        SetColor3(u.horizon, env.fogColor);
+        SetVec3(u.sunDir, env.sunDir);
+        SetColor3(u.sunColor, env.sunColor);
+        return u;
+    };
     glBindVertexArray(mEmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (env.night) {
+        view(1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        return;
+    }
+    // Cells of about 1.5 degrees: the gradient's bend at the horizon stays within a shade.
+    constexpr int kColumns = 32, kRows = 48;
+    glUniform2i(view(0).grid, kColumns, kRows);
+    glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
+    // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
+    const Vec3 toSun = env.sunDir * -1.0f;
+    const float ahead = Dot(toSun, forward);
+    if (ahead <= 0.01f) return;
+    const float x = Dot(toSun, right) / ahead / (t * aspect), y = Dot(toSun, up) / ahead / t;
+    // The disc's edge is 2.1 degrees out (a tangent of 0.037); off the axis the view stretches it.
+    const float reach = 0.045f / (ahead * ahead);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    const auto& sun = view(2);
+    glUniform2f(sun.centre, x, y);
+    glUniform2f(sun.half, reach / (t * aspect), reach / t);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::Submit(const DrawBatch& batch) {
@@ -241,31 +305,21 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    mLit.Use();
-    SetMat4(mL.viewProj, viewProj);
-    SetVec3(mL.sunDir, env.sunDir);
-    SetColor3(mL.sunColor, env.sunColor);
-    SetColor3(mL.ambient, env.ambient);
-    SetColor3(mL.groundAmbient, env.groundAmbient);
-    SetVec3(mL.eye, eye);
-    SetColor3(mL.fogColor, env.fogColor);
-    glUniform1f(mL.fogDensity, env.fogDensity);
+    UseLit(0, viewProj, eye, env);
 
     const auto& batches = mList.Batches();
     std::size_t next = 0;
     for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) Submit(batches[next]);
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
-    if (camera.clearFlags == CameraClear::Skybox) {
-        DrawSky(camera, aspect, env);
-        mLit.Use();
-    }
+    if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect, env);
 
     // See-through things: water, faded meshes, then the effects, none writing depth.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    if (next < batches.size()) UseLit(1, viewProj, eye, env);
     for (; next < batches.size(); ++next) Submit(batches[next]);
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);

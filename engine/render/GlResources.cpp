@@ -63,9 +63,10 @@ void PointInstances(std::size_t first) {
 void InstanceBuffer::Fill(const void* data, std::size_t bytes) {
     if (!mId) glGenBuffers(1, &mId);
     glBindBuffer(GL_ARRAY_BUFFER, mId);
-    if (bytes > mBytes) mBytes = std::max(bytes, mBytes * 2);
-    // A fresh store each time, so that the driver need not wait for the last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mBytes), nullptr, GL_STREAM_DRAW);
+    if (bytes > mBytes) {
+        mBytes = std::max(bytes, mBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mBytes), nullptr, GL_STREAM_DRAW);
+    }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
