@@ -32,6 +32,7 @@
 #include "engine/scene/Content.h"
 #include "engine/storage/Preferences.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/Ui.h"
 #include "game/Game.h"
 
 namespace {
@@ -278,29 +279,62 @@ void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + s.threads);
 }
 
-void DrawScene(benchmark::State& state, const std::string& scene, Drawer drawer, int trees = 0) {
+void DrawScene(benchmark::State& state, const std::string& scene, Drawer drawer, int trees = 0, bool hud = true) {
     Stage& s = TheStage();
     if (!s.Load(scene)) {
         state.SkipWithError(("no OpenGL here: " + s.error).c_str());
         return;
     }
     s.PlantTrees(trees);
+    if (!hud) {
+        for (engine::Object* o : s.world->AllObjects())
+            if (o->Get<engine::Canvas>()) o->SetShown(false);
+        s.world->Frame(1.0 / 60.0);
+    }
     const int w = state.range(0), h = state.range(1);
     Measure(state, s, w, h, drawer);
 }
 
 void DrawLevel(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer); }
 void DrawLevelFloor(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Floor); }
+// The level without its HUD, whose drawing is the UI's (GlUi), apart from the scene's.
+void DrawLevelNoHud(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer, 0, false); }
 void DrawLevelTrees(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer, int(state.range(2))); }
+void DrawLevelTreesFloor(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Floor, int(state.range(2))); }
 void DrawMainMenu(benchmark::State& state) { DrawScene(state, "MainMenu", Drawer::Renderer); }
+
+// The draw lists alone, without OpenGL: what each object costs the processor before any drawing.
+void GatherLevel(benchmark::State& state) {
+    Stage& s = TheStage();
+    if (!s.Load("Level01")) {
+        state.SkipWithError(("no OpenGL here: " + s.error).c_str());
+        return;
+    }
+    s.PlantTrees(int(state.range(0)));
+    engine::DrawList list;
+    engine::RenderScene& scene = s.world->GetRenderScene();
+    engine::CountFrame(scene, list, 1280, 720, 0);
+    long before = AllocationCount(), frames = 0;
+    for (auto _ : state) {
+        engine::CountFrame(scene, list, 1280, 720, frames);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    state.counters["renderers"] = double(scene.MeshRenderers().size());
+    state.counters["instances"] = scene.Stats().Total().instances;
+}
 
 // --benchmark_enable_random_interleaving=true mixes the repetitions of the level and its floor, so
 // that a load on the machine weighs on both alike.
 #define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})
 BENCHMARK(DrawLevel) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelNoHud) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelFloor) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelTrees)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()
     ->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTreesFloor)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(GatherLevel)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(DrawMainMenu)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

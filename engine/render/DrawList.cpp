@@ -46,6 +46,7 @@ DrawList::DrawList() {
     mWater.reserve(64);
     mOpaque.reserve(1024);
     mSeeThrough.reserve(64);
+    mCameras.reserve(8);
 }
 
 const Mesh& DrawList::WaterPlane() {
@@ -158,6 +159,11 @@ void DrawList::AddBatches(std::vector<Item>& items, DrawPass pass) {
     }
 }
 
+const std::vector<Camera*>& DrawList::OrderedCameras(const RenderScene& scene) {
+    OrderCameras(scene, mCameras);
+    return mCameras;
+}
+
 void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : scene.Cameras())
@@ -180,9 +186,7 @@ void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::
     FrameRenderStats& stats = scene.Stats();
     stats.frame = frame;
     stats.cameras.clear();
-    std::vector<Camera*> cameras;
-    OrderCameras(scene, cameras);
-    for (Camera* c : cameras) {
+    for (Camera* c : list.OrderedCameras(scene)) {
         list.Gather(scene, *c, CameraAspect(*c, width, height));
         stats.cameras.push_back({c->GetObject().Id(), list.Stats()});
     }

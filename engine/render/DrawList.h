@@ -47,6 +47,8 @@ public:
     const std::vector<DrawInstance>& Instances() const { return mInstances; }
     const RenderStats& Stats() const { return mStats; }
     const Mat4& ViewProjection() const { return mViewProj; }
+    // The scene's cameras in drawing order (OrderCameras), in a list kept for the next call.
+    const std::vector<Camera*>& OrderedCameras(const RenderScene& scene);
     // The unit square the water tiles scale, one unit a side, facing up.
     static const Mesh& WaterPlane();
 
@@ -67,6 +69,7 @@ private:
     std::vector<DrawInstance> mScratch;
     std::vector<DrawInstance> mWater;
     std::vector<Item> mOpaque, mSeeThrough;
+    std::vector<Camera*> mCameras;
     RenderStats mStats;
 };
 

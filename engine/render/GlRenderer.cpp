@@ -35,6 +35,10 @@ struct Environment {
     bool night = false;
 };
 
+// The day sky's grid over the view: cells of about 1.5 degrees, so that the gradient's bend at the
+// horizon stays within a shade.
+constexpr int kSkyColumns = 32, kSkyRows = 48;
+
 class GlRenderer final : public Renderer, public TextureLookup {
 public:
     bool Init(const RenderSettings& settings, std::string& error);
@@ -65,7 +69,7 @@ private:
     struct {
         GLint viewProj, eye, fogColor, fogDensity;
     } mF{};
-    GLuint mEmptyVao = 0, mFxVao = 0, mFxVbo = 0;
+    GLuint mEmptyVao = 0, mSkyVao = 0, mSkyIndices = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
     MeshCache mMeshes;
     InstanceBuffer mInstances;
@@ -90,6 +94,20 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
           mFxProgram.Uniform("uFogDensity")};
 
     glGenVertexArrays(1, &mEmptyVao);
+    // The day sky's grid: corners numbered row by row, each shared by the cells around it.
+    std::vector<std::uint32_t> grid;
+    grid.reserve(std::size_t(kSkyColumns) * kSkyRows * 6);
+    for (std::uint32_t y = 0; y < std::uint32_t(kSkyRows); ++y)
+        for (std::uint32_t x = 0; x < std::uint32_t(kSkyColumns); ++x) {
+            const std::uint32_t at = y * (kSkyColumns + 1) + x, above = at + kSkyColumns + 1;
+            for (std::uint32_t i : {at, at + 1, above, above, at + 1, above + 1}) grid.push_back(i);
+        }
+    glGenVertexArrays(1, &mSkyVao);
+    glGenBuffers(1, &mSkyIndices);
+    glBindVertexArray(mSkyVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mSkyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
     glGenVertexArrays(1, &mFxVao);
     glGenBuffers(1, &mFxVbo);
     glBindVertexArray(mFxVao);
@@ -151,6 +169,8 @@ GlRenderer::~GlRenderer() {
     mTargets.Release();
     mInstances.Release();
     glDeleteVertexArrays(1, &mEmptyVao);
+    glDeleteVertexArrays(1, &mSkyVao);
+    glDeleteBuffers(1, &mSkyIndices);
     glDeleteVertexArrays(1, &mFxVao);
     glDeleteBuffers(1, &mFxVbo);
     for (Program& p : mLit) p.Release();
@@ -246,10 +266,10 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
-    // Cells of about 1.5 degrees: the gradient's bend at the horizon stays within a shade.
-    constexpr int kColumns = 32, kRows = 48;
-    glUniform2i(view(0).grid, kColumns, kRows);
-    glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
+    glUniform2i(view(0).grid, kSkyColumns, kSkyRows);
+    glBindVertexArray(mSkyVao);
+    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(mEmptyVao);
     // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
     const Vec3 toSun = env.sunDir * -1.0f;
     const float ahead = Dot(toSun, forward);

@@ -61,19 +61,23 @@ void PointInstances(std::size_t first) {
 }
 
 void InstanceBuffer::Fill(const void* data, std::size_t bytes) {
-    if (!mId) glGenBuffers(1, &mId);
-    glBindBuffer(GL_ARRAY_BUFFER, mId);
-    if (bytes > mBytes) {
-        mBytes = std::max(bytes, mBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mBytes), nullptr, GL_STREAM_DRAW);
+    mAt = (mAt + 1) % kRing;
+    if (!mIds[mAt]) glGenBuffers(1, &mIds[mAt]);
+    glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]);
+    std::size_t& size = mBytes[mAt];
+    if (bytes > size) {
+        size = std::max(bytes, size * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
 void InstanceBuffer::Release() {
-    if (mId) glDeleteBuffers(1, &mId);
-    mId = 0;
-    mBytes = 0;
+    for (int i = 0; i < kRing; ++i) {
+        if (mIds[i]) glDeleteBuffers(1, &mIds[i]);
+        mIds[i] = 0;
+        mBytes[i] = 0;
+    }
 }
 
 const GpuMesh& MeshCache::ForTile(std::uint64_t objectId, std::uint64_t generation, std::uint32_t index, const Mesh& mesh) {

@@ -31,17 +31,20 @@ void Release(GpuMesh& gpu);
 // instance `first` on.
 void PointInstances(std::size_t first);
 
-// The frame's instances, kept on the GPU; grows, never shrinks.
+// Each camera's instances, kept on the GPU in a ring of buffers that grow and never shrink: a
+// buffer is written again only after the others, once the draws that read it are done.
 class InstanceBuffer {
 public:
-    // Replaces the contents; leaves the buffer bound to GL_ARRAY_BUFFER.
+    // Moves to the next buffer of the ring and fills it; leaves it bound to GL_ARRAY_BUFFER.
     void Fill(const void* data, std::size_t bytes);
-    void Bind() const { glBindBuffer(GL_ARRAY_BUFFER, mId); }
+    void Bind() const { glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]); }
     void Release();
 
 private:
-    GLuint mId = 0;
-    std::size_t mBytes = 0;
+    static constexpr int kRing = 4;
+    GLuint mIds[kRing] = {};
+    std::size_t mBytes[kRing] = {};
+    int mAt = 0;
 };
 
 class MeshCache {

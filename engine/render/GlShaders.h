@@ -122,10 +122,9 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform ivec2 uGrid;
 out vec3 vColor;
-const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
 void main() {
-    int cell = gl_VertexID / 6;
-    ivec2 at = ivec2(cell % uGrid.x, cell / uGrid.x) + kCorner[gl_VertexID % 6];
+    // Corners numbered row by row, uGrid.x + 1 to a row.
+    ivec2 at = ivec2(gl_VertexID % (uGrid.x + 1), gl_VertexID / (uGrid.x + 1));
     vec2 p = vec2(at) / vec2(uGrid) * 2.0 - 1.0;
     vec3 dir = normalize(uForward + p.x * uTan.x * uRight + p.y * uTan.y * uUp);
     float h = dir.y;
