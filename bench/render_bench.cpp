@@ -1,22 +1,182 @@
-// Drawing a level at 1280x720 on the machine's OpenGL: frames per second, and the heap
-// allocations a drawn frame makes. Needs a display or SDL's offscreen driver; skipped without.
+// Drawing a level on the machine's OpenGL: frame time at two window sizes, beside a floor that
+// draws the same calls and triangles with one plain shader; the level with 1,000 and 10,000 more
+// trees; the heap allocations a drawn frame makes. Needs a display or SDL's offscreen driver;
+// skipped without. Mesa's llvmpipe reads LP_NUM_THREADS when the context is made, so a thread
+// count takes a run of its own:
+//   xvfb-run -a -s "-screen 0 1280x720x24" sauria_bench --benchmark_filter=Draw
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" sauria_bench --benchmark_filter=Draw
+// Each result is labelled with its size and thread count.
 #include <stdlib.h>
 
+#include <epoxy/gl.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/storage/Preferences.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/ui/Ui.h"
 #include "game/Game.h"
 
 namespace {
+
+// The least a frame of these draw lists can cost: each batch's instanced call with one plain
+// lit shader, no sky, fog, effects or UI.
+class Floor {
+public:
+    bool Init() {
+        const char* vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor * iColor;
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
+})";
+        const char* fragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 0.0)), vColor.a); })";
+        GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+        mProgram = glCreateProgram();
+        glAttachShader(mProgram, vs);
+        glAttachShader(mProgram, fs);
+        glLinkProgram(mProgram);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
+        mViewProj = glGetUniformLocation(mProgram, "uViewProj");
+        glGenBuffers(1, &mInstances);
+        return ok != 0;
+    }
+    ~Floor() {
+        for (auto& [mesh, vao] : mVaos) {
+            glDeleteVertexArrays(1, &vao.vao);
+            glDeleteBuffers(2, vao.buffers);
+        }
+        if (mInstances) glDeleteBuffers(1, &mInstances);
+        if (mProgram) glDeleteProgram(mProgram);
+    }
+    void Draw(engine::World& world, int width, int height) {
+        engine::RenderScene& scene = world.GetRenderScene();
+        engine::OrderCameras(scene, mCameras);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.5f, 0.6f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(mProgram);
+        for (engine::Camera* c : mCameras) {
+            mList.Gather(scene, *c, engine::CameraAspect(*c, width, height));
+            const bool target = !c->targetTexture.empty();
+            glViewport(0, 0, target ? c->targetWidth : width, target ? c->targetHeight : height);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glDisable(GL_BLEND);
+            glUniformMatrix4fv(mViewProj, 1, GL_FALSE, mList.ViewProjection().m);
+            const auto& instances = mList.Instances();
+            glBindBuffer(GL_ARRAY_BUFFER, mInstances);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(engine::DrawInstance)), instances.data(),
+                         GL_STREAM_DRAW);
+            bool blending = false;
+            for (const engine::DrawBatch& b : mList.Batches()) {
+                if (b.pass == engine::DrawPass::SeeThrough && !blending) {
+                    blending = true;
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                    glDisable(GL_CULL_FACE);
+                }
+                const Vao& vao = For(*b.mesh);
+                glBindVertexArray(vao.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, mInstances);
+                const std::size_t base = b.first * sizeof(engine::DrawInstance);
+                for (GLuint k = 0; k < 4; ++k)
+                    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
+                                          reinterpret_cast<void*>(base + k * 16));
+                glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
+                                      reinterpret_cast<void*>(base + offsetof(engine::DrawInstance, color)));
+                glDrawElementsInstanced(GL_TRIANGLES, vao.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+            }
+        }
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+private:
+    struct Vao {
+        GLuint vao = 0, buffers[2] = {};
+        GLsizei count = 0;
+    };
+    static GLuint Compile(GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    }
+    const Vao& For(const engine::Mesh& mesh) {
+        Vao& v = mVaos[&mesh];
+        if (v.vao) return v;
+        glGenVertexArrays(1, &v.vao);
+        glGenBuffers(2, v.buffers);
+        glBindVertexArray(v.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, v.buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(engine::MeshVertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, v.buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+        using V = engine::MeshVertex;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
+        for (GLuint k : {3u, 4u, 5u, 6u, 10u}) {
+            glEnableVertexAttribArray(k);
+            glVertexAttribDivisor(k, 1);
+        }
+        glBindVertexArray(0);
+        v.count = GLsizei(mesh.indices.size());
+        return v;
+    }
+
+    GLuint mProgram = 0, mInstances = 0;
+    GLint mViewProj = -1;
+    engine::DrawList mList;
+    std::vector<engine::Camera*> mCameras;
+    std::unordered_map<const engine::Mesh*, Vao> mVaos;
+};
 
 struct Stage {
     std::filesystem::path folder;
@@ -25,9 +185,13 @@ struct Stage {
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<Floor> floor;
     std::string error;
+    std::string threads;
 
     Stage() {
+        const char* lp = getenv("LP_NUM_THREADS");
+        threads = lp && *lp ? std::string(lp) + " threads" : "default threads";
         if (!window.Open({1280, 720, false, false, "Sauria benchmark"}, error)) return;
         engine::RegisterEngineComponents();
         game::RegisterGame();
@@ -44,18 +208,42 @@ struct Stage {
         world->SetDataFolder(folder.string());
         content->Attach(*world);
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
+        floor = std::make_unique<Floor>();
+        if (renderer && !floor->Init()) error = "the floor's shader did not link";
     }
     ~Stage() {
+        floor.reset();
         renderer.reset();
         world.reset();
         std::error_code ec;
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
     bool Load(const std::string& scene) {
-        if (!renderer) return false;
+        if (!renderer || !error.empty()) return false;
         if (!world->LoadSceneNow(scene, &error)) return false;
         for (int i = 0; i < 90; ++i) world->Frame(1.0 / 60.0);  // past the fades
         return true;
+    }
+    // `count` more trees over the level's ground, the same ones on every run.
+    void PlantTrees(int count) {
+        const engine::RenderScene& scene = world->GetRenderScene();
+        if (scene.Terrains().empty()) return;
+        const engine::Terrain& ground = *scene.Terrains().front();
+        std::uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1u << 24);
+        };
+        const engine::Vec3 origin = ground.GetObject().Position();
+        for (int i = 0; i < count; ++i) {
+            engine::Vec3 at{origin.x + (next() - 0.5f) * ground.size * 0.95f, 0,
+                            origin.z + (next() - 0.5f) * ground.size * 0.95f};
+            at.y = ground.GroundHeight(at);
+            engine::Object& o = world->Create("ExtraTree");
+            o.SetPosition(at);
+            o.Add<engine::MeshRenderer>().mesh = next() < 0.5f ? "tree" : "pine";
+        }
+        world->Frame(1.0 / 60.0);
     }
 };
 
@@ -64,30 +252,89 @@ Stage& TheStage() {
     return stage;
 }
 
-void DrawScene(benchmark::State& state, const std::string& scene) {
+enum class Drawer { Renderer, Floor };
+
+void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
+    auto draw = [&] {
+        if (drawer == Drawer::Renderer) s.renderer->Draw(*s.world, w, h);
+        else s.floor->Draw(*s.world, w, h);
+        s.renderer->Finish();
+    };
+    for (int i = 0; i < 5; ++i) draw();  // uploads and warm-up
+    long before = AllocationCount(), frames = 0;
+    for (auto _ : state) {
+        draw();
+        ++frames;
+    }
+    // The renderer's own counts of the frame (the floor draws the same lists).
+    engine::DrawList list;
+    engine::CountFrame(s.world->GetRenderScene(), list, w, h, s.world->FrameCount());
+    const engine::RenderStats total = s.world->GetRenderScene().Stats().Total();
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    state.counters["calls"] = total.drawCalls;
+    state.counters["triangles"] = double(total.triangles);
+    state.counters["instances"] = total.instances;
+    state.counters["culled"] = total.culled;
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + s.threads);
+}
+
+void DrawScene(benchmark::State& state, const std::string& scene, Drawer drawer, int trees = 0, bool hud = true) {
     Stage& s = TheStage();
     if (!s.Load(scene)) {
         state.SkipWithError(("no OpenGL here: " + s.error).c_str());
         return;
     }
-    const int w = s.window.DrawableWidth(), h = s.window.DrawableHeight();
-    for (int i = 0; i < 5; ++i) s.renderer->Draw(*s.world, w, h);  // uploads and warm-up
-    s.renderer->Finish();
-    long before = AllocationCount(), frames = 0;
-    for (auto _ : state) {
-        s.renderer->Draw(*s.world, w, h);
-        s.renderer->Finish();
-        ++frames;
+    s.PlantTrees(trees);
+    if (!hud) {
+        for (engine::Object* o : s.world->AllObjects())
+            if (o->Get<engine::Canvas>()) o->SetShown(false);
+        s.world->Frame(1.0 / 60.0);
     }
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
-    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+    const int w = state.range(0), h = state.range(1);
+    Measure(state, s, w, h, drawer);
 }
 
-void DrawLevel(benchmark::State& state) { DrawScene(state, "Level01"); }
-void DrawMainMenu(benchmark::State& state) { DrawScene(state, "MainMenu"); }
+void DrawLevel(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer); }
+void DrawLevelFloor(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Floor); }
+// The level without its HUD, whose drawing is the UI's (GlUi), apart from the scene's.
+void DrawLevelNoHud(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer, 0, false); }
+void DrawLevelTrees(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer, int(state.range(2))); }
+void DrawLevelTreesFloor(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Floor, int(state.range(2))); }
+void DrawMainMenu(benchmark::State& state) { DrawScene(state, "MainMenu", Drawer::Renderer); }
 
-BENCHMARK(DrawLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+// The draw lists alone, without OpenGL: what each object costs the processor before any drawing.
+void GatherLevel(benchmark::State& state) {
+    Stage& s = TheStage();
+    if (!s.Load("Level01")) {
+        state.SkipWithError(("no OpenGL here: " + s.error).c_str());
+        return;
+    }
+    s.PlantTrees(int(state.range(0)));
+    engine::DrawList list;
+    engine::RenderScene& scene = s.world->GetRenderScene();
+    engine::CountFrame(scene, list, 1280, 720, 0);
+    long before = AllocationCount(), frames = 0;
+    for (auto _ : state) {
+        engine::CountFrame(scene, list, 1280, 720, frames);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
+    state.counters["renderers"] = double(scene.MeshRenderers().size());
+    state.counters["instances"] = scene.Stats().Total().instances;
+}
+
+// --benchmark_enable_random_interleaving=true mixes the repetitions of the level and its floor, so
+// that a load on the machine weighs on both alike.
+#define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})
+BENCHMARK(DrawLevel) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelNoHud) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelFloor) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTrees)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTreesFloor)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(GatherLevel)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawMainMenu)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

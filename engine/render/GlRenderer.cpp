@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Effects.h"
 #include "engine/render/GlCommon.h"
 #include "engine/render/GlResources.h"
@@ -26,30 +27,6 @@ namespace {
 
 using namespace gl;
 
-// The six planes of a view, each (a, b, c, d) with a point inside where a x + b y + c z + d >= 0.
-struct Frustum {
-    float p[6][4];
-    static Frustum From(const Mat4& m) {
-        Frustum f;
-        for (int i = 0; i < 3; ++i)
-            for (int s = 0; s < 2; ++s) {
-                float sign = s ? -1.0f : 1.0f;
-                for (int k = 0; k < 4; ++k) f.p[i * 2 + s][k] = m.At(3, k) + sign * m.At(i, k);
-            }
-        for (auto& plane : f.p) {
-            float l = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-            if (l > 0)
-                for (float& v : plane) v /= l;
-        }
-        return f;
-    }
-    bool Sees(Vec3 c, float r) const {
-        for (auto& plane : p)
-            if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -r) return false;
-        return true;
-    }
-};
-
 // The light of the scene this frame: its sun and sky, or the defaults.
 struct Environment {
     Vec3 sunDir;
@@ -58,7 +35,9 @@ struct Environment {
     bool night = false;
 };
 
-constexpr Color kWater{0.18f, 0.36f, 0.48f, 0.78f};
+// The day sky's grid over the view: cells of about 1.5 degrees, so that the gradient's bend at the
+// horizon stays within a shade.
+constexpr int kSkyColumns = 32, kSkyRows = 48;
 
 class GlRenderer final : public Renderer, public TextureLookup {
 public:
@@ -70,30 +49,34 @@ public:
     GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
 
 private:
+    bool BuildLit(std::string& error);
+    bool BuildSky(std::string& error);
+    void UseLit(int sides, const Mat4& viewProj, Vec3 eye, const Environment& env);
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
-    void DrawMesh(const GpuMesh& mesh, const Mat4& model, Quat rotation, Vec3 scale, Color tint);
+    void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
-    Program mLit, mSky, mFxProgram;
+    Program mLit[2], mFxProgram;     // lit: front faces only, both faces
+    Program mSky[3];                 // by day, by night, the sun's disc
     struct {
-        GLint model, viewProj, normal, tint, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
-    } mL{};
+        GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
+    } mL[2]{};
     struct {
-        GLint right, up, forward, tan, top, horizon, sunDir, sunColor, night;
-    } mS{};
+        GLint right, up, forward, tan, top, horizon, sunDir, sunColor, grid, centre, half;
+    } mS[3]{};
     struct {
         GLint viewProj, eye, fogColor, fogDensity;
     } mF{};
-    GLuint mEmptyVao = 0, mFxVao = 0, mFxVbo = 0;
+    GLuint mEmptyVao = 0, mSkyVao = 0, mSkyIndices = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
-    GpuMesh mWaterPlane;
     MeshCache mMeshes;
+    InstanceBuffer mInstances;
+    DrawList mList;
     TargetCache mTargets;
     std::vector<FxVertex> mFxVertices;
-    std::vector<Camera*> mScreenCameras;
-    std::vector<MeshRenderer*> mSeeThrough;
+    std::vector<Camera*> mCameras;
     UiPainter mUi;
     int mWidth = 0, mHeight = 0;
 };
@@ -104,19 +87,27 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!mLit.Build(kLitVertex, kLitFragment, "lit", error) || !mSky.Build(kSkyVertex, kSkyFragment, "sky", error) ||
+    if (!BuildLit(error) || !BuildSky(error) ||
         !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mUi.Init(settings.fontFile, error))
         return false;
-    mL = {mLit.Uniform("uModel"), mLit.Uniform("uViewProj"), mLit.Uniform("uNormal"), mLit.Uniform("uTint"),
-          mLit.Uniform("uSunDir"), mLit.Uniform("uSunColor"), mLit.Uniform("uAmbient"), mLit.Uniform("uGroundAmbient"),
-          mLit.Uniform("uEye"), mLit.Uniform("uFogColor"), mLit.Uniform("uFogDensity")};
-    mS = {mSky.Uniform("uRight"), mSky.Uniform("uUp"), mSky.Uniform("uForward"), mSky.Uniform("uTan"),
-          mSky.Uniform("uTop"), mSky.Uniform("uHorizon"), mSky.Uniform("uSunDir"), mSky.Uniform("uSunColor"),
-          mSky.Uniform("uNight")};
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
           mFxProgram.Uniform("uFogDensity")};
 
     glGenVertexArrays(1, &mEmptyVao);
+    // The day sky's grid: corners numbered row by row, each shared by the cells around it.
+    std::vector<std::uint32_t> grid;
+    grid.reserve(std::size_t(kSkyColumns) * kSkyRows * 6);
+    for (std::uint32_t y = 0; y < std::uint32_t(kSkyRows); ++y)
+        for (std::uint32_t x = 0; x < std::uint32_t(kSkyColumns); ++x) {
+            const std::uint32_t at = y * (kSkyColumns + 1) + x, above = at + kSkyColumns + 1;
+            for (std::uint32_t i : {at, at + 1, above, above, at + 1, above + 1}) grid.push_back(i);
+        }
+    glGenVertexArrays(1, &mSkyVao);
+    glGenBuffers(1, &mSkyIndices);
+    glBindVertexArray(mSkyVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mSkyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
     glGenVertexArrays(1, &mFxVao);
     glGenBuffers(1, &mFxVbo);
     glBindVertexArray(mFxVao);
@@ -129,23 +120,61 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, color)));
     glBindVertexArray(0);
 
-    MeshRecipe plane{"water", {MeshPart{Shape::Plane, {}, {}, {1, 1, 1}, {1, 1, 1, 1}}}};
-    Upload(mWaterPlane, BuildMesh(plane));
     mFxVertices.reserve(8192);
-    mScreenCameras.reserve(8);
-    mSeeThrough.reserve(64);
+    mCameras.reserve(8);
+    return true;
+}
+
+bool GlRenderer::BuildLit(std::string& error) {
+    for (int twoSided = 0; twoSided < 2; ++twoSided) {
+        const std::string head = std::string("#version 330 core\n#define TWO_SIDED ") + (twoSided ? "1" : "0");
+        const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
+        Program& p = mLit[twoSided];
+        if (!p.Build(vertex.c_str(), fragment.c_str(), twoSided ? "lit, two-sided" : "lit", error)) return false;
+        mL[twoSided] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
+                        p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
+    }
+    return true;
+}
+
+void GlRenderer::UseLit(int twoSided, const Mat4& viewProj, Vec3 eye, const Environment& env) {
+    const auto& u = mL[twoSided];
+    mLit[twoSided].Use();
+    SetMat4(u.viewProj, viewProj);
+    SetVec3(u.sunDir, env.sunDir);
+    SetColor3(u.sunColor, env.sunColor);
+    SetColor3(u.ambient, env.ambient);
+    SetColor3(u.groundAmbient, env.groundAmbient);
+    SetVec3(u.eye, eye);
+    SetColor3(u.fogColor, env.fogColor);
+    glUniform1f(u.fogDensity, env.fogDensity);
+}
+
+bool GlRenderer::BuildSky(std::string& error) {
+    const char* vertex[3] = {kDaySkyVertex, kSkyVertex, kSunVertex};
+    const char* fragment[3] = {kDaySkyFragment, kNightSkyFragment, kSunFragment};
+    const char* names[3] = {"day sky", "night sky", "sun"};
+    for (int i = 0; i < 3; ++i) {
+        Program& p = mSky[i];
+        if (!p.Build(vertex[i], fragment[i], names[i], error)) return false;
+        mS[i] = {p.Uniform("uRight"), p.Uniform("uUp"), p.Uniform("uForward"), p.Uniform("uTan"),
+                 p.Uniform("uTop"), p.Uniform("uHorizon"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
+                 p.Uniform("uGrid"), p.Uniform("uCentre"), p.Uniform("uHalf")};
+    }
     return true;
 }
 
 GlRenderer::~GlRenderer() {
     mMeshes.Release();
     mTargets.Release();
-    gl::Release(mWaterPlane);
+    mInstances.Release();
     glDeleteVertexArrays(1, &mEmptyVao);
+    glDeleteVertexArrays(1, &mSkyVao);
+    glDeleteBuffers(1, &mSkyIndices);
     glDeleteVertexArrays(1, &mFxVao);
     glDeleteBuffers(1, &mFxVbo);
-    mLit.Release();
-    mSky.Release();
+    for (Program& p : mLit) p.Release();
+    for (Program& p : mSky) p.Release();
     mFxProgram.Release();
     mUi.Release();
 }
@@ -183,26 +212,25 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Environment env = Light(world);
-    const RenderScene& scene = world.GetRenderScene();
+    RenderScene& scene = world.GetRenderScene();
+    FrameRenderStats& stats = scene.Stats();
+    stats.frame = world.FrameCount();
+    stats.cameras.clear();
+    stats.cameras.reserve(8);
     mMeshes.BeginFrame();
+    for (Terrain* t : scene.Terrains()) mMeshes.KeepTerrain(t->GetObject().Id());
     // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
-    mScreenCameras.clear();
-    for (Camera* c : scene.Cameras()) {
+    OrderCameras(scene, mCameras);
+    for (Camera* c : mCameras) {
         if (c->targetTexture.empty()) {
-            mScreenCameras.push_back(c);
-            continue;
-        }
-        if (Target* t = mTargets.For(*c)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            DrawCamera(world, *c, mWidth, mHeight, env);
+        } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Low depth first; equal depths keep creation order.
-    for (std::size_t i = 1; i < mScreenCameras.size(); ++i)
-        for (std::size_t j = i; j > 0 && mScreenCameras[j]->depth < mScreenCameras[j - 1]->depth; --j)
-            std::swap(mScreenCameras[j], mScreenCameras[j - 1]);
-    for (Camera* c : mScreenCameras) DrawCamera(world, *c, mWidth, mHeight, env);
 
     mMeshes.EndFrame();
     mUi.Draw(world, mWidth, mHeight, *this);
@@ -218,30 +246,53 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    mSky.Use();
-    SetVec3(mS.right, r * Vec3::Right());
-    SetVec3(mS.up, r * Vec3::Up());
-    SetVec3(mS.forward, r * Vec3::Forward());
-    glUniform2f(mS.tan, t * aspect, t);
-    SetColor3(mS.top, env.top);
-    SetColor3(mS.horizon, env.fogColor);
-    SetVec3(mS.sunDir, env.sunDir);
-    SetColor3(mS.sunColor, env.sunColor);
-    glUniform1i(mS.night, env.night ? 1 : 0);
+    const Vec3 right = r * Vec3::Right(), up = r * Vec3::Up(), forward = r * Vec3::Forward();
+    auto view = [&](int i) {
+        const auto& u = mS[i];
+        mSky[i].Use();
+        SetVec3(u.right, right);
+        SetVec3(u.up, up);
+        SetVec3(u.forward, forward);
+        glUniform2f(u.tan, t * aspect, t);
+        SetColor3(u.top, env.top);
+        SetColor3(u.horizon, env.fogColor);
+        SetVec3(u.sunDir, env.sunDir);
+        SetColor3(u.sunColor, env.sunColor);
+        return u;
+    };
     glBindVertexArray(mEmptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (env.night) {
+        view(1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        return;
+    }
+    glUniform2i(view(0).grid, kSkyColumns, kSkyRows);
+    glBindVertexArray(mSkyVao);
+    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(mEmptyVao);
+    // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
+    const Vec3 toSun = env.sunDir * -1.0f;
+    const float ahead = Dot(toSun, forward);
+    if (ahead <= 0.01f) return;
+    const float x = Dot(toSun, right) / ahead / (t * aspect), y = Dot(toSun, up) / ahead / t;
+    // The disc's edge is 2.1 degrees out (a tangent of 0.037); off the axis the view stretches it.
+    const float reach = 0.045f / (ahead * ahead);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    const auto& sun = view(2);
+    glUniform2f(sun.centre, x, y);
+    glUniform2f(sun.half, reach / (t * aspect), reach / t);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawMesh(const GpuMesh& mesh, const Mat4& model, Quat rotation, Vec3 scale, Color tint) {
-    // Normals take the inverse scale, so that stretched shapes still light correctly.
-    auto inv = [](float s) { return std::abs(s) > 1e-6f ? 1 / s : 0.0f; };
-    Vec3 cols[3] = {rotation * Vec3{inv(scale.x), 0, 0}, rotation * Vec3{0, inv(scale.y), 0}, rotation * Vec3{0, 0, inv(scale.z)}};
-    float normal[9] = {cols[0].x, cols[0].y, cols[0].z, cols[1].x, cols[1].y, cols[1].z, cols[2].x, cols[2].y, cols[2].z};
-    SetMat4(mL.model, model);
-    glUniformMatrix3fv(mL.normal, 1, GL_FALSE, normal);
-    SetColor4(mL.tint, tint);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+void GlRenderer::Submit(const DrawBatch& batch) {
+    const GpuMesh& gpu = batch.terrainId ? mMeshes.ForTile(batch.terrainId, batch.generation, batch.tileMesh, *batch.mesh)
+                                         : mMeshes.For(*batch.mesh);
+    glBindVertexArray(gpu.vao);
+    mInstances.Bind();
+    PointInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
 }
 
 void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env) {
@@ -260,68 +311,36 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         case CameraClear::Nothing: break;
     }
 
+    RenderScene& scene = world.GetRenderScene();
+    mList.Gather(scene, camera, aspect);
+    scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
+    const auto& instances = mList.Instances();
+    mInstances.Fill(instances.data(), instances.size() * sizeof(DrawInstance));
+
     const Vec3 eye = DrawnPosition(camera.GetObject());
-    const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-    const Frustum frustum = Frustum::From(viewProj);
+    const Mat4& viewProj = mList.ViewProjection();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    mLit.Use();
-    SetMat4(mL.viewProj, viewProj);
-    SetVec3(mL.sunDir, env.sunDir);
-    SetColor3(mL.sunColor, env.sunColor);
-    SetColor3(mL.ambient, env.ambient);
-    SetColor3(mL.groundAmbient, env.groundAmbient);
-    SetVec3(mL.eye, eye);
-    SetColor3(mL.fogColor, env.fogColor);
-    glUniform1f(mL.fogDensity, env.fogDensity);
+    UseLit(0, viewProj, eye, env);
 
-    const RenderScene& scene = world.GetRenderScene();
-    for (Terrain* t : scene.Terrains()) {
-        const Object& o = t->GetObject();
-        if (!camera.DrawsLayer(o.layer)) continue;
-        DrawMesh(mMeshes.ForTerrain(*t), Mat4::FromTRS(o.Position(), Quat::Identity(), Vec3::One()), Quat::Identity(),
-                 Vec3::One(), {1, 1, 1, 1});
-    }
-    mSeeThrough.clear();
-    for (MeshRenderer* r : scene.MeshRenderers()) {
-        const Object& o = r->GetObject();
-        const Mesh* mesh = r->Resolved();
-        if (!mesh || !camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
-        const Mat4 model = WorldMatrix(o);
-        const Vec3 scale = WorldScale(o);
-        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        if (!frustum.Sees(model.TransformPoint(mesh->Center()), mesh->Radius() * grow)) continue;
-        if (r->color.a < 0.999f) { mSeeThrough.push_back(r); continue; }
-        DrawMesh(mMeshes.For(*mesh), model, DrawnRotation(o), scale, r->color);
-    }
+    const auto& batches = mList.Batches();
+    std::size_t next = 0;
+    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) Submit(batches[next]);
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
-    if (camera.clearFlags == CameraClear::Skybox) {
-        DrawSky(camera, aspect, env);
-        mLit.Use();
-    }
+    if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect, env);
 
     // See-through things: water, faded meshes, then the effects, none writing depth.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (Terrain* t : scene.Terrains()) {
-        const Object& o = t->GetObject();
-        if (!camera.DrawsLayer(o.layer) || t->waterLevel <= o.Position().y + t->Field().MinHeight()) continue;
-        Vec3 at = o.Position();
-        at.y = t->waterLevel;
-        Vec3 size{t->size, 1, t->size};
-        DrawMesh(mWaterPlane, Mat4::FromTRS(at, Quat::Identity(), size), Quat::Identity(), size, kWater);
-    }
-    for (MeshRenderer* r : mSeeThrough) {
-        const Object& o = r->GetObject();
-        DrawMesh(mMeshes.For(*r->Resolved()), WorldMatrix(o), DrawnRotation(o), WorldScale(o), r->color);
-    }
+    if (next < batches.size()) UseLit(1, viewProj, eye, env);
+    for (; next < batches.size(); ++next) Submit(batches[next]);
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
-#include "engine/terrain/Terrain.h"
 
 namespace engine::gl {
 
@@ -27,6 +27,10 @@ void Upload(GpuMesh& gpu, const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    for (GLuint at = 3; at <= 10; ++at) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribDivisor(at, 1);
+    }
     glBindVertexArray(0);
     gpu.count = GLsizei(mesh.indices.size());
     gpu.revision = mesh.revision;
@@ -46,38 +50,75 @@ const GpuMesh& MeshCache::For(const Mesh& mesh) {
     return gpu;
 }
 
-const GpuMesh& MeshCache::ForTerrain(const Terrain& terrain) {
-    // Objects' ids are never reused, unlike the addresses of components.
-    const std::uint64_t id = terrain.GetObject().Id();
-    auto it = std::find_if(mTerrains.begin(), mTerrains.end(), [&](const TerrainEntry& e) { return e.objectId == id; });
+void PointInstances(std::size_t first) {
+    const std::size_t base = first * sizeof(DrawInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, normal) + c * 16));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, color)));
+}
+
+void InstanceBuffer::Fill(const void* data, std::size_t bytes) {
+    mAt = (mAt + 1) % kRing;
+    if (!mIds[mAt]) glGenBuffers(1, &mIds[mAt]);
+    glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]);
+    std::size_t& size = mBytes[mAt];
+    if (bytes > size) {
+        size = std::max(bytes, size * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void InstanceBuffer::Release() {
+    for (int i = 0; i < kRing; ++i) {
+        if (mIds[i]) glDeleteBuffers(1, &mIds[i]);
+        mIds[i] = 0;
+        mBytes[i] = 0;
+    }
+}
+
+const GpuMesh& MeshCache::ForTile(std::uint64_t objectId, std::uint64_t generation, std::uint32_t index, const Mesh& mesh) {
+    auto it = std::find_if(mTerrains.begin(), mTerrains.end(), [&](const TerrainEntry& e) { return e.objectId == objectId; });
     if (it == mTerrains.end()) {
-        mTerrains.push_back({id, -1, {}, false});
+        mTerrains.push_back({objectId, generation, {}, false});
         it = mTerrains.end() - 1;
     }
     it->seen = true;
-    if (it->revision != terrain.Revision()) {
-        float water = terrain.waterLevel - terrain.GetObject().Position().y;
-        Upload(it->mesh, BuildTerrainMesh(terrain.Field(), terrain.grass, terrain.rock, water));
-        it->revision = terrain.Revision();
+    if (it->generation != generation) {
+        for (GpuMesh& g : it->tiles) gl::Release(g);
+        it->tiles.clear();
+        it->generation = generation;
     }
-    return it->mesh;
+    if (it->tiles.size() <= index) it->tiles.resize(index + 1);
+    GpuMesh& gpu = it->tiles[index];
+    if (!gpu.vao) Upload(gpu, mesh);
+    return gpu;
 }
 
 void MeshCache::BeginFrame() {
     for (auto& t : mTerrains) t.seen = false;
 }
 
+void MeshCache::KeepTerrain(std::uint64_t objectId) {
+    for (auto& t : mTerrains)
+        if (t.objectId == objectId) t.seen = true;
+}
+
 void MeshCache::EndFrame() {
     for (std::size_t i = 0; i < mTerrains.size();) {
         if (mTerrains[i].seen) { ++i; continue; }
-        gl::Release(mTerrains[i].mesh);
+        for (GpuMesh& g : mTerrains[i].tiles) gl::Release(g);
         mTerrains.erase(mTerrains.begin() + std::ptrdiff_t(i));
     }
 }
 
 void MeshCache::Release() {
     for (auto& [mesh, gpu] : mMeshes) gl::Release(gpu);
-    for (auto& t : mTerrains) gl::Release(t.mesh);
+    for (auto& t : mTerrains)
+        for (GpuMesh& g : t.tiles) gl::Release(g);
     mMeshes.clear();
     mTerrains.clear();
 }

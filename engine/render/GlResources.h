@@ -1,7 +1,7 @@
 #pragma once
 // What the OpenGL backend keeps on the GPU between frames: meshes (library meshes by address,
-// for they live for the run; terrains by their object, rebuilt when their field is) and the
-// render targets of cameras that draw into textures.
+// for they live for the run; terrain tiles by their terrain's object, remade when its tiles are),
+// the instance buffer, and the render targets of cameras that draw into textures.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,7 +14,6 @@
 namespace engine {
 class Camera;
 class Mesh;
-class Terrain;
 }
 
 namespace engine::gl {
@@ -25,15 +24,37 @@ struct GpuMesh {
     int revision = -1;       // the mesh's revision when uploaded
 };
 
+// Uploads a mesh into a vertex array whose attributes 3 to 10 read instances (DrawInstance).
 void Upload(GpuMesh& gpu, const Mesh& mesh);
 void Release(GpuMesh& gpu);
+// Points the bound vertex array's instance attributes at the bound array buffer, from the
+// instance `first` on.
+void PointInstances(std::size_t first);
+
+// Each camera's instances, kept on the GPU in a ring of buffers that grow and never shrink: a
+// buffer is written again only after the others, once the draws that read it are done.
+class InstanceBuffer {
+public:
+    // Moves to the next buffer of the ring and fills it; leaves it bound to GL_ARRAY_BUFFER.
+    void Fill(const void* data, std::size_t bytes);
+    void Bind() const { glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]); }
+    void Release();
+
+private:
+    static constexpr int kRing = 4;
+    GLuint mIds[kRing] = {};
+    std::size_t mBytes[kRing] = {};
+    int mAt = 0;
+};
 
 class MeshCache {
 public:
     const GpuMesh& For(const Mesh& mesh);
-    const GpuMesh& ForTerrain(const Terrain& terrain);
-    // Around a frame: terrains not drawn in it give their buffers back at its end.
+    // Mesh `index` of a terrain's tiles (`objectId`, their `generation`).
+    const GpuMesh& ForTile(std::uint64_t objectId, std::uint64_t generation, std::uint32_t index, const Mesh& mesh);
+    // Around a frame: terrains not kept in it give their buffers back at its end.
     void BeginFrame();
+    void KeepTerrain(std::uint64_t objectId);
     void EndFrame();
     // Gives everything back (the context must still be current).
     void Release();
@@ -41,8 +62,8 @@ public:
 private:
     struct TerrainEntry {
         std::uint64_t objectId = 0;
-        int revision = -1;
-        GpuMesh mesh;
+        std::uint64_t generation = 0;
+        std::vector<GpuMesh> tiles;
         bool seen = false;
     };
     std::unordered_map<const Mesh*, GpuMesh> mMeshes;

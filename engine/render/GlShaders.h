@@ -3,31 +3,24 @@
 
 namespace engine::gl {
 
-inline const char* kLitVertex = R"(#version 330 core
+// Meshes drawn instanced: each instance brings its transform, normal matrix and colour. Lit by a
+// sun, light from the sky above and the ground below, and fogged toward the horizon's colour, all
+// at the corners: the meshes are faceted (a normal per face) and the ground's cells small, and a
+// software rasteriser pays for every instruction of a pixel. Built twice, after a line that
+// defines TWO_SIDED: 1 lights the back faces too, for the see-through things drawn from behind.
+inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormal;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// A sun, light from the sky above and the ground below, and fog toward the horizon's colour.
-inline const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uTint;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -35,20 +28,47 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-out vec4 oColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+out vec4 vFront;
+#if TWO_SIDED
+out vec4 vBack;
+#endif
+vec3 Lit(vec3 base, vec3 n) {
     float sun = max(dot(n, -uSunDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    vec4 base = vColor * uTint;
-    vec3 lit = base.rgb * (ambient + uSunColor * sun);
-    float d = length(vWorld - uEye) * uFogDensity;
+    return base * (ambient + uSunColor * sun);
+}
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec3 normal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    float len = length(normal);
+    vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+    vec4 base = aColor * iColor;
+    float d = length(world.xyz - uEye) * uFogDensity;
     float fog = 1.0 - exp(-d * d);
-    oColor = vec4(mix(lit, uFogColor, fog), base.a);
+    vFront = vec4(mix(Lit(base.rgb, n), uFogColor, fog), base.a);
+#if TWO_SIDED
+    vBack = vec4(mix(Lit(base.rgb, -n), uFogColor, fog), base.a);
+#endif
+    gl_Position = uViewProj * world;
 }
 )";
 
+inline const char* kLitFragment = R"(
+in vec4 vFront;
+#if TWO_SIDED
+in vec4 vBack;
+#endif
+out vec4 oColor;
+void main() {
+#if TWO_SIDED
+    oColor = gl_FrontFacing ? vFront : vBack;
+#else
+    oColor = vFront;
+#endif
+}
+)";
+
+// The night sky, at every pixel (its stars need it): a triangle over the whole view.
 inline const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -58,7 +78,7 @@ void main() {
 }
 )";
 
-inline const char* kSkyFragment = R"(#version 330 core
+inline const char* kNightSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -67,8 +87,6 @@ uniform vec2 uTan;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uNight;
 out vec4 oColor;
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
@@ -80,17 +98,76 @@ void main() {
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uHorizon * 0.75, min(-h * 3.0, 1.0));
     float s = dot(dir, -uSunDir);
-    if (uNight == 0) {
-        c += uSunColor * (smoothstep(0.9993, 0.9996, s) * 1.2 + pow(max(s, 0.0), 48.0) * 0.22);
-    } else {
-        c += vec3(0.92, 0.94, 1.0) * smoothstep(0.9991, 0.9994, s) + vec3(0.3, 0.35, 0.5) * pow(max(s, 0.0), 160.0) * 0.3;
-        vec3 q = dir * 160.0;
-        vec3 cell = floor(q);
-        float star = Hash(cell);
-        float near = 1.0 - smoothstep(0.08, 0.28, length(fract(q) - 0.5));
-        if (star > 0.985 && h > 0.0) c += vec3(0.8, 0.85, 1.0) * near * (star - 0.985) * 60.0 * smoothstep(0.0, 0.25, h);
-    }
+    c += vec3(0.92, 0.94, 1.0) * smoothstep(0.9991, 0.9994, s) + vec3(0.3, 0.35, 0.5) * pow(max(s, 0.0), 160.0) * 0.3;
+    vec3 q = dir * 160.0;
+    vec3 cell = floor(q);
+    float star = Hash(cell);
+    float near = 1.0 - smoothstep(0.08, 0.28, length(fract(q) - 0.5));
+    if (star > 0.985 && h > 0.0) c += vec3(0.8, 0.85, 1.0) * near * (star - 0.985) * 60.0 * smoothstep(0.0, 0.25, h);
     oColor = vec4(c, 1.0);
+}
+)";
+
+// The day sky: its gradient and the sun's glow worked out at the corners of a fine grid over the
+// view and blended between them, for a software rasteriser pays for every instruction of a pixel;
+// the sun's disc, which is sharp, goes on top in a small square of its own.
+inline const char* kDaySkyVertex = R"(#version 330 core
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform ivec2 uGrid;
+out vec3 vColor;
+void main() {
+    // Corners numbered row by row, uGrid.x + 1 to a row.
+    ivec2 at = ivec2(gl_VertexID % (uGrid.x + 1), gl_VertexID / (uGrid.x + 1));
+    vec2 p = vec2(at) / vec2(uGrid) * 2.0 - 1.0;
+    vec3 dir = normalize(uForward + p.x * uTan.x * uRight + p.y * uTan.y * uUp);
+    float h = dir.y;
+    vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uHorizon * 0.75, min(-h * 3.0, 1.0));
+    float s = dot(dir, -uSunDir);
+    vColor = c + uSunColor * pow(max(s, 0.0), 48.0) * 0.22;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kDaySkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor, 1.0);
+}
+)";
+
+// The sun's disc, added over the day sky in a square of `uHalf` (view units) around `uCentre`.
+inline const char* kSunVertex = R"(#version 330 core
+uniform vec2 uCentre;
+uniform vec2 uHalf;
+out vec2 vNdc;
+const vec2 kCorner[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(-1, 1), vec2(1, -1), vec2(1, 1));
+void main() {
+    vec2 p = uCentre + kCorner[gl_VertexID] * uHalf;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kSunFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTan;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec3 dir = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
+    oColor = vec4(uSunColor * smoothstep(0.9993, 0.9996, dot(dir, -uSunDir)) * 1.2, 1.0);
 }
 )";
 

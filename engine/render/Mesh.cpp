@@ -148,32 +148,34 @@ Mesh BuildMesh(const MeshRecipe& recipe) {
     return m;
 }
 
-Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight) {
-    Mesh m;
-    m.name = "terrain";
-    const int n = field.Resolution();
+MeshVertex TerrainVertex(const HeightField& field, int i, int j, Color grass, Color rock, float waterHeight) {
     const float cell = field.CellSize(), half = field.Size() / 2;
     const float span = std::max(field.MaxHeight() - field.MinHeight(), 1e-3f);
     const Color sand{0.76f, 0.70f, 0.50f, 1};
     auto mix = [](Color a, Color b, float t) {
         return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), 1};
     };
+    float x = -half + float(i) * cell, z = -half + float(j) * cell, h = field.Sample(i, j);
+    Vec3 normal = field.NormalAt(x, z);
+    float t = Clamp01((normal.y - 0.72f) / 0.16f);
+    Color c = mix(rock, grass, t * t * (3 - 2 * t));
+    // Higher ground a little lighter, and a faint speckle so that flat ground reads.
+    float lift = 0.88f + 0.2f * (h - field.MinHeight()) / span;
+    std::uint32_t hash = std::uint32_t(i) * 73856093u ^ std::uint32_t(j) * 19349663u;
+    hash ^= hash >> 13; hash *= 0x5bd1e995u; hash ^= hash >> 15;
+    lift *= 0.94f + 0.12f * float(hash & 1023) / 1023.0f;
+    c = {c.r * lift, c.g * lift, c.b * lift, 1};
+    if (h < waterHeight + 0.8f) c = mix(c, sand, Clamp01((waterHeight + 0.8f - h) / 0.6f));
+    return {{x, h, z}, normal, PackColor(c)};
+}
+
+Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight) {
+    Mesh m;
+    m.name = "terrain";
+    const int n = field.Resolution();
     m.vertices.reserve(std::size_t(n) * n);
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            float x = -half + float(i) * cell, z = -half + float(j) * cell, h = field.Sample(i, j);
-            Vec3 normal = field.NormalAt(x, z);
-            float t = Clamp01((normal.y - 0.72f) / 0.16f);
-            Color c = mix(rock, grass, t * t * (3 - 2 * t));
-            // Higher ground a little lighter, and a faint speckle so that flat ground reads.
-            float lift = 0.88f + 0.2f * (h - field.MinHeight()) / span;
-            std::uint32_t hash = std::uint32_t(i) * 73856093u ^ std::uint32_t(j) * 19349663u;
-            hash ^= hash >> 13; hash *= 0x5bd1e995u; hash ^= hash >> 15;
-            lift *= 0.94f + 0.12f * float(hash & 1023) / 1023.0f;
-            c = {c.r * lift, c.g * lift, c.b * lift, 1};
-            if (h < waterHeight + 0.8f) c = mix(c, sand, Clamp01((waterHeight + 0.8f - h) / 0.6f));
-            m.vertices.push_back({{x, h, z}, normal, PackColor(c)});
-        }
+        for (int i = 0; i < n; ++i) m.vertices.push_back(TerrainVertex(field, i, j, grass, rock, waterHeight));
     m.indices.reserve(std::size_t(n - 1) * (n - 1) * 6);
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {

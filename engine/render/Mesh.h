@@ -59,6 +59,8 @@ struct MeshRecipe {
 Mesh BuildMesh(const MeshRecipe& recipe);
 // The ground, centred on its object: grass on gentle slopes, rock on steep ones, sand near water.
 Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight);
+// The ground's vertex at sample (i, j) of its field; the whole mesh and its tiles share it.
+MeshVertex TerrainVertex(const HeightField& field, int i, int j, Color grass, Color rock, float waterHeight);
 
 std::uint32_t PackColor(Color c);
 Color UnpackColor(std::uint32_t rgba);

@@ -9,6 +9,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/WorldModule.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TerrainTiles.h"
 
 namespace engine {
 
@@ -46,6 +48,12 @@ public:
     std::vector<DebugLine>& DebugLines() { return mDebugLines; }
     const std::vector<DebugLine>& DebugLines() const { return mDebugLines; }
 
+    // What the last drawn (or counted) frame drew, per camera.
+    FrameRenderStats& Stats() { return mStats; }
+    const FrameRenderStats& Stats() const { return mStats; }
+    // The terrains' tiles, kept between frames; the renderer and headless counts share them.
+    engine::TerrainTileCache& TileCache() { return mTerrainTiles; }
+
     // The first switched-on camera on a shown object tagged "MainCamera", or nullptr.
     Camera* MainCamera() const;
 
@@ -81,6 +89,8 @@ private:
     std::vector<Sky*> mSkies;
     std::vector<Terrain*> mTerrains;
     std::vector<DebugLine> mDebugLines;
+    FrameRenderStats mStats;
+    engine::TerrainTileCache mTerrainTiles;
 };
 
 }  // namespace engine

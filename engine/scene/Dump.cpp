@@ -4,6 +4,9 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Statics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/FieldKinds.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Ui.h"
@@ -15,6 +18,25 @@ using json = nlohmann::json;
 namespace {
 
 json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// What each camera drew in the last frame; a headless run, which draws nothing, counts the frame
+// as a 1280x720 window would have drawn it.
+json RenderSection(World& w) {
+    RenderScene& scene = w.GetRenderScene();
+    if (scene.Stats().frame != w.FrameCount()) {
+        DrawList list;
+        CountFrame(scene, list, 1280, 720, w.FrameCount());
+    }
+    json cameras = json::array();
+    for (const CameraRenderStats& c : scene.Stats().cameras) {
+        std::string path;
+        for (Camera* camera : scene.Cameras())
+            if (camera->GetObject().Id() == c.cameraObjectId) path = camera->GetObject().Path();
+        cameras.push_back({{"camera", path}, {"drawCalls", c.stats.drawCalls}, {"triangles", c.stats.triangles},
+                           {"instances", c.stats.instances}, {"culled", c.stats.culled}});
+    }
+    return {{"frame", scene.Stats().frame}, {"cameras", cameras}};
+}
 
 }  // namespace
 
@@ -30,6 +52,7 @@ std::string DumpState(World& w) {
     json statics = json::object();
     for (auto& e : Statics::Get().Entries()) statics[std::string(e.name)] = SaveField(e.field);
     d["statics"] = statics;
+    d["render"] = RenderSection(w);
     json objects = json::array();
     for (Object* o : w.AllObjects()) {
         json j;

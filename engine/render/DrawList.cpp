@@ -1,0 +1,195 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Drawn.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/terrain/Terrain.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Color kWater{0.18f, 0.36f, 0.48f, 0.78f};
+
+DrawInstance Instance(const Mat4& model, Quat rotation, Vec3 scale, Color color) {
+    DrawInstance d;
+    std::memcpy(d.model, model.m, sizeof d.model);
+    // Normals take the inverse scale, so that stretched shapes still light correctly.
+    auto inv = [](float s) { return std::abs(s) > 1e-6f ? 1 / s : 0.0f; };
+    const Vec3 cols[3] = {rotation * Vec3{inv(scale.x), 0, 0}, rotation * Vec3{0, inv(scale.y), 0},
+                          rotation * Vec3{0, 0, inv(scale.z)}};
+    for (int c = 0; c < 3; ++c) {
+        d.normal[c * 4 + 0] = cols[c].x;
+        d.normal[c * 4 + 1] = cols[c].y;
+        d.normal[c * 4 + 2] = cols[c].z;
+        d.normal[c * 4 + 3] = 0;
+    }
+    d.color = color;
+    return d;
+}
+
+std::int64_t Triangles(const Mesh& mesh) { return std::int64_t(mesh.indices.size() / 3); }
+
+}  // namespace
+
+DrawList::DrawList() {
+    mBatches.reserve(256);
+    mInstances.reserve(1024);
+    mScratch.reserve(1024);
+    mWater.reserve(64);
+    mOpaque.reserve(1024);
+    mSeeThrough.reserve(64);
+    mCameras.reserve(8);
+}
+
+const Mesh& DrawList::WaterPlane() {
+    static const Mesh plane = BuildMesh({"water", {MeshPart{Shape::Plane, {}, {}, {1, 1, 1}, {1, 1, 1, 1}}}});
+    return plane;
+}
+
+void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
+    mBatches.clear();
+    mInstances.clear();
+    mScratch.clear();
+    mWater.clear();
+    mOpaque.clear();
+    mSeeThrough.clear();
+    mStats = {};
+    mViewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    mFrustum = Frustum::From(mViewProj);
+    const Object& eyeObject = camera.GetObject();
+    const Vec3 eye = DrawnPosition(eyeObject);
+    const Vec3 forward = DrawnRotation(eyeObject) * Vec3::Forward();
+
+    GatherTerrains(scene, camera, eye);
+    GatherRenderers(scene, camera, eye, forward);
+    // Solid meshes by mesh (one batch each), ties in creation order.
+    std::sort(mOpaque.begin(), mOpaque.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? std::less<const Mesh*>()(a.mesh, b.mesh) : a.instance < b.instance;
+    });
+    AddBatches(mOpaque, DrawPass::Opaque);
+    if (!mWater.empty()) {
+        const Mesh& water = WaterPlane();
+        mBatches.push_back({&water, std::uint32_t(mInstances.size()), std::uint32_t(mWater.size()), DrawPass::SeeThrough});
+        mInstances.insert(mInstances.end(), mWater.begin(), mWater.end());
+        mStats.triangles += Triangles(water) * std::int64_t(mWater.size());
+    }
+    // See-through ones from far to near, so that nearer ones blend over farther ones.
+    std::sort(mSeeThrough.begin(), mSeeThrough.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
+    });
+    AddBatches(mSeeThrough, DrawPass::SeeThrough);
+    mStats.drawCalls = int(mBatches.size());
+    mStats.instances = int(mInstances.size());
+}
+
+void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye) {
+    scene.TileCache().Keep(scene.Terrains());
+    for (Terrain* t : scene.Terrains()) {
+        const Object& o = t->GetObject();
+        if (!camera.DrawsLayer(o.layer)) continue;
+        const TerrainTiles& tiles = scene.TileCache().For(*t);
+        // Terrains are placed, not turned or scaled.
+        const Vec3 origin = o.Position();
+        const DrawInstance placed = Instance(Mat4::FromTRS(origin, Quat::Identity(), Vec3::One()), Quat::Identity(),
+                                             Vec3::One(), {1, 1, 1, 1});
+        const bool water = t->waterLevel > origin.y + t->Field().MinHeight();
+        const auto& list = tiles.Tiles();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const TerrainTile& tile = list[i];
+            if (water && origin.y + tile.boundsMin.y < t->waterLevel) {
+                Vec3 lo = origin + tile.boundsMin, hi = origin + tile.boundsMax;
+                lo.y = hi.y = t->waterLevel;
+                if (mFrustum.SeesBox(lo, hi)) {
+                    const Vec3 size{hi.x - lo.x, 1, hi.z - lo.z};
+                    const Vec3 at{(lo.x + hi.x) / 2, t->waterLevel, (lo.z + hi.z) / 2};
+                    mWater.push_back(Instance(Mat4::FromTRS(at, Quat::Identity(), size), Quat::Identity(), size, kWater));
+                } else {
+                    ++mStats.culled;
+                }
+            }
+            if (!mFrustum.SeesBox(origin + tile.boundsMin, origin + tile.boundsMax)) {
+                ++mStats.culled;
+                continue;
+            }
+            const int level = tiles.LevelFor(tile, eye - origin);
+            const Mesh& mesh = tile.levels[level];
+            mBatches.push_back({&mesh, std::uint32_t(mInstances.size()), 1, DrawPass::Opaque, o.Id(), tiles.Generation(),
+                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level))});
+            mInstances.push_back(placed);
+            mStats.triangles += Triangles(mesh);
+        }
+    }
+}
+
+void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward) {
+    for (MeshRenderer* r : scene.MeshRenderers()) {
+        const Object& o = r->GetObject();
+        const Mesh* mesh = r->Resolved();
+        if (!mesh || !camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
+        const Mat4 model = WorldMatrix(o);
+        const Vec3 scale = WorldScale(o);
+        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const Vec3 centre = model.TransformPoint(mesh->Center());
+        if (!mFrustum.SeesSphere(centre, mesh->Radius() * grow)) {
+            ++mStats.culled;
+            continue;
+        }
+        const Item item{mesh, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
+        mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
+        (r->color.a < 0.999f ? mSeeThrough : mOpaque).push_back(item);
+    }
+}
+
+void DrawList::AddBatches(std::vector<Item>& items, DrawPass pass) {
+    for (const Item& item : items) {
+        if (mBatches.empty() || mBatches.back().mesh != item.mesh || mBatches.back().pass != pass ||
+            mBatches.back().terrainId != 0)
+            mBatches.push_back({item.mesh, std::uint32_t(mInstances.size()), 0, pass});
+        ++mBatches.back().count;
+        mInstances.push_back(mScratch[item.instance]);
+        mStats.triangles += Triangles(*item.mesh);
+    }
+}
+
+const std::vector<Camera*>& DrawList::OrderedCameras(const RenderScene& scene) {
+    OrderCameras(scene, mCameras);
+    return mCameras;
+}
+
+void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* c : scene.Cameras())
+        if (!c->targetTexture.empty()) out.push_back(c);
+    const std::size_t screen = out.size();
+    for (Camera* c : scene.Cameras())
+        if (c->targetTexture.empty()) out.push_back(c);
+    // Insertion sort: stable, and allocates nothing.
+    for (std::size_t i = screen + 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > screen && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+}
+
+float CameraAspect(const Camera& camera, int width, int height) {
+    if (!camera.targetTexture.empty())
+        return float(std::clamp(camera.targetWidth, 1, 4096)) / float(std::clamp(camera.targetHeight, 1, 4096));
+    return float(std::max(width, 1)) / float(std::max(height, 1));
+}
+
+void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::int64_t frame) {
+    FrameRenderStats& stats = scene.Stats();
+    stats.frame = frame;
+    stats.cameras.clear();
+    for (Camera* c : list.OrderedCameras(scene)) {
+        list.Gather(scene, *c, CameraAspect(*c, width, height));
+        stats.cameras.push_back({c->GetObject().Id(), list.Stats()});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// What one camera draws this frame, gathered without OpenGL so that headless runs count it too:
+// the mesh renderers in its view and on its layers, sorted into batches of one mesh each (drawn
+// with one instanced call), the terrain's tiles, the water, then the see-through renderers from
+// back to front. Buffers are kept between frames: a steady frame allocates nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Frustum.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class RenderScene;
+
+// Per-instance data as the GPU reads it.
+struct DrawInstance {
+    float model[16];                 // object to world, column-major
+    float normal[12];                // normals to world: three columns of four (the fourth unused)
+    Color color;                     // multiplies the mesh's colours
+};
+
+enum class DrawPass : std::uint8_t { Opaque, SeeThrough };
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    std::uint32_t first = 0;         // into Instances()
+    std::uint32_t count = 0;
+    DrawPass pass = DrawPass::Opaque;
+    // A terrain tile: the terrain's object, its tiles' generation and the tile's level; 0 for
+    // meshes of the library (and the water).
+    std::uint64_t terrainId = 0;
+    std::uint64_t generation = 0;
+    std::uint32_t tileMesh = 0;      // tile index × levels + level
+};
+
+class DrawList {
+public:
+    DrawList();
+    // Gathers `camera`'s view at `aspect` (width over height).
+    void Gather(RenderScene& scene, const Camera& camera, float aspect);
+
+    const std::vector<DrawBatch>& Batches() const { return mBatches; }
+    const std::vector<DrawInstance>& Instances() const { return mInstances; }
+    const RenderStats& Stats() const { return mStats; }
+    const Mat4& ViewProjection() const { return mViewProj; }
+    // The scene's cameras in drawing order (OrderCameras), in a list kept for the next call.
+    const std::vector<Camera*>& OrderedCameras(const RenderScene& scene);
+    // The unit square the water tiles scale, one unit a side, facing up.
+    static const Mesh& WaterPlane();
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        float depth;                 // along the view, units
+        std::uint32_t instance;      // into mScratch
+    };
+    void GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye);
+    void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward);
+    void AddBatches(std::vector<Item>& items, DrawPass pass);
+
+    Mat4 mViewProj;
+    Frustum mFrustum;
+    std::vector<DrawBatch> mBatches;
+    std::vector<DrawInstance> mInstances;
+    std::vector<DrawInstance> mScratch;
+    std::vector<DrawInstance> mWater;
+    std::vector<Item> mOpaque, mSeeThrough;
+    std::vector<Camera*> mCameras;
+    RenderStats mStats;
+};
+
+// Puts the scene's cameras in drawing order: those drawing into textures first, then the screen's
+// from low depth to high (equal depths in creation order).
+void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out);
+// The aspect a camera is drawn at on a `width` × `height` screen.
+float CameraAspect(const Camera& camera, int width, int height);
+// Counts a frame without drawing it, as the renderer would at `width` × `height`; into
+// scene.Stats(), marked with `frame`.
+void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::int64_t frame);
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include <nlohmann/json.hpp>
+
+#include "SceneFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/scene/Dump.h"
+#include "engine/terrain/Terrain.h"
+
+namespace {
+
+using engine::Vec3;
+
+// A camera at the origin looking along +z, and a way to put meshes in front of it.
+struct View {
+    SceneFixture s;
+    engine::Camera& camera = s.Make<engine::Camera>("Eye");
+    engine::DrawList list;
+
+    engine::MeshRenderer& Put(const char* name, Vec3 at, const char* mesh = "cube", engine::Object* parent = nullptr) {
+        engine::Object& o = s.Object(name, parent);
+        o.SetPosition(at);
+        auto& r = o.Add<engine::MeshRenderer>();
+        r.mesh = mesh;
+        return r;
+    }
+    void Gather() {
+        s.Frames(1);
+        list.Gather(s.world.GetRenderScene(), camera, 16.0f / 9.0f);
+    }
+    // The world positions of the listed instances.
+    std::vector<Vec3> Listed() const {
+        std::vector<Vec3> at;
+        for (const auto& i : list.Instances()) at.push_back({i.model[12], i.model[13], i.model[14]});
+        return at;
+    }
+};
+
+TEST(DrawList, ListsOnlyWhatTheCameraSees) {
+    View v;
+    v.camera.cullingMask = ~(1 << 5);
+    v.Put("Ahead", {0, 0, 10});
+    v.Put("Behind", {0, 0, -10});
+    v.Put("FarLeft", {-200, 0, 10});
+    v.Put("BeyondFarPlane", {0, 0, 2000});
+    v.Put("OtherLayer", {1, 0, 10}).GetObject().layer = 5;
+    v.Put("Hidden", {2, 0, 10}).GetObject().SetShown(false);
+    v.Put("SwitchedOff", {3, 0, 10}).SetEnabled(false);
+    v.Put("Invisible", {4, 0, 10}).color.a = 0;
+    v.Put("NoMesh", {5, 0, 10}, "");
+    v.Gather();
+    ASSERT_EQ(v.Listed().size(), 1u);
+    EXPECT_EQ(v.Listed()[0], (Vec3{0, 0, 10}));
+    const engine::RenderStats& stats = v.list.Stats();
+    EXPECT_EQ(stats.culled, 3) << "behind, far left and beyond the far plane";
+    EXPECT_EQ(stats.instances, 1);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.triangles, std::int64_t(engine::MeshLibrary::Get().Find("cube")->indices.size() / 3));
+}
+
+TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
+    View v;
+    constexpr int kCubes = 12;
+    for (int i = 0; i < kCubes; ++i) v.Put("Cube", {float(i % 4) - 2, float(i / 4), 20});
+    // A creature of parts: the children are instanced with every other renderer of their mesh.
+    engine::Object& body = v.Put("Body", {0, 3, 25}, "rock").GetObject();
+    v.Put("Leg", {0, 2, 25}, "cube", &body);
+    v.Put("Tail", {0, 3, 26}, "rock", &body);
+    v.Put("NearGlass", {0, 0, 8}).color = {1, 1, 1, 0.5f};
+    v.Put("FarGlass", {0, 0, 30}).color = {1, 1, 1, 0.5f};
+    v.Put("MidGlass", {0, 0, 15}, "rock").color = {1, 1, 1, 0.5f};
+    v.Gather();
+
+    const auto& batches = v.list.Batches();
+    const engine::Mesh* cube = engine::MeshLibrary::Get().Find("cube");
+    const engine::Mesh* rock = engine::MeshLibrary::Get().Find("rock");
+    ASSERT_EQ(batches.size(), 5u);
+    int opaqueCubes = 0, opaqueRocks = 0;
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_EQ(batches[b].pass, engine::DrawPass::Opaque);
+        if (batches[b].mesh == cube) opaqueCubes = int(batches[b].count);
+        if (batches[b].mesh == rock) opaqueRocks = int(batches[b].count);
+    }
+    EXPECT_EQ(opaqueCubes, kCubes + 1) << "the cubes and the leg in one instanced batch";
+    EXPECT_EQ(opaqueRocks, 2);
+    // Far to near: a cube, a rock, a cube, so three batches.
+    const float expectedZ[] = {30, 15, 8};
+    for (int b = 2; b < 5; ++b) {
+        EXPECT_EQ(batches[b].pass, engine::DrawPass::SeeThrough);
+        EXPECT_EQ(v.list.Instances()[batches[b].first].model[14], expectedZ[b - 2]);
+    }
+    EXPECT_EQ(v.list.Stats().drawCalls, 5);
+    EXPECT_EQ(v.list.Stats().instances, kCubes + 1 + 2 + 3);
+}
+
+TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
+    View v;
+    auto& ground = v.s.Make<engine::Terrain>("Ground");
+    ground.GetObject().SetPosition({0, -2, 0});
+    v.camera.GetObject().SetRotation(engine::Quat::Euler(30, 0, 0));  // looking down and ahead
+    v.Gather();
+    const engine::TerrainTiles& tiles = v.s.world.GetRenderScene().TileCache().For(ground);
+    const int all = int(tiles.Tiles().size());
+    int drawn = 0;
+    for (const auto& b : v.list.Batches()) drawn += b.terrainId != 0;
+    EXPECT_EQ(all, 16) << "129 samples a side: 4 x 4 tiles of 32 cells";
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, all) << "tiles behind the camera are left out";
+    EXPECT_EQ(v.list.Stats().culled, all - drawn);
+
+    // The state dump counts the frame headless, the same way.
+    auto dump = nlohmann::json::parse(engine::DumpState(v.s.world));
+    ASSERT_EQ(dump["render"]["cameras"].size(), 1u);
+    const auto& counted = dump["render"]["cameras"][0];
+    EXPECT_EQ(counted["camera"], "Eye");
+    EXPECT_EQ(counted["drawCalls"], v.list.Stats().drawCalls);
+    EXPECT_EQ(counted["triangles"], v.list.Stats().triangles);
+    EXPECT_EQ(counted["culled"], all - drawn);
+}
+
+}  // namespace
