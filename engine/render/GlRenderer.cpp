@@ -14,6 +14,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlUi.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -44,6 +45,7 @@ public:
     bool Init(const RenderSettings& settings, std::string& error);
     ~GlRenderer() override;
     void Draw(World& world, int width, int height) override;
+    void WarmUpShaders(int width, int height) override;
     bool ReadPixels(Picture& out) override;
     void Finish() override { glFinish(); }
     GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
@@ -234,6 +236,36 @@ void GlRenderer::Draw(World& world, int width, int height) {
 
     mMeshes.EndFrame();
     mUi.Draw(world, mWidth, mHeight, *this);
+}
+
+void GlRenderer::WarmUpShaders(int width, int height) {
+    // A small scene with every program and state a level uses, drawn by day and by night into the
+    // back buffer (the next frame clears it), so that the driver builds its shader variants now,
+    // under the splash, and not in a level's first frame.
+    World warm;
+    Object& eye = warm.Create("Eye");
+    eye.tag = "MainCamera";
+    eye.Add<Camera>();
+    warm.Create("Sun").Add<engine::Light>().GetObject().localRotation = Quat::Euler(50, 30, 0);
+    Sky& sky = warm.Create("Sky").Add<Sky>();
+    Terrain& ground = warm.Create("Ground").Add<Terrain>();
+    ground.resolution = 9;
+    ground.size = 16;
+    ground.waterLevel = 0;
+    ground.Build();
+    for (float alpha : {1.0f, 0.5f}) {
+        Object& shape = warm.Create("Shape");
+        shape.localPosition = {alpha - 0.5f, 0, 4};
+        MeshRenderer& r = shape.Add<MeshRenderer>();
+        r.mesh = "cube";
+        r.color.a = alpha;
+    }
+    warm.Create("Line").Add<LineRenderer>().positions = {{-1, 0, 4}, {1, 0, 4}};
+    for (bool night : {false, true}) {
+        sky.night = night;
+        Draw(warm, width, height);
+    }
+    glFinish();
 }
 
 void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& env) {
