@@ -68,13 +68,16 @@ void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
     const Vec3 eye = DrawnPosition(eyeObject);
     const Vec3 forward = DrawnRotation(eyeObject) * Vec3::Forward();
 
-    GatherTerrains(scene, camera, eye);
-    GatherRenderers(scene, camera, eye, forward);
+    const float halfFov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
+    GatherRenderers(scene, camera, eye, forward, 1 / std::tan(halfFov));
     // Solid meshes by mesh (one batch each), ties in creation order.
     std::sort(mOpaque.begin(), mOpaque.end(), [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? std::less<const Mesh*>()(a.mesh, b.mesh) : a.instance < b.instance;
     });
     AddBatches(mOpaque, DrawPass::Opaque);
+    // The ground after the things standing on it: what they hide of it fails the depth test before
+    // it is shaded.
+    GatherTerrains(scene, camera, eye);
     if (!mWater.empty()) {
         const Mesh& water = WaterPlane();
         mBatches.push_back({&water, std::uint32_t(mInstances.size()), std::uint32_t(mWater.size()), DrawPass::SeeThrough});
@@ -129,7 +132,14 @@ void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye
     }
 }
 
-void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward) {
+int DrawList::LevelFor(float radius, float distance, float focal) {
+    // The share of the picture's height the bounding sphere covers, compared without dividing.
+    const float size = radius * focal;
+    if (size >= kLevelShares[0] * distance) return 0;
+    return size >= kLevelShares[1] * distance ? 1 : 2;
+}
+
+void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal) {
     for (MeshRenderer* r : scene.MeshRenderers()) {
         const Object& o = r->GetObject();
         const Mesh* mesh = r->Resolved();
@@ -138,11 +148,14 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
         const Vec3 scale = WorldScale(o);
         const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         const Vec3 centre = model.TransformPoint(mesh->Center());
-        if (!mFrustum.SeesSphere(centre, mesh->Radius() * grow)) {
+        const float radius = mesh->Radius() * grow;
+        if (!mFrustum.SeesSphere(centre, radius)) {
             ++mStats.culled;
             continue;
         }
-        const Item item{mesh, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
+        // Each level is a mesh of its own, so the sort below batches the levels apart.
+        const Mesh& drawn = mesh->Level(LevelFor(radius, (centre - eye).Length(), focal));
+        const Item item{&drawn, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
         mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
         (r->color.a < 0.999f ? mSeeThrough : mOpaque).push_back(item);
     }

@@ -51,6 +51,11 @@ public:
     const std::vector<Camera*>& OrderedCameras(const RenderScene& scene);
     // The unit square the water tiles scale, one unit a side, facing up.
     static const Mesh& WaterPlane();
+    // Below these shares of the picture's height a mesh is drawn at level 1, then 2 (Mesh::Level).
+    static constexpr float kLevelShares[2] = {0.15f, 0.08f};
+    // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
+    // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
+    static int LevelFor(float radius, float distance, float focal);
 
 private:
     struct Item {
@@ -59,7 +64,7 @@ private:
         std::uint32_t instance;      // into mScratch
     };
     void GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye);
-    void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward);
+    void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal);
     void AddBatches(std::vector<Item>& items, DrawPass pass);
 
     Mat4 mViewProj;

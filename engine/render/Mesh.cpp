@@ -120,13 +120,59 @@ void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, std::uint32_t color) {
 
 }  // namespace
 
-Mesh BuildMesh(const MeshRecipe& recipe) {
+namespace {
+
+// A shape as few triangles as keep its outline, for far away: a sphere as a tetrahedron, a
+// cylinder as a three-sided tube without ends, a cone as a three-sided pyramid.
+void FarShape(const MeshPart& part, std::vector<Tri>& out) {
+    auto corner = [](int j, float y, float r) {
+        const float phi = 2 * kPi * float(j % 3) / 3.0f;
+        return Vec3{std::cos(phi) * r, y, std::sin(phi) * r};
+    };
+    switch (part.shape) {
+        case Shape::Box:
+        case Shape::Plane:
+            UnitShape(part, out);
+            break;
+        case Shape::Sphere: {
+            // Centred on the origin, its corners a little past the sphere so that it looks as big.
+            constexpr float kR = 0.6f;
+            const Vec3 top{0, kR, 0};
+            const float y = -kR / 3, r = kR * 0.9428f;
+            out.push_back({corner(0, y, r), corner(1, y, r), corner(2, y, r)});
+            for (int j = 0; j < 3; ++j) out.push_back({top, corner(j, y, r), corner(j + 1, y, r)});
+            break;
+        }
+        case Shape::Cylinder: {
+            const float top = std::clamp(part.taper, 0.0f, 4.0f) * 0.5f;
+            for (int j = 0; j < 3; ++j) {
+                out.push_back({corner(j, -0.5f, 0.5f), corner(j + 1, -0.5f, 0.5f), corner(j + 1, 0.5f, top)});
+                out.push_back({corner(j, -0.5f, 0.5f), corner(j + 1, 0.5f, top), corner(j, 0.5f, top)});
+            }
+            break;
+        }
+        case Shape::Cone: {
+            out.push_back({corner(0, -0.5f, 0.5f), corner(1, -0.5f, 0.5f), corner(2, -0.5f, 0.5f)});
+            for (int j = 0; j < 3; ++j) out.push_back({{0, 0.5f, 0}, corner(j, -0.5f, 0.5f), corner(j + 1, -0.5f, 0.5f)});
+            break;
+        }
+    }
+}
+
+// The mesh at `level`: 0 as the recipe says, 1 with curved parts at four segments at most, 2 of
+// far shapes.
+Mesh BuildLevel(const MeshRecipe& recipe, int level) {
     Mesh m;
     m.name = recipe.name;
     std::vector<Tri> tris;
-    for (const MeshPart& part : recipe.parts) {
+    for (MeshPart part : recipe.parts) {
         tris.clear();
-        UnitShape(part, tris);
+        // Four segments keep a sphere an octahedron and a trunk square.
+        if (level == 1) part.segments = std::min(part.segments, 4);
+        if (level >= 2)
+            FarShape(part, tris);
+        else
+            UnitShape(part, tris);
         const Quat rot = Quat::Euler(part.rotation);
         const Vec3 s = part.size;
         const float jitter = std::clamp(part.jitter, 0.0f, 0.5f);
@@ -145,6 +191,23 @@ Mesh BuildMesh(const MeshRecipe& recipe) {
         }
     }
     m.ComputeBounds();
+    return m;
+}
+
+}  // namespace
+
+Mesh BuildMesh(const MeshRecipe& recipe) {
+    Mesh m = BuildLevel(recipe, 0);
+    for (int level = 1; level < kMeshLevels; ++level) {
+        Mesh lod = BuildLevel(recipe, level);
+        const std::size_t fewest = m.lods.empty() ? m.indices.size() : m.lods.back().indices.size();
+        if (lod.indices.size() >= fewest) continue;
+        // The variants keep the full mesh's bounds, so that culling and the level picked agree.
+        lod.boundsMin = m.boundsMin;
+        lod.boundsMax = m.boundsMax;
+        lod.level = level;
+        m.lods.push_back(std::move(lod));
+    }
     return m;
 }
 
@@ -197,14 +260,17 @@ const Mesh* MeshLibrary::Find(std::string_view name) const {
 }
 
 const Mesh& MeshLibrary::Add(Mesh mesh) {
+    // Revisions unique in the run: a replaced mesh's variants may reuse the memory of older ones,
+    // and the GPU's copies are found by address and told apart by revision.
+    static int stamps = 0;
+    const int revision = ++stamps;
+    mesh.revision = revision;
+    for (Mesh& lod : mesh.lods) lod.revision = revision;
     auto& slot = mMeshes[mesh.name];
-    if (slot) {
-        int revision = slot->revision + 1;
+    if (slot)
         *slot = std::move(mesh);
-        slot->revision = revision;
-    } else {
+    else
         slot = std::make_unique<Mesh>(std::move(mesh));
-    }
     return *slot;
 }
 

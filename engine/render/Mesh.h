@@ -25,8 +25,19 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles; outward faces turn clockwise on screen
     Vec3 boundsMin, boundsMax;
-    int revision = 0;                    // grows each time the mesh is replaced in place
+    int revision = 0;                    // stamped anew by the library each time it takes the mesh
+    // Simpler variants for far away, by rising level, each with fewer triangles than the one
+    // before. Recipe meshes get them from BuildMesh; an empty list draws this mesh at every level.
+    std::vector<Mesh> lods;
+    int level = 0;                       // of a variant: the level of detail it is drawn from
 
+    // The variant drawn at `level` (0: this mesh): the last one from that level or below.
+    const Mesh& Level(int wanted) const {
+        const Mesh* drawn = this;
+        for (const Mesh& lod : lods)
+            if (lod.level <= wanted) drawn = &lod;
+        return *drawn;
+    }
     Vec3 Center() const { return (boundsMin + boundsMax) * 0.5f; }
     float Radius() const { return (boundsMax - boundsMin).Length() * 0.5f; }
     void ComputeBounds();
@@ -55,7 +66,12 @@ struct MeshRecipe {
     std::vector<MeshPart> parts;
 };
 
-// Flat-shaded, faceted: each triangle has its own three vertices.
+// Levels of detail a recipe mesh can have, itself included.
+constexpr int kMeshLevels = 3;
+
+// Flat-shaded, faceted: each triangle has its own three vertices. With its far variants (lods):
+// level 1 has every curved part at four segments at most, level 2 each curved part as a few
+// triangles (a sphere a tetrahedron, a cylinder an open three-sided tube, a cone a pyramid).
 Mesh BuildMesh(const MeshRecipe& recipe);
 // The ground, centred on its object: grass on gentle slopes, rock on steep ones, sand near water.
 Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight);

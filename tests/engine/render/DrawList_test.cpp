@@ -1,3 +1,6 @@
+#include <cmath>
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
@@ -75,13 +78,13 @@ TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
 
     const auto& batches = v.list.Batches();
     const engine::Mesh* cube = engine::MeshLibrary::Get().Find("cube");
-    const engine::Mesh* rock = engine::MeshLibrary::Get().Find("rock");
     ASSERT_EQ(batches.size(), 5u);
     int opaqueCubes = 0, opaqueRocks = 0;
     for (int b = 0; b < 2; ++b) {
         EXPECT_EQ(batches[b].pass, engine::DrawPass::Opaque);
         if (batches[b].mesh == cube) opaqueCubes = int(batches[b].count);
-        if (batches[b].mesh == rock) opaqueRocks = int(batches[b].count);
+        // The rocks are far enough for a simpler level, which keeps the mesh's name.
+        if (batches[b].mesh->name == "rock") opaqueRocks = int(batches[b].count);
     }
     EXPECT_EQ(opaqueCubes, kCubes + 1) << "the cubes and the leg in one instanced batch";
     EXPECT_EQ(opaqueRocks, 2);
@@ -121,3 +124,42 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
 }
 
 }  // namespace
+
+TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
+    // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
+    struct Case { float radius, distance, focal; int level; };
+    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 6, 1, 0}, Case{1, 7, 1, 1}, Case{1, 12, 1, 1}, Case{1, 13, 1, 2},
+                   Case{1, 1e6f, 1, 2}, Case{2, 20, 1, 1}, Case{1, 20, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
+        EXPECT_EQ(engine::DrawList::LevelFor(c.radius, c.distance, c.focal), c.level)
+            << "radius " << c.radius << " at " << c.distance << ", focal " << c.focal;
+    }
+}
+
+TEST(DrawListLevels, FarTreesAreBatchedApartWithTheirSimplerMeshes) {
+    View v;
+    const engine::Mesh* tree = engine::MeshLibrary::Get().Find("tree");
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->lods.size(), 2u);
+    // Where the tree covers a fifth, a tenth and a twentieth of the picture's height (60°: focal √3).
+    const float size = tree->Radius() * std::sqrt(3.0f);
+    const float near = size / 0.2f, middle = size / 0.1f, far = size / 0.05f;
+    v.Put("Near", {0, 0, near}, "tree");
+    v.Put("Far", {-5, 0, far}, "tree");
+    v.Put("Middle", {0, 0, middle}, "tree");
+    v.Put("AlsoFar", {5, 0, far}, "tree");
+    v.Gather();
+
+    std::map<const engine::Mesh*, std::uint32_t> counts;
+    for (const auto& b : v.list.Batches()) counts[b.mesh] += b.count;
+    EXPECT_EQ(v.list.Batches().size(), 3u) << "one instanced batch a level";
+    EXPECT_EQ(counts[tree], 1u);
+    EXPECT_EQ(counts[&tree->lods[0]], 1u);
+    EXPECT_EQ(counts[&tree->lods[1]], 2u) << "both far trees in the far mesh's batch";
+    auto triangles = [](const engine::Mesh& m) { return std::int64_t(m.indices.size() / 3); };
+    EXPECT_EQ(v.list.Stats().triangles, triangles(*tree) + triangles(tree->lods[0]) + 2 * triangles(tree->lods[1]));
+
+    // A narrower view makes the far ones big on screen again.
+    v.camera.fieldOfView = 60.0f / 8;
+    v.Gather();
+    for (const auto& b : v.list.Batches()) EXPECT_NE(b.mesh, &tree->lods[1]);
+}

@@ -55,6 +55,56 @@ TEST(Mesh, ShapesAreClosedAndFaceOutward) {
     }
 }
 
+TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
+    struct Case { Shape shape; int segments; bool closedFar; const char* what; };
+    for (auto c : {Case{Shape::Sphere, 12, true, "sphere"}, Case{Shape::Cylinder, 7, false, "cylinder"},
+                   Case{Shape::Cone, 8, true, "cone"}, Case{Shape::Sphere, 4, true, "sphere already at four"}}) {
+        MeshPart part;
+        part.shape = c.shape;
+        part.segments = c.segments;
+        part.size = {2, 1, 3};
+        part.position = {5, 1, -2};
+        const Mesh m = One(part);
+        ASSERT_FALSE(m.lods.empty()) << c.what;
+        std::size_t before = m.indices.size();
+        for (std::size_t level = 0; level < m.lods.size(); ++level) {
+            const Mesh& lod = m.lods[level];
+            EXPECT_LT(lod.indices.size(), before) << c.what << " level " << lod.level;
+            before = lod.indices.size();
+            EXPECT_EQ(&m.Level(lod.level), &lod);
+            const bool last = level + 1 == m.lods.size();
+            if (!last || c.closedFar) {
+                EXPECT_TRUE(Watertight(lod)) << c.what << " level " << lod.level;
+            }
+            for (std::size_t t = 0; t < lod.indices.size() / 3; ++t) {
+                Vec3 centre = (Corner(lod, t, 0) + Corner(lod, t, 1) + Corner(lod, t, 2)) / 3.0f;
+                EXPECT_GT(engine::Dot(lod.vertices[lod.indices[t * 3]].normal, centre - part.position), 0)
+                    << c.what << " level " << lod.level << " triangle " << t;
+            }
+            EXPECT_EQ(lod.boundsMin, m.boundsMin) << "culled and levelled by the full mesh's size";
+            EXPECT_EQ(lod.boundsMax, m.boundsMax);
+        }
+        EXPECT_EQ(&m.Level(0), &m);
+        // A sphere of four segments has no simpler level 1 than itself.
+        EXPECT_EQ(&m.Level(1), c.segments > 4 ? &m.lods.front() : &m) << c.what;
+        EXPECT_EQ(&m.Level(engine::kMeshLevels + 3), &m.lods.back()) << "past the last level: the lowest";
+    }
+    // Nothing simpler than a box: it is drawn as it is at every level.
+    const Mesh box = One(MeshPart{});
+    EXPECT_TRUE(box.lods.empty());
+    EXPECT_EQ(&box.Level(2), &box);
+
+    // The trees of the content, whose numbers make the far ground cheap.
+    SceneFixture s;
+    for (const char* name : {"tree", "pine"}) {
+        const Mesh* tree = engine::MeshLibrary::Get().Find(name);
+        ASSERT_TRUE(tree) << name;
+        ASSERT_EQ(tree->lods.size(), 2u) << name;
+        EXPECT_LE(tree->lods[1].indices.size() / 3, 20u) << name << " far away is a few triangles a part";
+        for (const Mesh& lod : tree->lods) EXPECT_EQ(lod.revision, tree->revision) << "uploaded with the mesh";
+    }
+}
+
 TEST(Mesh, FacesTowardTheCameraTurnClockwiseOnScreen) {
     // The renderer culls by this rule: a mistake here makes every mesh invisible from outside.
     SceneFixture s;
