@@ -122,7 +122,7 @@ void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, std::uint32_t color) {
 
 namespace {
 
-// A shape as few triangles as keep its outline, for far away: a sphere as a tetrahedron, a
+// A shape as few triangles as keep its outline, for far away: a sphere as an octahedron, a
 // cylinder as a three-sided tube without ends, a cone as a three-sided pyramid.
 void FarShape(const MeshPart& part, std::vector<Tri>& out) {
     auto corner = [](int j, float y, float r) {
@@ -135,12 +135,9 @@ void FarShape(const MeshPart& part, std::vector<Tri>& out) {
             UnitShape(part, out);
             break;
         case Shape::Sphere: {
-            // Centred on the origin, its corners a little past the sphere so that it looks as big.
-            constexpr float kR = 0.6f;
-            const Vec3 top{0, kR, 0};
-            const float y = -kR / 3, r = kR * 0.9428f;
-            out.push_back({corner(0, y, r), corner(1, y, r), corner(2, y, r)});
-            for (int j = 0; j < 3; ++j) out.push_back({top, corner(j, y, r), corner(j + 1, y, r)});
+            MeshPart octahedron = part;
+            octahedron.segments = 4;
+            UnitShape(octahedron, out);
             break;
         }
         case Shape::Cylinder: {
@@ -165,16 +162,24 @@ Mesh BuildLevel(const MeshRecipe& recipe, int level) {
     Mesh m;
     m.name = recipe.name;
     std::vector<Tri> tris;
+    // How much wider a polygon of `sides` must be to cover the area of its circle.
+    auto fill = [](int sides) { return std::sqrt(kPi / (0.5f * float(sides) * std::sin(2 * kPi / float(sides)))); };
     for (MeshPart part : recipe.parts) {
         tris.clear();
+        const bool curved = part.shape != Shape::Box && part.shape != Shape::Plane;
+        const int round = std::clamp(part.segments, 3, 48);
         // Four segments keep a sphere an octahedron and a trunk square.
-        if (level == 1) part.segments = std::min(part.segments, 4);
+        if (level == 1) part.segments = std::min(round, 4);
         if (level >= 2)
             FarShape(part, tris);
         else
             UnitShape(part, tris);
+        // Fewer sides cover less: grow the coarse part so that it looks as big from afar.
+        const int sides = level >= 2 ? (part.shape == Shape::Sphere ? 4 : 3) : std::clamp(part.segments, 3, 48);
+        const float grow = curved && sides < round ? fill(sides) / fill(round) : 1.0f;
+        const float growY = part.shape == Shape::Sphere ? grow : 1.0f;
         const Quat rot = Quat::Euler(part.rotation);
-        const Vec3 s = part.size;
+        const Vec3 s{part.size.x * grow, part.size.y * growY, part.size.z * grow};
         const float jitter = std::clamp(part.jitter, 0.0f, 0.5f);
         const std::uint32_t color = PackColor(part.color);
         auto place = [&](Vec3 p) {

@@ -71,7 +71,7 @@ constexpr int kMeshLevels = 3;
 
 // Flat-shaded, faceted: each triangle has its own three vertices. With its far variants (lods):
 // level 1 has every curved part at four segments at most, level 2 each curved part as a few
-// triangles (a sphere a tetrahedron, a cylinder an open three-sided tube, a cone a pyramid).
+// triangles (a sphere an octahedron, a cylinder an open three-sided tube, a cone a pyramid).
 Mesh BuildMesh(const MeshRecipe& recipe);
 // The ground, centred on its object: grass on gentle slopes, rock on steep ones, sand near water.
 Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight);

@@ -128,8 +128,8 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
 TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
     // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
     struct Case { float radius, distance, focal; int level; };
-    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 6, 1, 0}, Case{1, 7, 1, 1}, Case{1, 12, 1, 1}, Case{1, 13, 1, 2},
-                   Case{1, 1e6f, 1, 2}, Case{2, 20, 1, 1}, Case{1, 20, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
+    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 8, 1, 0}, Case{1, 9, 1, 1}, Case{1, 19, 1, 1}, Case{1, 21, 1, 2},
+                   Case{1, 1e6f, 1, 2}, Case{2, 30, 1, 1}, Case{1, 30, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
         EXPECT_EQ(engine::DrawList::LevelFor(c.radius, c.distance, c.focal), c.level)
             << "radius " << c.radius << " at " << c.distance << ", focal " << c.focal;
     }

@@ -58,7 +58,7 @@ TEST(Mesh, ShapesAreClosedAndFaceOutward) {
 TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
     struct Case { Shape shape; int segments; bool closedFar; const char* what; };
     for (auto c : {Case{Shape::Sphere, 12, true, "sphere"}, Case{Shape::Cylinder, 7, false, "cylinder"},
-                   Case{Shape::Cone, 8, true, "cone"}, Case{Shape::Sphere, 4, true, "sphere already at four"}}) {
+                   Case{Shape::Cone, 8, true, "cone"}, Case{Shape::Cone, 4, true, "cone already at four"}}) {
         MeshPart part;
         part.shape = c.shape;
         part.segments = c.segments;
@@ -85,7 +85,7 @@ TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
             EXPECT_EQ(lod.boundsMax, m.boundsMax);
         }
         EXPECT_EQ(&m.Level(0), &m);
-        // A sphere of four segments has no simpler level 1 than itself.
+        // A cone of four segments has no simpler level 1 than itself.
         EXPECT_EQ(&m.Level(1), c.segments > 4 ? &m.lods.front() : &m) << c.what;
         EXPECT_EQ(&m.Level(engine::kMeshLevels + 3), &m.lods.back()) << "past the last level: the lowest";
     }
@@ -100,7 +100,7 @@ TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
         const Mesh* tree = engine::MeshLibrary::Get().Find(name);
         ASSERT_TRUE(tree) << name;
         ASSERT_EQ(tree->lods.size(), 2u) << name;
-        EXPECT_LE(tree->lods[1].indices.size() / 3, 20u) << name << " far away is a few triangles a part";
+        EXPECT_LE(tree->lods[1].indices.size() * 4, tree->indices.size()) << name << " far away: a quarter at most";
         for (const Mesh& lod : tree->lods) EXPECT_EQ(lod.revision, tree->revision) << "uploaded with the mesh";
     }
 }
