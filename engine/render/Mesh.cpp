@@ -118,10 +118,6 @@ void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, std::uint32_t color) {
     for (std::uint32_t i = 0; i < 3; ++i) m.indices.push_back(base + i);
 }
 
-}  // namespace
-
-namespace {
-
 // A shape as few triangles as keep its outline, for far away: a sphere as an octahedron, a
 // cylinder as a three-sided tube without ends, a cone as a three-sided pyramid.
 void FarShape(const MeshPart& part, std::vector<Tri>& out) {

@@ -31,7 +31,7 @@ public:
     std::vector<Mesh> lods;
     int level = 0;                       // of a variant: the level of detail it is drawn from
 
-    // The variant drawn at `level` (0: this mesh): the last one from that level or below.
+    // The variant drawn at level `wanted` (0: this mesh): the last one from that level or below.
     const Mesh& Level(int wanted) const {
         const Mesh* drawn = this;
         for (const Mesh& lod : lods)
