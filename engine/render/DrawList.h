@@ -52,7 +52,7 @@ public:
     // The unit square the water tiles scale, one unit a side, facing up.
     static const Mesh& WaterPlane();
     // Below these shares of the picture's height a mesh is drawn at level 1, then 2 (Mesh::Level).
-    static constexpr float kLevelShares[2] = {0.12f, 0.05f};
+    static constexpr float kLevelShares[2] = {0.06f, 0.025f};
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     static int LevelFor(float radius, float distance, float focal);

@@ -128,8 +128,8 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
 TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
     // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
     struct Case { float radius, distance, focal; int level; };
-    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 8, 1, 0}, Case{1, 9, 1, 1}, Case{1, 19, 1, 1}, Case{1, 21, 1, 2},
-                   Case{1, 1e6f, 1, 2}, Case{2, 30, 1, 1}, Case{1, 30, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
+    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 16, 1, 0}, Case{1, 17, 1, 1}, Case{1, 39, 1, 1}, Case{1, 41, 1, 2},
+                   Case{1, 1e6f, 1, 2}, Case{2, 60, 1, 1}, Case{1, 60, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
         EXPECT_EQ(engine::DrawList::LevelFor(c.radius, c.distance, c.focal), c.level)
             << "radius " << c.radius << " at " << c.distance << ", focal " << c.focal;
     }
@@ -140,9 +140,9 @@ TEST(DrawListLevels, FarTreesAreBatchedApartWithTheirSimplerMeshes) {
     const engine::Mesh* tree = engine::MeshLibrary::Get().Find("tree");
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->lods.size(), 2u);
-    // Where the tree covers a fifth, a tenth and a twentieth of the picture's height (60°: focal √3).
+    // Where the tree covers a tenth, a twenty-fifth and a fiftieth of the picture's height (60°: focal √3).
     const float size = tree->Radius() * std::sqrt(3.0f);
-    const float near = size / 0.2f, middle = size / 0.1f, far = size / 0.05f;
+    const float near = size / 0.1f, middle = size / 0.04f, far = size / 0.02f;
     v.Put("Near", {0, 0, near}, "tree");
     v.Put("Far", {-5, 0, far}, "tree");
     v.Put("Middle", {0, 0, middle}, "tree");
