@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "BenchGround.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
@@ -44,24 +45,14 @@ class Patrol : public engine::Component {
 public:
     static constexpr const char* kType = "Patrol";
     std::string_view TypeName() const override { return kType; }
+    void OnCreate() override { agent = GetObject().Get<engine::NavAgent>(); }
     void OnFrame() override {
-        auto* agent = GetObject().Get<engine::NavAgent>();
         if (!agent || agent->pathPending || agent->remainingDistance > 1) return;
         engine::Random& r = GetWorld().Rand();
         agent->SetDestination({r.Range(-40.0f, 40.0f), 0, r.Range(-40.0f, 40.0f)});
     }
+    engine::Ref<engine::NavAgent> agent;
 };
-
-void MakeGround(engine::World& world, const std::filesystem::path& cache) {
-    world.Nav().SetCacheFolder(cache);
-    engine::Object& ground = world.Create("Ground");
-    auto& terrain = ground.Add<engine::Terrain>();
-    terrain.resolution = 65;
-    terrain.size = 96;
-    terrain.height = 0;
-    terrain.Build();
-    ground.Add<engine::NavSurface>().tileSize = 96;
-}
 
 engine::Object& MakePart(engine::World& world, engine::Object& parent, const char* name, const char* mesh,
                          engine::Vec3 position) {

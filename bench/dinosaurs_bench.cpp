@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "BenchGround.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
@@ -26,17 +27,6 @@
 #include "game/weapons/HealthScript.h"
 
 namespace {
-
-void MakeGround(engine::World& world, const std::filesystem::path& cache) {
-    world.Nav().SetCacheFolder(cache);
-    engine::Object& ground = world.Create("Ground");
-    auto& terrain = ground.Add<engine::Terrain>();
-    terrain.resolution = 65;
-    terrain.size = 96;
-    terrain.height = 0;
-    terrain.Build();
-    ground.Add<engine::NavSurface>().tileSize = 96;
-}
 
 void MakeDinosaur(engine::World& world, int i, bool enemy) {
     engine::Object& o = world.Create("Dinosaur");

@@ -20,11 +20,7 @@ World::~World() {
         if (!o->Parent()) roots.push_back(o.get());
     Destroy(roots);
     // Modules go in the reverse of their making: a later one may use an earlier one.
-    std::vector<std::size_t> made;
-    for (WorldModule* m : mMade)
-        for (std::size_t i = 0; i < mModules.size(); ++i)
-            if (mModules[i].get() == m) made.push_back(i);
-    for (auto it = made.rbegin(); it != made.rend(); ++it) mModules[*it].reset();
+    for (auto it = mMade.rbegin(); it != mMade.rend(); ++it) mModules[*it].reset();
 }
 
 std::size_t World::NextModuleId() {
@@ -33,16 +29,16 @@ std::size_t World::NextModuleId() {
 }
 
 void World::Install(std::size_t id, std::unique_ptr<WorldModule> module) {
-    WorldModule* m = module.get();
     mModules[id] = std::move(module);
-    mMade.push_back(m);
+    mMade.push_back(id);
     // Joins the frame at the start of the next one, so that no walk of the list breaks.
     mFrameOrderStale = true;
 }
 
 void World::SortModules() {
     mFrameOrderStale = false;
-    mFrameOrder = mMade;
+    mFrameOrder.clear();
+    for (std::size_t id : mMade) mFrameOrder.push_back(mModules[id].get());
     std::stable_sort(mFrameOrder.begin(), mFrameOrder.end(),
                      [](WorldModule* a, WorldModule* b) { return a->FrameOrder() < b->FrameOrder(); });
 }

@@ -216,7 +216,7 @@ private:
     Random mRandom;
     std::vector<std::unique_ptr<WorldModule>> mModules;  // by module id
     std::vector<WorldModule*> mFrameOrder;                // the same, in their frame order
-    std::vector<WorldModule*> mMade;                      // the same, in the order they were made
+    std::vector<std::size_t> mMade;                       // their ids, in the order they were made
     bool mFrameOrderStale = false;
     Preferences* mPrefs = nullptr;
     std::string mDataFolder;

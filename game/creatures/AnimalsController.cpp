@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/creatures/AnimalsManager.h"
 #include "game/flow/Names.h"
+#include "game/flow/Refs.h"
 #include "game/flow/ScoreScript.h"
 
 namespace game {
@@ -121,14 +122,14 @@ void AnimalsController::SetNewRandomDestination() {
 }
 
 void AnimalsController::ApplyDamage(float damage) {
-    SpawnEffect(bloodHitSmall);
+    SpawnIfSet(bloodHitSmall, GetObject(), kEffectSeconds);
     if (is_Dead) return;
     health -= damage;
     if (health <= kDownHealth) AnimalsDied();
     if (health > 0) return;
     if (AnimalsManager* manager = AnimalsManager::instance) manager->AnimalsDied(true);
     AddHuntScore(GetWorld(), hunt_points::kAnimal);
-    SpawnEffect(bloodHitBig);
+    SpawnIfSet(bloodHitBig, GetObject(), kEffectSeconds);
     GetWorld().Remove(GetObject(), kRemoveDelay);
     is_Dead = true;
 }
@@ -160,12 +161,6 @@ bool AnimalsController::Moving() const { return navAgent && navAgent->velocity !
 float AnimalsController::DistanceToTarget() const {
     if (!target) return std::numeric_limits<float>::infinity();
     return engine::Distance(GetObject().Position(), target->Position());
-}
-
-void AnimalsController::SpawnEffect(const engine::TemplateRef& effect) {
-    engine::World& world = GetWorld();
-    if (engine::Object* copy = world.Instantiate(effect, GetObject().Position(), engine::Quat()))
-        world.Remove(*copy, kEffectSeconds);
 }
 
 }  // namespace game

@@ -57,7 +57,6 @@ private:
     bool Moving() const;
     // Straight-line distance to the player; beyond any distance when there is none.
     float DistanceToTarget() const;
-    void SpawnEffect(const engine::TemplateRef& effect);
 };
 
 }  // namespace game

@@ -264,13 +264,13 @@ void DinosaursController::SetNewRandomDestination() {
 }
 
 void DinosaursController::ApplyDamage(float damage) {
-    Spawn(bloodHitSmall, kEffectLifetime);  // at the dinosaur, not the hit point; also when dead
+    SpawnIfSet(bloodHitSmall, GetObject(), kEffectLifetime);  // at the dinosaur, not the hit point; also when dead
     if (is_Dead) return;
     safe_Distance = kHitSafeDistance;
     health -= damage;
     if (health > 0) return;
     DinosaursDied();
-    Spawn(bloodHitBig, kEffectLifetime);
+    SpawnIfSet(bloodHitBig, GetObject(), kEffectLifetime);
     is_Dead = true;
     AddHuntScore(GetWorld(), is_Target ? hunt_points::kObjectiveDinosaur : hunt_points::kDinosaur);
 }
@@ -302,7 +302,7 @@ void DinosaursController::Thorat() {
     if (dinosaurs_Audio) dinosaurs_Audio->Play_ThroatSound();
 }
 
-void DinosaursController::FootstepsShake() { Spawn(footstepShaker, kEffectLifetime); }
+void DinosaursController::FootstepsShake() { SpawnIfSet(footstepShaker, GetObject(), kEffectLifetime); }
 
 void DinosaursController::Turn_On_AttackPoint() {
     if (!is_Dead) ShowIfSet(attack_Point, true);
@@ -353,12 +353,6 @@ bool DinosaursController::Moving() const { return navAgent && navAgent->velocity
 float DinosaursController::DistanceToPlayer() const {
     if (!target) return std::numeric_limits<float>::infinity();
     return engine::Distance(GetObject().Position(), target->Position());
-}
-
-void DinosaursController::Spawn(const engine::TemplateRef& effect, double lifetimeSeconds) {
-    engine::World& w = GetWorld();
-    if (engine::Object* copy = w.Instantiate(effect, GetObject().Position(), engine::Quat::Identity()))
-        w.Remove(*copy, lifetimeSeconds);
 }
 
 }  // namespace game

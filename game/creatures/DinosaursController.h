@@ -95,7 +95,6 @@ private:
     bool Moving() const;
     // Straight-line distance to the player; infinite without one.
     float DistanceToPlayer() const;
-    void Spawn(const engine::TemplateRef& effect, double lifetimeSeconds);
 };
 
 }  // namespace game
