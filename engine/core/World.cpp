@@ -80,7 +80,12 @@ void World::Discard(Object& root) {
     Destroy({&root});
 }
 
-void World::Register(Component& c) { mComponents.push_back(&c); }
+void World::Register(Component& c) {
+    mComponents.push_back(&c);
+    mUnbegun.push_back(&c);
+    for (int h = 0; h < kHookLists; ++h)
+        if (c.mHooks & (1u << h)) mHooked[h].push_back(&c);
+}
 
 void World::Remove(Object& object, double delay) {
     mRemovals.push_back({object.Id(), mTime + std::max(0.0, delay)});
@@ -156,24 +161,30 @@ void World::Frame(double realFrameTime) {
     if (mFrameOrderStale) SortModules();
     for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->BeginFrame();
 
-    // Components made during a step wait for the next frame's turn of that step.
-    auto each = [this](auto&& fn) {
-        const std::size_t n = mComponents.size();
+    // Each hook walks only the components whose type has it. Components made during a walk wait
+    // for the next frame's turn of it.
+    auto each = [](const std::vector<Component*>& list, auto&& fn) {
+        const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = mComponents[i];
-            if (c && c->mLive && !c->mRemoved) fn(*c);
+            Component* c = list[i];
+            if (c->mLive && !c->mRemoved && c->mBegun) fn(*c);
         }
     };
 
-    // 3. Before-first-frame calls.
-    each([](Component& c) {
-        if (c.mBegun) return;
-        c.mBegun = true;
-        c.OnBegin();
-    });
+    // 3. Before-first-frame calls, for those switched on and shown; the others wait their turn.
+    {
+        const std::size_t n = mUnbegun.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = mUnbegun[i];
+            if (!c->mLive || c->mRemoved || c->mBegun) continue;
+            c->mBegun = true;
+            c->OnBegin();
+        }
+        std::erase_if(mUnbegun, [](Component* c) { return c->mBegun || c->mRemoved; });
+    }
 
     // Input calls: controls become this frame's inputs before anything steps on them.
-    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kInput)) c.OnInput(); });
+    each(mHooked[0], [](Component& c) { c.OnInput(); });
 
     // 4. Physics steps.
     mAccumulator += mFrameTime;
@@ -182,7 +193,7 @@ void World::Frame(double realFrameTime) {
         mAccumulator -= step;
         RecordStepStart(*this);
         mInStep = true;
-        each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kStep)) c.OnStep(); });
+        each(mHooked[1], [](Component& c) { c.OnStep(); });
         for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Step(step);
         if (physicsStep) physicsStep(step);
         mInStep = false;
@@ -191,7 +202,7 @@ void World::Frame(double realFrameTime) {
     }
 
     // 5. Every-frame calls, then the modules that follow them (agents walk where they were sent).
-    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kFrame)) c.OnFrame(); });
+    each(mHooked[2], [](Component& c) { c.OnFrame(); });
     for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Update(mFrameTime);
 
     // 6. Timed sequences and delayed calls.
@@ -206,7 +217,7 @@ void World::Frame(double realFrameTime) {
     mTickingSequences = false;
 
     // 7. After-every-frame calls.
-    each([](Component& c) { if (c.mBegun && (c.mHooks & hook::kAfterFrame)) c.OnAfterFrame(); });
+    each(mHooked[3], [](Component& c) { c.OnAfterFrame(); });
 
     // 8. Draw.
     if (draw) draw();
@@ -259,7 +270,10 @@ void World::Destroy(std::vector<Object*> roots) {
             c->DestroySequences();
         }
     }
-    std::erase_if(mComponents, [](Component* c) { return c->mRemoved; });
+    auto removed = [](Component* c) { return c->mRemoved; };
+    std::erase_if(mComponents, removed);
+    std::erase_if(mUnbegun, removed);
+    for (auto& list : mHooked) std::erase_if(list, removed);
     std::erase_if(mRemovals, [&](const PendingRemoval& r) {
         return std::any_of(doomed.begin(), doomed.end(), [&](Object* o) { return o->Id() == r.id; });
     });

@@ -192,7 +192,12 @@ private:
 
     WorldSettings mSettings;
     std::vector<std::unique_ptr<Object>> mObjects;
-    std::vector<Component*> mComponents;  // creation order; nullptr once removed
+    std::vector<Component*> mComponents;  // creation order
+    // The same, by hook (the hook:: bits in order: input, step, frame, after-frame), and those
+    // whose before-first-frame call is still to come.
+    static constexpr int kHookLists = 4;
+    std::vector<Component*> mHooked[kHookLists];
+    std::vector<Component*> mUnbegun;
     struct PendingRemoval { std::uint64_t id; double at; };
     std::vector<PendingRemoval> mRemovals;
 
