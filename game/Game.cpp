@@ -42,6 +42,7 @@
 #include "game/player/scr_camera.h"
 #include "game/weapons/ArrowBowScript.h"
 #include "game/weapons/AttackScript.h"
+#include "game/weapons/BowLauncher.h"
 #include "game/weapons/BulletShell.h"
 #include "game/weapons/LineFade.h"
 #include "game/weapons/PlayerAxeWooshSound.h"
@@ -91,6 +92,7 @@ void RegisterGame() {
     r.Add<WeaponManagerFree>();
     r.Add<WeaponSwitch>();
     r.Add<SelectedWeapon>();
+    r.Add<BowLauncher>();
     // Weapon effects.
     r.Add<ArrowBowScript>();
     r.Add<BulletShell>();
