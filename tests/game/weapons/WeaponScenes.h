@@ -60,7 +60,7 @@ struct Loadout {
     std::string playerComponents;                              // more components on the player
     std::string attack;                                         // more PlayerAttack fields
     std::string world;                                          // more root objects, comma first
-    std::string aimKey, notAimKey;                              // FixedButton keys
+    std::string aimKey, notAimKey, switchKey;                   // FixedButton keys
 };
 
 inline std::string Scene(const Loadout& s) {
@@ -73,7 +73,7 @@ inline std::string Scene(const Loadout& s) {
     {"name": "Crosshair", "tag": "Crosshair"},
     {"name": "Scope", "shown": false},
     )" + Button("Fire") + ", " + Button("Reload") + ", " + Button("Melee") + ", " + Button("Aim", true, s.aimKey) +
-           ", " + Button("NotAim", false, s.notAimKey) + ", " + Button("Switch") + R"(]},
+           ", " + Button("NotAim", false, s.notAimKey) + ", " + Button("Switch", true, s.switchKey) + R"(]},
   {"name": "Player", "tag": "Player", "components": [
     {"type": "WeaponManager", )" + s.manager + R"(},
     {"type": "PlayerAttack", "ActionButton": "Canvas/Fire", "ReloadButton": "Canvas/Reload",
