@@ -116,12 +116,16 @@ TEST(WeaponSwitchers, EachPressStepsToTheNextWeaponAndComesBackToTheFirst) {
     }
 }
 
+// The shop's choice does not count where a switcher decides.
 TEST(WeaponSwitchers, TheAttackGoesToTheWeaponInHand) {
     WeaponContent content;
     SceneFixture s(content.Path());
+    s.prefs->SetInt("CurrentWeapon", 4);
     s.Build(Scene(Switching("WeaponSwitch", 2)));
     s.Frames(1);
     Armed a(s);
+    EXPECT_TRUE(engine::LoggedLines().empty());
+    EXPECT_EQ(Manager(s).GetCurrentSelectedWeapon(), &a.Handler("W0"));
     a.change.Pressed = true;
     s.Frames(1);
     a.fire.Pressed = true;
