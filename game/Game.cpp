@@ -40,7 +40,13 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/ArrowBowScript.h"
 #include "game/weapons/AttackScript.h"
+#include "game/weapons/BulletShell.h"
+#include "game/weapons/LineFade.h"
+#include "game/weapons/PlayerAxeWooshSound.h"
+#include "game/weapons/WeaponAnimation.h"
+#include "game/weapons/WeaponSway.h"
 #include "game/weapons/MeleeAttack.h"
 #include "game/weapons/HealthScript.h"
 
@@ -72,6 +78,13 @@ void RegisterGame() {
     r.Add<HealthScript>();
     r.Add<AttackScript>();
     r.Add<MeleeAttack>();
+    // Weapon effects.
+    r.Add<ArrowBowScript>();
+    r.Add<BulletShell>();
+    r.Add<LineFade>();
+    r.Add<WeaponSway>();
+    r.Add<WeaponAnimation>();
+    r.Add<PlayerAxeWooshSound>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
