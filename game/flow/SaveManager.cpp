@@ -1,5 +1,6 @@
 #include "game/flow/SaveManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -79,6 +80,19 @@ void SaveManager::Load() {
     auto aside = engine::MoveAside(path);
     engine::Log("player data: cannot read " + path + ": " + why + "; starting from the defaults" +
                 (aside.ok ? ", the file is kept as " + aside.value.string() : ", and it cannot be kept aside: " + aside.error));
+}
+
+bool SaveManager::OwnsWeapon(int index) const {
+    if (index == 0) return true;
+    return index > 0 && std::size_t(index) < weaponsUnlocked.size() && weaponsUnlocked[std::size_t(index)];
+}
+
+void SaveManager::UnlockWeapon(int index, int weaponCount) {
+    if (index < 0) return;
+    const std::size_t length = std::max<std::size_t>(std::size_t(std::max(weaponCount, 0)), std::size_t(index) + 1);
+    if (weaponsUnlocked.size() < length) weaponsUnlocked.resize(length, false);
+    weaponsUnlocked[0] = true;
+    weaponsUnlocked[std::size_t(index)] = true;
 }
 
 engine::Status SaveManager::Save() {
