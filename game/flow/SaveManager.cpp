@@ -1,6 +1,5 @@
 #include "game/flow/SaveManager.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -88,9 +87,8 @@ bool SaveManager::OwnsWeapon(int index) const {
 }
 
 void SaveManager::UnlockWeapon(int index, int weaponCount) {
-    if (index < 0) return;
-    const std::size_t length = std::max<std::size_t>(std::size_t(std::max(weaponCount, 0)), std::size_t(index) + 1);
-    if (weaponsUnlocked.size() < length) weaponsUnlocked.resize(length, false);
+    if (index < 0 || index >= weaponCount) return;
+    if (weaponsUnlocked.size() < std::size_t(weaponCount)) weaponsUnlocked.resize(std::size_t(weaponCount), false);
     weaponsUnlocked[0] = true;
     weaponsUnlocked[std::size_t(index)] = true;
 }

@@ -39,8 +39,8 @@ public:
     // The file is the user's to edit, so its weapon list may be shorter than the shop's: a
     // weapon past its end is not owned, and weapon 0 is owned whatever the list says.
     bool OwnsWeapon(int index) const;
-    // Marks a weapon owned, first growing the list to `weaponCount` entries (at least index + 1)
-    // so that the file holds an entry for every weapon. A negative index changes nothing.
+    // Marks weapon `index` of `weaponCount` owned, first growing the list to that many entries so
+    // that the file holds one for every weapon. An index outside the weapons changes nothing.
     void UnlockWeapon(int index, int weaponCount);
     // A stored weapon index as a list of `weaponCount` weapons reads it: one outside the list
     // (negative, or from a file written for more weapons) reads as 0.

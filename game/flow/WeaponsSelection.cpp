@@ -83,7 +83,7 @@ void WeaponsSelection::ChangeWeapon(int change) {
 
 void WeaponsSelection::BuyWeapon() {
     const int* price = PriceOf(currentWeapon);
-    if (!price) return;
+    if (!price || currentWeapon >= WeaponCount()) return;
     engine::Preferences& prefs = GetWorld().Prefs();
     const int64_t left = int64_t{MoneyManager::totalMoneys} - *price;
     MoneyManager::totalMoneys = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(),

@@ -183,7 +183,7 @@ TEST(SaveManager, TheWeaponListIsReadAndGrownSafely) {
     const Case cases[] = {
         {{}, 3, 6, {true, false, false, true, false, false}},
         {{true, true}, 1, 6, {true, true, false, false, false, false}},   // grows though already owned
-        {{true}, 4, 2, {true, false, false, false, true}},                // past the count: to index + 1
+        {{true}, 2, 2, {true}},                                          // outside the weapons: nothing
         {{true, false, false, false, false, false, false, true}, 2, 6,    // longer lists keep their length
          {true, false, true, false, false, false, false, true}},
         {{false, true}, -1, 6, {false, true}},                            // a negative index changes nothing
@@ -197,7 +197,7 @@ TEST(SaveManager, TheWeaponListIsReadAndGrownSafely) {
         EXPECT_FALSE(store.OwnsWeapon(std::max(int(c.stored.size()), 1)));  // past the end
         store.UnlockWeapon(c.index, c.weaponCount);
         EXPECT_EQ(store.weaponsUnlocked, c.after) << "index " << c.index;
-        if (c.index >= 0) {
+        if (c.index >= 0 && c.index < c.weaponCount) {
             EXPECT_TRUE(store.OwnsWeapon(c.index));
         }
     }

@@ -261,12 +261,16 @@ TEST(WeaponsSelection, WeaponsBeyondTheNamesOrPricesAreLoggedNamelessAndNotForSa
 
 TEST(WeaponsSelection, AShopWithoutModelsIsLoggedAndBrowsesNowhere) {
     SceneFixture s;
-    Shop shop(s, 0);
+    Shop shop(s, 0, {}, {"PISTOL"}, {100});
     ASSERT_FALSE(engine::LoggedLines().empty());
     EXPECT_NE(engine::LoggedLines()[0].find("no weapon models"), std::string::npos) << engine::LoggedLines()[0];
     shop.shop->ChangeWeapon(1);
     shop.shop->ChangeWeapon(-1);
     EXPECT_EQ(shop.shop->currentWeapon, 0);
+    // Prices without models sell nothing.
+    MoneyManager::totalMoneys = 500;
+    shop.shop->BuyWeapon();
+    EXPECT_EQ(MoneyManager::totalMoneys, 500);
 }
 
 TEST(WeaponsSelection, TheMenuShopSellsTheSixWeaponsInOrder) {
