@@ -107,6 +107,7 @@ TEST(PlayerAttack, WhatTheRayHitsDecidesTheDamageAndTheEffects) {
         {"", false, 100, 100, 100, "the sky: a bullet spent, nothing else"},
         {kRock, true, 100, 100, 100, "a rock: effects, no damage"},
         {kDinosaur, true, 80, 100, 100, "a dinosaur's leg: its controller above"},
+        {kDinosaurBeside, false, 100, 100, 100, "past a dinosaur: its hearing sphere stops no bullet"},
         {kAnimal, true, 100, 80, 100, "an animal"},
         {kEnemy, true, 100, 100, 100, "an enemy: bullets spare it"},
     };

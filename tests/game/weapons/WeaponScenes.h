@@ -22,7 +22,8 @@ namespace weapon_test {
 class WeaponContent {
 public:
     WeaponContent() {
-        WriteText(dir.Path() / "build.json", R"({"scenes": ["Empty"]})");
+        // As the game's: rays pass through trigger volumes (a creature's hearing sphere).
+        WriteText(dir.Path() / "build.json", R"({"queriesHitTriggers": false, "scenes": ["Empty"]})");
         WriteText(dir.Path() / "templates/Sparks.json", R"({"name": "Sparks"})");
         WriteText(dir.Path() / "templates/Impact.json", R"({"name": "Impact"})");
         WriteText(dir.Path() / "templates/Trail.json", R"({"name": "Trail", "components": [{"type": "LineRenderer"}]})");
@@ -94,6 +95,10 @@ inline const char* kDinosaur = R"(, {"name": "Raptor", "position": [0, 0, 10], "
     {"type": "DinosaursController"}], "children": [
     {"name": "Body", "children": [{"name": "Leg", "tag": "Dinosaur", "position": [0, 1, 0],
       "components": [{"type": "SphereCollider", "radius": 0.5}]}]}]})";
+// A dinosaur 1.5 m beside the line of fire, its 2 m hearing sphere across it.
+inline const char* kDinosaurBeside = R"(, {"name": "Raptor", "tag": "Dinosaur", "position": [1.5, 1, 10], "components": [
+    {"type": "SphereCollider", "radius": 2, "isTrigger": true}, {"type": "DinosaursController"}], "children": [
+    {"name": "Body", "tag": "Dinosaur", "components": [{"type": "SphereCollider", "radius": 0.5}]}]})";
 inline const char* kAnimal = R"(, {"name": "Deer", "tag": "Animals", "position": [0, 1, 10], "components": [
     {"type": "SphereCollider", "radius": 0.5}, {"type": "AnimalsController"}]})";
 inline const char* kEnemy = R"(, {"name": "Cannibal", "tag": "Enemy", "position": [0, 1, 10], "components": [
