@@ -25,6 +25,8 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
+#include "game/flow/Turntable.h"
+#include "game/flow/WeaponsSelection.h"
 #include "game/player/DisableRenderer.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
@@ -105,6 +107,8 @@ void RegisterGame() {
     r.Add<MoneyManager>();
     r.Add<MoneyCounter>();
     r.Add<MoneyAdd>();
+    r.Add<WeaponsSelection>();
+    r.Add<Turntable>();
     r.Add<GameTimer>();
     r.Add<ScoreScriptDay>();
     r.Add<ScoreScriptNight>();

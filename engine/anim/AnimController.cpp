@@ -1,5 +1,8 @@
 #include "engine/anim/AnimController.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -172,6 +175,69 @@ Vec3 SampleKeys(const std::vector<AnimKey>& keys, float time, Vec3 rest) {
         return span > 0 ? Lerp(a.value, b.value, (time - a.time) / span) : b.value;
     }
     return keys.back().value;
+}
+
+void AnimTrack::Prepare() {
+    spans.assign(rotation.size(), {});
+    for (std::size_t k = 0; k < rotation.size(); ++k) {
+        spans[k].euler = rotation[k].value;
+        spans[k].rotation = Quat::Euler(rotation[k].value);
+    }
+    for (std::size_t k = 0; k + 1 < rotation.size(); ++k) {
+        const Vec3 d = rotation[k + 1].value - rotation[k].value;
+        const int changed = (d.x != 0) + (d.y != 0) + (d.z != 0);
+        const float turn = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+        // About one axis the two keys differ by a turn about a fixed axis, which a slerp
+        // spreads evenly, as the angles do; past 180 degrees a slerp would take the short way.
+        AnimRotationSpan& s = spans[k];
+        s.exact = changed <= 1 && turn < 179.0f;
+        if (!s.exact) continue;
+        float dot = Dot(s.rotation, spans[k + 1].rotation);
+        if (dot < 0) {  // same turn, other sign: keep the next key's sign as the slerp's
+            spans[k + 1].rotation = {-spans[k + 1].rotation.x, -spans[k + 1].rotation.y,
+                                     -spans[k + 1].rotation.z, -spans[k + 1].rotation.w};
+            dot = -dot;
+        }
+        s.theta = std::acos(std::min(dot, 1.0f));
+        const float sine = std::sin(s.theta);
+        s.invSinTheta = sine > 1e-4f ? 1.0f / sine : 0.0f;
+    }
+}
+
+void PrepareStates(std::vector<AnimState>& states) {
+    for (auto& s : states)
+        for (auto& t : s.tracks) t.Prepare();
+}
+
+Quat SampleRotation(const AnimTrack& track, float time) {
+    const std::vector<AnimKey>& keys = track.rotation;
+    if (keys.empty()) return {};
+    const bool ready = track.spans.size() == keys.size();
+    auto fresh = [&](std::size_t k) { return ready && track.spans[k].euler == keys[k].value; };
+    if (time <= keys.front().time)
+        return fresh(0) ? track.spans[0].rotation : Quat::Euler(keys.front().value);
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const AnimKey& b = keys[k];
+        if (time > b.time) continue;
+        const AnimKey& a = keys[k - 1];
+        const float span = b.time - a.time;
+        if (!(span > 0)) return fresh(k) ? track.spans[k].rotation : Quat::Euler(b.value);
+        const float t = (time - a.time) / span;
+        const AnimRotationSpan& s = track.spans[ready ? k - 1 : 0];
+        if (!fresh(k - 1) || !fresh(k) || !s.exact) return Quat::Euler(Lerp(a.value, b.value, t));
+        const Quat& qa = s.rotation;
+        const Quat& qb = track.spans[k].rotation;
+        // A key made ready before may have had its sign turned: the same rotation either way.
+        const float sign = Dot(qa, qb) < 0 ? -1.0f : 1.0f;
+        float wa = 1 - t, wb = t * sign;
+        if (s.invSinTheta > 0) {
+            wa = std::sin((1 - t) * s.theta) * s.invSinTheta;
+            wb = std::sin(t * s.theta) * s.invSinTheta * sign;
+        }
+        return Quat{qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb}
+            .Normalized();
+    }
+    return fresh(keys.size() - 1) ? track.spans.back().rotation : Quat::Euler(keys.back().value);
 }
 
 }  // namespace engine

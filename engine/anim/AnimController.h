@@ -26,13 +26,27 @@ struct AnimKey {
     void Describe(Fields& f);
 };
 
+// A rotation key made ready for playing: its quaternion, and for the span to the next key
+// whether a slerp gives the same turn as the angles' interpolation (one angle changes, by less
+// than 180 degrees), with that span's angle worked out once.
+struct AnimRotationSpan {
+    Vec3 euler;                  // the key's value when made ready: a changed key is noticed
+    Quat rotation;
+    float theta = 0;             // half the turn to the next key, radians
+    float invSinTheta = 0;       // 0: interpolate linearly (nearly no turn)
+    bool exact = false;
+};
+
 // Keys of one part's local position and rotation, interpolated linearly between keys and held
 // before the first and after the last. A part not keyed by a list keeps its rest value there.
 struct AnimTrack {
     std::string part;            // a name below the animator's object, or a path ("Body/Head")
     std::vector<AnimKey> position;
     std::vector<AnimKey> rotation;  // Euler degrees, interpolated as angles (a key may turn past 180)
+    std::vector<AnimRotationSpan> spans;  // not stored: made by Prepare, one per rotation key
     void Describe(Fields& f);
+    // Works out the rotation keys' quaternions once, so that playing needs no angle conversion.
+    void Prepare();
 };
 
 struct AnimState {
@@ -91,5 +105,12 @@ bool CheckLists(const AnimLists& lists, const std::string& defaultState, std::st
 
 // The value of a track's keys at `time` seconds; `rest` when there are no keys.
 Vec3 SampleKeys(const std::vector<AnimKey>& keys, float time, Vec3 rest);
+
+// The rotation of a track's rotation keys at `time` seconds (identity when there are none): the
+// same as Quat::Euler(SampleKeys(...)), from the prepared spans where they are still current.
+Quat SampleRotation(const AnimTrack& track, float time);
+
+// Prepares every track of the states (AnimTrack::Prepare).
+void PrepareStates(std::vector<AnimState>& states);
 
 }  // namespace engine

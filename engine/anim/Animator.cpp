@@ -90,6 +90,7 @@ bool Animator::Validate(std::string& field, std::string& error) const {
 }
 
 void Animator::OnCreate() {
+    PrepareStates(states);
     mLists = Lists();
     mShared = controller.desc ? controller.desc->states.size() : 0;
     // A controller's parameters join the animator's own, which hold the values played with.
@@ -105,6 +106,16 @@ void Animator::OnCreate() {
         for (auto& c : t->conditions) mConditionIds.push_back(ParameterId(c.parameter));
         mLinks.push_back(link);
     }
+    // Each state's transitions, any-state ones among them in list order: a frame looks only at
+    // those that can leave the current state.
+    mStateLinks.clear();
+    mFirstLink.assign(mLists.states.size() + 1, 0);
+    for (std::size_t i = 0; i < mLists.states.size(); ++i) {
+        mFirstLink[i] = mStateLinks.size();
+        for (std::size_t l = 0; l < mLinks.size(); ++l)
+            if (mLinks[l].from == kAnyState || mLinks[l].from == int(i)) mStateLinks.push_back(l);
+    }
+    mFirstLink[mLists.states.size()] = mStateLinks.size();
     mCurrent = -1;
     if (mLists.states.empty()) return;
     const std::string& fallback = controller.desc ? controller.desc->defaultState : defaultState;
@@ -261,7 +272,9 @@ void Animator::OnFrame() {
     if (!s->loop && stateTime > s->length) stateTime = s->length;
     if (FireEvents(*s, before, stateTime)) {
         // The first transition whose conditions hold; triggers it used are taken.
-        for (auto& t : mLinks) {
+        const int current = mCurrent;
+        for (std::size_t l = mFirstLink[current]; l < mFirstLink[current + 1]; ++l) {
+            const Link& t = mLinks[mStateLinks[l]];
             if (!Holds(t, *s)) continue;
             for (std::size_t c = 0; c < t.def->conditions.size(); ++c) {
                 const int id = mConditionIds[t.firstCondition + c];
@@ -289,7 +302,7 @@ void Animator::ApplyPose() {
             const AnimTrack& track = s->tracks[k];
             Part& p = mParts[index];
             if (!track.position.empty()) p.pose = SampleKeys(track.position, t, p.restPosition);
-            if (!track.rotation.empty()) p.poseRotation = Quat::Euler(SampleKeys(track.rotation, t, {}));
+            if (!track.rotation.empty()) p.poseRotation = SampleRotation(track, t);
         }
     }
     const float blend = mBlendSeconds > 0 ? Clamp01(mBlendTime / mBlendSeconds) : 1.0f;

@@ -75,6 +75,8 @@ private:
     std::size_t mShared = 0;                      // states of mLists that come from the controller
     std::vector<Link> mLinks;
     std::vector<int> mConditionIds;               // parameters of the links' conditions, in order
+    std::vector<std::size_t> mStateLinks;         // per state, in mFirstLink's ranges: its links
+    std::vector<std::size_t> mFirstLink;          // per state (and one past the last): its first entry
     std::vector<std::size_t> mFirstEvent;         // per state: its first entry in mEventCalls
     std::vector<std::vector<BoundCall>*> mEventCalls;
     std::vector<std::vector<BoundCall>> mSharedCalls;  // bindings for a controller's events

@@ -45,6 +45,7 @@ void Component::Adopt(Sequence::Handle h, std::string name) {
     // Begun while the frame's sequences are being advanced: it waits for the next frame's turn.
     if (GetWorld().TickingSequences()) r.notBeforeFrame = GetWorld().FrameCount() + 1;
     mSequences.push_back(std::move(r));
+    GetWorld().ListSequences(*this);
 }
 
 void Component::Schedule(Running& r, double base) {

@@ -118,7 +118,9 @@ private:
     bool mBegun = false;
     bool mLive = false;
     bool mRemoved = false;
+    bool mSequencesListed = false;  // in the world's list of components with sequences
     std::uint8_t mHooks = hook::kAll;
+    std::uint64_t mOrder = 0;       // place in the world's creation order
     std::vector<Running> mSequences;
 };
 

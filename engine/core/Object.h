@@ -20,6 +20,15 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
+private:
+    // Beside the transform: the passes over every object around a step read both.
+    bool mShownSelf = true;
+    bool mShown = false;     // shown in the hierarchy and part of the world
+    bool mInWorld = false;   // attached to the world (not a staged load)
+    bool mRemoved = false;
+    bool mKept = false;
+
+public:
     Object(World& world, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -113,11 +122,6 @@ private:
     Object* mParent = nullptr;
     std::vector<Object*> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;
-    bool mShownSelf = true;
-    bool mShown = false;     // shown in the hierarchy and part of the world
-    bool mInWorld = false;   // attached to the world (not a staged load)
-    bool mRemoved = false;
-    bool mKept = false;
 };
 
 }  // namespace engine

@@ -81,10 +81,23 @@ void World::Discard(Object& root) {
 }
 
 void World::Register(Component& c) {
+    c.mOrder = mNextOrder++;
     mComponents.push_back(&c);
     mUnbegun.push_back(&c);
     for (int h = 0; h < kHookLists; ++h)
         if (c.mHooks & (1u << h)) mHooked[h].push_back(&c);
+}
+
+void World::ListSequences(Component& c) {
+    if (mTickingSequences) {
+        mSequencedLater.push_back(&c);
+        return;
+    }
+    if (c.mSequencesListed) return;
+    c.mSequencesListed = true;
+    auto at = std::upper_bound(mSequenced.begin(), mSequenced.end(), c.mOrder,
+                               [](std::uint64_t order, Component* o) { return order < o->mOrder; });
+    mSequenced.insert(at, &c);
 }
 
 void World::Remove(Object& object, double delay) {
@@ -207,14 +220,18 @@ void World::Frame(double realFrameTime) {
 
     // 6. Timed sequences and delayed calls.
     mTickingSequences = true;
-    {
-        const std::size_t n = mComponents.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = mComponents[i];
-            if (c && !c->mSequences.empty()) c->TickSequences(mTime, mFrameCount);
-        }
+    for (std::size_t i = 0, n = mSequenced.size(); i < n; ++i) {
+        Component* c = mSequenced[i];
+        if (!c->mSequences.empty()) c->TickSequences(mTime, mFrameCount);
     }
     mTickingSequences = false;
+    std::erase_if(mSequenced, [](Component* c) {
+        if (!c->mSequences.empty()) return false;
+        c->mSequencesListed = false;
+        return true;
+    });
+    for (Component* c : mSequencedLater) ListSequences(*c);
+    mSequencedLater.clear();
 
     // 7. After-every-frame calls.
     each(mHooked[3], [](Component& c) { c.OnAfterFrame(); });
@@ -273,6 +290,8 @@ void World::Destroy(std::vector<Object*> roots) {
     auto removed = [](Component* c) { return c->mRemoved; };
     std::erase_if(mComponents, removed);
     std::erase_if(mUnbegun, removed);
+    std::erase_if(mSequenced, removed);
+    std::erase_if(mSequencedLater, removed);
     for (auto& list : mHooked) std::erase_if(list, removed);
     std::erase_if(mRemovals, [&](const PendingRemoval& r) {
         return std::any_of(doomed.begin(), doomed.end(), [&](Object* o) { return o->Id() == r.id; });

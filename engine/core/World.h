@@ -107,6 +107,8 @@ public:
     // The game time from which a wait begun now counts (the start of the current frame).
     double WaitBase() const { return mInFrame ? mFrameStart : mTime; }
     bool TickingSequences() const { return mTickingSequences; }
+    // Notes a component that has begun a sequence, so that a frame visits only those with one.
+    void ListSequences(Component& c);
 
     // --- scenes ---
     void SetBuildList(std::vector<std::string> scenes) { mBuildList = std::move(scenes); }
@@ -198,6 +200,10 @@ private:
     static constexpr int kHookLists = 4;
     std::vector<Component*> mHooked[kHookLists];
     std::vector<Component*> mUnbegun;
+    // Those with timed sequences, in creation order; those that begin their first while the
+    // sequences are being advanced join after.
+    std::vector<Component*> mSequenced, mSequencedLater;
+    std::uint64_t mNextOrder = 0;
     struct PendingRemoval { std::uint64_t id; double at; };
     std::vector<PendingRemoval> mRemovals;
 

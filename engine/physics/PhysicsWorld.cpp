@@ -41,6 +41,9 @@ RigidBody* RaycastHit::Body() const { return collider ? collider->AttachedRigidB
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dynamics.setForceUpdateAllAabbs(false);
+    // Pairs of the colliders moved in a step are found in one pass of their tree against the
+    // still ones, not one pass for each collider as it moves.
+    broadphase.m_deferedcollide = true;
     queryObject.setCollisionShape(&querySphere);
     slots.reserve(512);
     pairs.reserve(256);

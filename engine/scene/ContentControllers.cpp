@@ -71,7 +71,10 @@ bool ReadController(const std::string& file, const json& doc, AnimController& ou
     AnimLists lists;
     lists.Add(out.parameters, out.states, out.transitions);
     std::string where;
-    if (CheckLists(lists, out.defaultState, where, error)) return true;
+    if (CheckLists(lists, out.defaultState, where, error)) {
+        PrepareStates(out.states);
+        return true;
+    }
     error = file + ": " + where + ": " + error;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/flow/Names.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponIndex.h"
+#include "game/weapons/WeaponSwitcher.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void WeaponManager::Describe(engine::Fields& f) {
 }
 
 void WeaponManager::OnCreate() {
+    // A switcher beside it decides what is on show: the shop's choice does not count there.
+    if (GetObject().Get<WeaponSwitcher>()) return;
     engine::World& w = GetWorld();
     const int stored = w.HasPreferences() ? w.Prefs().GetInt(pref::kCurrentWeapon, 0) : 0;
     current_Weapon_Index = CheckedWeaponIndex(stored, weapons.size(), weaponModels.size(), kType, GetObject(),

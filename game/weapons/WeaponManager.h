@@ -9,9 +9,9 @@ class WeaponHandler;
 
 // The player's loadout: the one weapon chosen in the shop (the "CurrentWeapon" preference) is
 // shown, and the player's attack goes to its handler. A level that switches weapons in play puts
-// a switcher (WeaponSwitch, WeaponManagerFree) on the same object and leaves `weaponModels`
-// empty: the switcher shows its weapons and tells this manager which one is on show, so that the
-// attack always goes to the weapon in hand.
+// a switcher (WeaponSwitch, WeaponManagerFree) on the same object: the manager then reads no
+// preference and shows nothing, and the switcher shows its weapons and tells the manager which
+// one is on show, so that the attack always goes to the weapon in hand.
 class WeaponManager : public engine::Component {
 public:
     static constexpr const char* kType = "WeaponManager";

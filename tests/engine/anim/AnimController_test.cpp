@@ -143,3 +143,39 @@ TEST(AnimController, ParametersKeepTheirIndexWhoeverAsksFirst) {
     s.Frames(2);
     EXPECT_EQ(a->state, "Walk");
 }
+
+namespace {
+// How far apart two rotations are, as the largest difference of their components (either sign).
+float TurnBetween(engine::Quat a, engine::Quat b) {
+    if (engine::Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
+}
+}  // namespace
+
+// The prepared rotations play the same turn as the Euler angles interpolated, wherever a slerp
+// would part from them (several angles changing, a turn past 180) or a key changed since.
+TEST(AnimController, PreparedRotationsTurnAsTheAnglesDo) {
+    struct Case {
+        const char* what;
+        engine::Vec3 a, b;
+    } cases[] = {
+        {"one angle", {0, 0, 0}, {40, 0, 0}},
+        {"one angle, the others held", {10, 30, -20}, {-35, 30, -20}},
+        {"heading only", {5, -170, 0}, {5, 150, 0}},
+        {"two angles", {0, 0, 0}, {40, 60, 0}},
+        {"past 180", {0, 0, 0}, {0, 270, 0}},
+        {"no turn", {12, 12, 12}, {12, 12, 12}},
+    };
+    for (const Case& c : cases) {
+        engine::AnimTrack track;
+        track.rotation = {{0.5f, c.a}, {1.5f, c.b}, {2.0f, c.a}};
+        track.Prepare();
+        for (float t : {0.0f, 0.5f, 0.7f, 1.0f, 1.49f, 1.5f, 1.8f, 2.0f, 3.0f}) {
+            const engine::Quat want = engine::Quat::Euler(engine::SampleKeys(track.rotation, t, {}));
+            EXPECT_LT(TurnBetween(engine::SampleRotation(track, t), want), 1e-4f) << c.what << " at " << t;
+        }
+        track.rotation[1].value = {0, 90, 0};  // changed after it was prepared
+        const engine::Quat want = engine::Quat::Euler(engine::SampleKeys(track.rotation, 1.0f, {}));
+        EXPECT_LT(TurnBetween(engine::SampleRotation(track, 1.0f), want), 1e-4f) << c.what << ", changed";
+    }
+}

@@ -155,6 +155,26 @@ TEST(World, SequencesEndWithTheirObjectButNotWhenSwitchedOff) {
     }
 }
 
+// Sequences due in the same frame resume in the order their components were made, whichever
+// began first; one begun from inside another's turn waits for the next frame, then runs on.
+TEST(World, DueSequencesResumeInCreationOrder) {
+    SceneFixture s;
+    auto& first = s.Make<Probe>();
+    auto& second = s.Make<Probe>();
+    std::vector<std::string> order;
+    auto note = [&](Probe& p, std::string what) { p.CallLater("", 0.5, [&order, what] { order.push_back(what); }); };
+    note(second, "second");
+    note(first, "first");
+    // From inside first's turn, a sequence for a component that had none.
+    first.CallLater("", 1.0, [&] { note(second, "second, begun late"); });
+    s.Seconds(0.5);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    s.Seconds(0.9);
+    ASSERT_EQ(order.size(), 2u) << "begun in the frame of the turn: waits its own half second";
+    s.Seconds(0.2);
+    EXPECT_EQ(order.back(), "second, begun late");
+}
+
 TEST(World, DelayedCallsRunOnceUnlessCancelled) {
     SceneFixture s;
     auto& p = s.Make<Probe>();
