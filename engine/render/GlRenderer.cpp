@@ -20,6 +20,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine {
@@ -36,9 +37,6 @@ struct Environment {
     bool night = false;
 };
 
-// The day sky's grid over the view: cells of about 1.5 degrees, so that the gradient's bend at the
-// horizon stays within a shade.
-constexpr int kSkyColumns = 32, kSkyRows = 48;
 
 class GlRenderer final : public Renderer, public TextureLookup {
 public:
@@ -77,6 +75,7 @@ private:
     InstanceBuffer mInstances;
     DrawList mList;
     TargetCache mTargets;
+    SkyGrid mSkyGrid;
     std::vector<FxVertex> mFxVertices;
     std::vector<Camera*> mCameras;
     UiPainter mUi;
@@ -96,19 +95,13 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
           mFxProgram.Uniform("uFogDensity")};
 
     glGenVertexArrays(1, &mEmptyVao);
-    // The day sky's grid: corners numbered row by row, each shared by the cells around it.
-    std::vector<std::uint32_t> grid;
-    grid.reserve(std::size_t(kSkyColumns) * kSkyRows * 6);
-    for (std::uint32_t y = 0; y < std::uint32_t(kSkyRows); ++y)
-        for (std::uint32_t x = 0; x < std::uint32_t(kSkyColumns); ++x) {
-            const std::uint32_t at = y * (kSkyColumns + 1) + x, above = at + kSkyColumns + 1;
-            for (std::uint32_t i : {at, at + 1, above, above, at + 1, above + 1}) grid.push_back(i);
-        }
+    // The day sky's grid: its indices change with the view (SkyGrid), at most every fine cell.
     glGenVertexArrays(1, &mSkyVao);
     glGenBuffers(1, &mSkyIndices);
     glBindVertexArray(mSkyVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mSkyIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(SkyGrid::kColumns) * SkyGrid::kRows * 6 * sizeof(std::uint32_t)),
+                 nullptr, GL_STREAM_DRAW);
     glBindVertexArray(0);
     glGenVertexArrays(1, &mFxVao);
     glGenBuffers(1, &mFxVbo);
@@ -298,9 +291,12 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
-    glUniform2i(view(0).grid, kSkyColumns, kSkyRows);
+    glUniform2i(view(0).grid, SkyGrid::kColumns, SkyGrid::kRows);
+    mSkyGrid.Build({right, up, forward, t * aspect, t, env.top, env.fogColor, env.sunDir, env.sunColor});
+    const std::vector<std::uint32_t>& grid = mSkyGrid.Indices();
     glBindVertexArray(mSkyVao);
-    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_INT, nullptr);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(grid.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(mEmptyVao);
     // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
     const Vec3 toSun = env.sunDir * -1.0f;
