@@ -51,18 +51,19 @@ public:
 private:
     bool BuildLit(std::string& error);
     bool BuildSky(std::string& error);
-    void UseLit(int sides, const Mat4& viewProj, Vec3 eye, const Environment& env);
+    void UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Environment& env);
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
     void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
-    Program mLit[2], mFxProgram;     // lit: front faces only, both faces
+    // Lit, by index: + 1 faceted meshes (Mesh::flat), + 2 both faces lit.
+    Program mLit[4], mFxProgram;
     Program mSky[3];                 // by day, by night, the sun's disc
     struct {
         GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
-    } mL[2]{};
+    } mL[4]{};
     struct {
         GLint right, up, forward, tan, top, horizon, sunDir, sunColor, grid, centre, half;
     } mS[3]{};
@@ -121,20 +122,22 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
 }
 
 bool GlRenderer::BuildLit(std::string& error) {
-    for (int twoSided = 0; twoSided < 2; ++twoSided) {
-        const std::string head = std::string("#version 330 core\n#define TWO_SIDED ") + (twoSided ? "1" : "0");
+    const char* names[4] = {"lit", "lit, faceted", "lit, two-sided", "lit, faceted, two-sided"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string head = std::string("#version 330 core\n#define FLAT ") + (i & 1 ? "1" : "0") +
+                                 "\n#define TWO_SIDED " + (i & 2 ? "1" : "0") + "\n";
         const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
-        Program& p = mLit[twoSided];
-        if (!p.Build(vertex.c_str(), fragment.c_str(), twoSided ? "lit, two-sided" : "lit", error)) return false;
-        mL[twoSided] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
-                        p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
+        Program& p = mLit[i];
+        if (!p.Build(vertex.c_str(), fragment.c_str(), names[i], error)) return false;
+        mL[i] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
+                 p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
     }
     return true;
 }
 
-void GlRenderer::UseLit(int twoSided, const Mat4& viewProj, Vec3 eye, const Environment& env) {
-    const auto& u = mL[twoSided];
-    mLit[twoSided].Use();
+void GlRenderer::UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Environment& env) {
+    const auto& u = mL[variant];
+    mLit[variant].Use();
     SetMat4(u.viewProj, viewProj);
     SetVec3(u.sunDir, env.sunDir);
     SetColor3(u.sunColor, env.sunColor);
@@ -353,11 +356,22 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    UseLit(0, viewProj, eye, env);
+    // Faceted first corners lead their faces (Mesh::flat).
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
 
     const auto& batches = mList.Batches();
+    int variant = -1;
+    auto use = [&](const DrawBatch& b, int sides) {
+        const int want = (b.mesh->flat ? 1 : 0) + sides;
+        if (want == variant) return;
+        variant = want;
+        UseLit(want, viewProj, eye, env);
+    };
     std::size_t next = 0;
-    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) Submit(batches[next]);
+    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
+        use(batches[next], 0);
+        Submit(batches[next]);
+    }
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
     if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect, env);
@@ -367,8 +381,11 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    if (next < batches.size()) UseLit(1, viewProj, eye, env);
-    for (; next < batches.size(); ++next) Submit(batches[next]);
+    variant = -1;
+    for (; next < batches.size(); ++next) {
+        use(batches[next], 2);
+        Submit(batches[next]);
+    }
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
