@@ -245,10 +245,18 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     warm.Create("Sun").Add<engine::Light>().GetObject().localRotation = Quat::Euler(50, 30, 0);
     Sky& sky = warm.Create("Sky").Add<Sky>();
     Terrain& ground = warm.Create("Ground").Add<Terrain>();
-    ground.resolution = 9;
-    ground.size = 16;
+    // A level's size of ground and a crowd of shapes in front of the eye: the rasteriser's buffers
+    // grow to what a level needs now, not in its first frame.
+    ground.resolution = 129;
+    ground.size = 256;
     ground.waterLevel = 0;
     ground.Build();
+    eye.localPosition = {0, 2, 0};
+    for (int i = 0; i < 2000; ++i) {
+        Object& shape = warm.Create("Crowd");
+        shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
+        shape.Add<MeshRenderer>().mesh = "cube";
+    }
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");
         shape.localPosition = {alpha - 0.5f, 0, 4};
@@ -260,6 +268,13 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     for (bool night : {false, true}) {
         sky.night = night;
         Draw(warm, width, height);
+    }
+    // The library's meshes live for the run: on the GPU now, not when a level first shows them.
+    MeshLibrary& library = MeshLibrary::Get();
+    for (const std::string& name : library.Names()) {
+        const Mesh* mesh = library.Find(name);
+        mMeshes.For(*mesh);
+        for (const Mesh& lod : mesh->lods) mMeshes.For(lod);
     }
     glFinish();
 }
