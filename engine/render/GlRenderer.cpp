@@ -206,19 +206,26 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, mWidth, mHeight);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderScene& scene = world.GetRenderScene();
+    // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
+    OrderCameras(scene, mCameras);
+    // The screen's first camera clears it itself when it draws a sky over every pixel or clears
+    // to a colour; a second clear would cost a pass over the screen for nothing.
+    auto onScreen = std::find_if(mCameras.begin(), mCameras.end(), [](Camera* c) { return c->targetTexture.empty(); });
+    const bool covered = onScreen != mCameras.end() &&
+                         ((*onScreen)->clearFlags == CameraClear::Skybox || (*onScreen)->clearFlags == CameraClear::SolidColor);
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     const Environment env = Light(world);
-    RenderScene& scene = world.GetRenderScene();
     FrameRenderStats& stats = scene.Stats();
     stats.frame = world.FrameCount();
     stats.cameras.clear();
     stats.cameras.reserve(8);
     mMeshes.BeginFrame();
     for (Terrain* t : scene.Terrains()) mMeshes.KeepTerrain(t->GetObject().Id());
-    // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
-    OrderCameras(scene, mCameras);
     for (Camera* c : mCameras) {
         if (c->targetTexture.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
