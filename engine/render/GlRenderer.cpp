@@ -259,7 +259,9 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     ground.waterLevel = 0;
     ground.Build();
     eye.localPosition = {0, 2, 0};
-    for (int i = 0; i < 2000; ++i) {
+    // Only with the mesh there: each renderer would warn of a missing one.
+    const int crowd = MeshLibrary::Get().Find("cube") ? 2000 : 0;
+    for (int i = 0; i < crowd; ++i) {
         Object& shape = warm.Create("Crowd");
         shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
         shape.Add<MeshRenderer>().mesh = "cube";
