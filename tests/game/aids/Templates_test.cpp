@@ -23,12 +23,12 @@ const std::string kLevel = Scene({
       {"type": "CharacterController"}, {"type": "FirstPersonController", "m_GravityMultiplier": 2}],
       "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.8, 0],
         "components": [{"type": "Camera", "cullingMask": -4097}, {"type": "PlayerCast"}],
-        "children": [{"name": "Eyes", "tag": "Eyes", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.2}]}]},
+        "children": [{"name": "Eyes", "tag": "Eyes", "layer": 2, "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.2}]}]},
         {"template": "templates/aids/PlayerMapMark.json"}]})",
     R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "HUD", "components": [{"type": "UiRect", "stretch": true}], "children": [
         {"template": "templates/aids/Compass.json"}, {"template": "templates/aids/MiniMap.json"}]}]})",
-    R"({"template": "templates/aids/SecurityDesk.json", "position": [0, 0, -2], "rotation": [0, 180, 0]})",
+    R"({"template": "templates/aids/SecurityDesk.json", "position": [0, 0, -2]})",
     R"({"template": "templates/aids/NarrationPoint.json", "position": [10, 0, 0]})",
     R"({"template": "templates/aids/RevealPoint.json", "position": [-10, 0, 0]})",
     R"({"template": "templates/creatures/RaptorTarget.json", "position": [20, 0, 20]})",
@@ -59,6 +59,7 @@ TEST(AidTemplates, WorkTogetherInALevel) {
     s.world.Find("PLAYER")->SetPosition({0, 1.02f, 0});
     s.world.Find("PLAYER")->SetRotation(Quat::Euler(0, 180, 0));
     s.Frames(3);
+    EXPECT_GT(desk->crosshairToTarget, 0.5f) << "the crosshair is on the desk";
     EXPECT_LT(desk->crosshairToTarget, 2.5f);
     EXPECT_TRUE(desk->interactionButton->ShownSelf());
     EXPECT_EQ(desk->interactionText->text, "E / tap: use the cameras");
