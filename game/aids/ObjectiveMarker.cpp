@@ -11,6 +11,7 @@ namespace game {
 namespace {
 constexpr engine::Vec2 kImageSize{22, 22};         // UI pixels
 constexpr engine::Color kImageColor{0.95f, 0.25f, 0.15f, 1};
+constexpr const char* kMapMark = "MapMark";  // the creature's child that the mini map shows
 }  // namespace
 
 void ObjectiveMarker::Describe(engine::Fields& f) {
@@ -26,7 +27,10 @@ void ObjectiveMarker::OnEnabled() { Join(); }
 void ObjectiveMarker::OnBegin() { Join(); }
 
 void ObjectiveMarker::OnFrame() {
-    if (mCompass && CreatureDead()) Leave();
+    if (!mCompass || !CreatureDead()) return;
+    Leave();
+    // Its mark on the mini map goes too.
+    if (engine::Object* mark = GetObject().Child(kMapMark)) mark->SetShown(false);
 }
 
 void ObjectiveMarker::OnDisabled() { Leave(); }

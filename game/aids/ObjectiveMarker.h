@@ -15,8 +15,9 @@ class DinosaursController;
 
 // Shows its object on the scene's compass while it is shown and its creature lives. It joins the
 // compass when shown (or, if the compass came later, before its first frame) and leaves it when
-// hidden, removed or when the creature on its object or a parent dies. Without an `image` it
-// makes one, an `icon` sprite under the compass strip, and removes it with itself.
+// hidden, removed or when the creature on its object or a parent dies (then its "MapMark" child,
+// the mini map's mark, is hidden too). Without an `image` it makes one, an `icon` sprite under
+// the compass strip, and removes it with itself.
 class ObjectiveMarker : public engine::Component {
 public:
     static constexpr const char* kType = "ObjectiveMarker";

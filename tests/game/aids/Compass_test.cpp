@@ -23,7 +23,8 @@ constexpr const char* kCompass = R"({"name": "Compass", "components": [{"type": 
 
 std::string Target(const std::string& name, const std::string& position) {
     return R"({"name": ")" + name + R"(", "tag": "Dinosaur", "position": )" + position +
-           R"(, "components": [{"type": "DinosaursController", "health": 100}, {"type": "ObjectiveMarker"}]})";
+           R"(, "components": [{"type": "DinosaursController", "health": 100}, {"type": "ObjectiveMarker"}],
+              "children": [{"name": "MapMark"}]})";
 }
 
 struct Hud {
@@ -122,6 +123,8 @@ TEST(Compass, MarkerLeavesWhenItsCreatureDiesIsRemovedOrHidden) {
     s.Frames(1);
     EXPECT_EQ(h.compass->Markers().size(), 2u);
     EXPECT_FALSE(diesImage->Shown()) << "a dead target's mark goes from the strip";
+    EXPECT_FALSE(dies->Child("MapMark")->ShownSelf()) << "and from the map";
+    EXPECT_TRUE(s.world.Find("Hidden")->Child("MapMark")->ShownSelf());
 
     Object* hidden = s.world.Find("Hidden");
     hidden->SetShown(false);
