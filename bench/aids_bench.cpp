@@ -91,7 +91,9 @@ struct AidsStage {
     void Set(bool miniMap, bool deskView) {
         mapA->GetObject().SetShown(miniMap);
         mapB->GetObject().SetShown(false);
-        game::SwitchCameraOf(world->FindWithTag("MainCamera"), !deskView);
+        // As the desk does: the player's camera and weapon camera off while a security camera shows.
+        game::SwitchCameraOf(desk->fpsCamera ? desk->fpsCamera.get() : world->FindWithTag("MainCamera"), !deskView);
+        game::SwitchCameraOf(desk->fpsWpCamera ? desk->fpsWpCamera.get() : world->Find("WeaponCamera"), !deskView);
         desk->cctvCamera->SetShown(deskView);
         world->Frame(1.0 / 60.0);
     }
