@@ -230,6 +230,8 @@ void GlRenderer::Draw(World& world, int width, int height) {
         if (c->targetTexture.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             DrawCamera(world, *c, mWidth, mHeight, env);
+        } else if (!c->DueToDraw(world.FrameCount())) {
+            continue;  // its texture keeps the last picture
         } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
