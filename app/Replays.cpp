@@ -48,23 +48,6 @@ bool MakeReplayHeader(const fs::path& contentDir, const fs::path& dataDir, std::
     return engine::SnapshotDataFolder(dataDir, h.files, error);
 }
 
-bool CheckReplayVersions(const engine::LoadedReplay& replay, const fs::path& contentDir, bool force,
-                         std::string& error) {
-    const engine::ReplayHeader& h = replay.header;
-    if (h.gameVersion != SAURIA_VERSION && !force) {
-        error = "it was recorded by game version " + h.gameVersion + "; this is version " SAURIA_VERSION
-                " (--force plays it anyway)";
-        return false;
-    }
-    std::uint64_t content = engine::HashContentFolder(contentDir);
-    if (h.contentHash != content && !force) {
-        error = "it was recorded with content " + Hex(h.contentHash) + "; this content (" + contentDir.string() +
-                ") is " + Hex(content) + " (--force plays it anyway)";
-        return false;
-    }
-    return true;
-}
-
 TemporaryFolder::~TemporaryFolder() {
     if (mPath.empty()) return;
     std::error_code ec;
@@ -176,8 +159,10 @@ int PlayReplay(engine::World& world, Display* display, const engine::LoadedRepla
                      o.dumpFrame);
         status = 1;
     }
-    if (o.verify && status == 0)
-        std::printf("replay verified: %llu frames, %ld state hashes match\n",
-                    static_cast<unsigned long long>(decoder.Frames()), hashes);
+    if (o.verify && status == 0) {
+        hasher.Compute(world, mine);
+        std::printf("replay verified: %llu frames, %ld state hashes match; final state %s\n",
+                    static_cast<unsigned long long>(decoder.Frames()), hashes, Hex(mine.state).c_str());
+    }
     return status;
 }

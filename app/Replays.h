@@ -19,10 +19,6 @@ bool MakeReplayHeader(const std::filesystem::path& contentDir, const std::filesy
                       std::uint64_t hashEvery, const std::string& startScene, engine::ReplayHeader& header,
                       std::string& error);
 
-// Refuses a replay of another game or content version (naming both) unless `force`.
-bool CheckReplayVersions(const engine::LoadedReplay& replay, const std::filesystem::path& contentDir, bool force,
-                         std::string& error);
-
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TemporaryFolder {
 public:

@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sauria: refused: %s\n", error.c_str());
             return 1;
         }
-        if (!CheckReplayVersions(replay, opt.contentDir, opt.force, error)) {
+        if (!opt.force && !engine::CheckReplayVersions(replay.header, SAURIA_VERSION,
+                                                       engine::HashContentFolder(opt.contentDir), error)) {
             std::fprintf(stderr, "sauria: refused: %s: %s\n", opt.replay.c_str(), error.c_str());
             return 1;
         }

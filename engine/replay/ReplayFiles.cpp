@@ -1,6 +1,7 @@
 #include "engine/replay/ReplayFiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -86,6 +87,29 @@ bool RestoreDataFolder(const fs::path& folder, const std::vector<ReplayFile>& fi
             error = status.error;
             return false;
         }
+    }
+    return true;
+}
+
+namespace {
+std::string Hex(std::uint64_t v) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+}  // namespace
+
+bool CheckReplayVersions(const ReplayHeader& h, std::string_view gameVersion, std::uint64_t contentHash,
+                         std::string& error) {
+    if (h.gameVersion != gameVersion) {
+        error = "it was recorded by game version " + h.gameVersion + "; this is version " + std::string(gameVersion) +
+                " (--force plays it anyway)";
+        return false;
+    }
+    if (h.contentHash != contentHash) {
+        error = "it was recorded with content " + Hex(h.contentHash) + "; this content is " + Hex(contentHash) +
+                " (--force plays it anyway)";
+        return false;
     }
     return true;
 }

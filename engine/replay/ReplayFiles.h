@@ -20,6 +20,10 @@ bool SnapshotDataFolder(const std::filesystem::path& folder, std::vector<ReplayF
 // Makes the folder hold exactly `files` among those a snapshot takes (others of that kind go).
 bool RestoreDataFolder(const std::filesystem::path& folder, const std::vector<ReplayFile>& files, std::string& error);
 
+// Refuses a replay made by another game version or with other content, naming both.
+bool CheckReplayVersions(const ReplayHeader& header, std::string_view gameVersion, std::uint64_t contentHash,
+                         std::string& error);
+
 // A replay read and checked from end to end: the header, and the records from `recordsAt`.
 struct LoadedReplay {
     std::vector<std::uint8_t> bytes;
