@@ -39,8 +39,8 @@ bool ReadReplayHeader(ByteReader& in, ReplayHeader& h) {
     namespace L = replay_limits;
     for (char c : kReplayMagic) {
         std::uint8_t b;
-        std::size_t at = in.Offset();
-        if (!in.Byte(b)) return in.Fail("the file ends inside the magic: not a replay", at);
+        if (in.AtEnd()) return in.Fail("the file ends inside the magic: not a replay");
+        in.Byte(b);
         if (b != std::uint8_t(c)) return in.Fail("bad magic: not a replay", 0);
     }
     std::size_t at = in.Offset();

@@ -52,7 +52,7 @@ void ReplayRecorder::BeginFrame() {
 
 void ReplayRecorder::EndFrame() {
     if (!mRecording) return;
-    const std::uint64_t frame = std::uint64_t(mWorld.FrameCount());
+    const std::uint64_t frame = mEncoder.Frames();
     if (mHeader.hashEvery > 0 && frame % mHeader.hashEvery == 0) {
         mHasher.Compute(mWorld, mHashes);
         mEncoder.Hash(frame, mHashes);
