@@ -47,7 +47,8 @@ void ReplayRecorder::Command(std::string_view line) {
 void ReplayRecorder::BeginFrame() {
     if (!mRecording) return;
     mEncoder.Frame(mWorld.GetInput().Raw(), mWorld.RealFrameTime());
-    while (mSecondStarts.size() <= std::size_t(mWorld.RealTime())) mSecondStarts.push_back(mEncoder.Frames() - 1);
+    mSeconds += mWorld.RealFrameTime();
+    while (mSecondStarts.size() <= std::size_t(mSeconds)) mSecondStarts.push_back(mEncoder.Frames() - 1);
 }
 
 void ReplayRecorder::EndFrame() {
@@ -70,7 +71,7 @@ void ReplayRecorder::EndFrame() {
 
 bool ReplayRecorder::SaveLast(double seconds, const std::filesystem::path& file, std::string& error) const {
     ReplayHeader header = mHeader;
-    const double from = mWorld.RealTime() - seconds;
+    const double from = mSeconds - seconds;
     header.watchFrom = 0;
     if (from > 0 && !mSecondStarts.empty())
         header.watchFrom = mSecondStarts[std::min(mSecondStarts.size() - 1, std::size_t(std::ceil(from)))];

@@ -48,7 +48,8 @@ private:
     std::size_t mWritten = 0;
     StateHasher mHasher;
     StateHashes mHashes;
-    // The frames played when each whole second of real time began.
+    double mSeconds = 0;  // real time recorded
+    // The frames played when each whole second of it began.
     std::vector<std::uint64_t> mSecondStarts;
 };
 
