@@ -1,8 +1,9 @@
 #include "engine/replay/ReplayCodec.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Script.h"
+#include "engine/scene/StateCommands.h"
 
 namespace engine {
 
@@ -193,7 +194,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                 std::string line;
                 if (!mIn.Text(line, replay_limits::kCommand, "a command")) return Item::Error;
                 std::size_t space = line.find(' ');
-                if (!Script::IsStateCommand(std::string_view(line).substr(0, space)) ||
+                if (!IsStateCommand(std::string_view(line).substr(0, space)) ||
                     line.find('\n') != std::string::npos)
                     return fail("a command that a replay does not run: \"" + line.substr(0, 40) + "\"");
                 mCommands.push_back(std::move(line));

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/replay/ReplayCodec.h"
-#include "engine/replay/StateHash.h"
+#include "engine/replay/Hash.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
@@ -118,7 +118,8 @@ bool ParseReplay(std::vector<std::uint8_t> bytes, LoadedReplay& out, bool allowC
     out = {};
     out.bytes = std::move(bytes);
     ByteReader in(out.bytes.data(), out.bytes.size());
-    if (!ReadReplayHeader(in, out.header)) {
+    std::size_t watchFromAt = 0;
+    if (!ReadReplayHeader(in, out.header, &watchFromAt)) {
         error = "at byte " + std::to_string(in.ErrorOffset()) + ": " + in.Error();
         return false;
     }
@@ -139,7 +140,7 @@ bool ParseReplay(std::vector<std::uint8_t> bytes, LoadedReplay& out, bool allowC
     }
     out.frames = d.Frames();
     if (out.header.watchFrom > out.frames) {
-        error = "the watch-from frame " + std::to_string(out.header.watchFrom) + " is past the last frame (" +
+        error = "at byte " + std::to_string(watchFromAt) + ": the watch-from frame " + std::to_string(out.header.watchFrom) + " is past the last frame (" +
                 std::to_string(out.frames) + ")";
         return false;
     }

@@ -35,7 +35,7 @@ void WriteReplayHeader(const ReplayHeader& h, std::vector<std::uint8_t>& out) {
     }
 }
 
-bool ReadReplayHeader(ByteReader& in, ReplayHeader& h) {
+bool ReadReplayHeader(ByteReader& in, ReplayHeader& h, std::size_t* watchFromAt) {
     namespace L = replay_limits;
     for (char c : kReplayMagic) {
         std::uint8_t b;
@@ -64,6 +64,7 @@ bool ReadReplayHeader(ByteReader& in, ReplayHeader& h) {
             return in.Fail(std::string(what) + " is out of range", at);
     }
     if (!in.Varint(h.hashEvery, L::kHashEvery, "the hash interval")) return false;
+    if (watchFromAt) *watchFromAt = in.Offset();
     if (!in.Varint(h.watchFrom, L::kFrames, "the watch-from frame")) return false;
     if (!in.Text(h.startScene, L::kSceneName, "the starting scene")) return false;
     std::uint64_t files;

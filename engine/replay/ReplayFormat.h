@@ -86,7 +86,8 @@ struct ReplayHeader {
 
 void WriteReplayHeader(const ReplayHeader& header, std::vector<std::uint8_t>& out);
 // Reads the header; false with the reader's error and offset when it is refused.
-bool ReadReplayHeader(ByteReader& in, ReplayHeader& header);
+// `watchFromAt`, if given, gets where the watch-from frame lies (checked against the frames later).
+bool ReadReplayHeader(ByteReader& in, ReplayHeader& header, std::size_t* watchFromAt = nullptr);
 // A name a replay may give a data file: letters, digits, '.', '-' and '_', not starting with '.'.
 bool IsPlainFileName(std::string_view name);
 

@@ -11,20 +11,6 @@
 
 namespace engine {
 
-std::uint64_t HashBytes(std::uint64_t h, const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    h = HashMix(h, size);
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = HashMix(h, w);
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, p + i, size - i);
-    return HashMix(h, tail);
-}
-
 namespace {
 
 std::uint64_t Mix(std::uint64_t h, std::string_view s) { return HashBytes(h, s.data(), s.size()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/replay/Hash.h"
 #include "engine/replay/ReplayCodec.h"
 
 namespace engine {
@@ -30,14 +31,5 @@ private:
     std::vector<RecordTable> mRecords;
 };
 
-// 64-bit mixing of words and bytes (not for security: a change detector).
-inline std::uint64_t HashMix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return h;
-}
-std::uint64_t HashBytes(std::uint64_t h, const void* data, std::size_t size);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/Inspect.h"
+#include "engine/scene/StateCommands.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Ui.h"
 
@@ -104,12 +105,6 @@ bool Script::Load(const std::string& file, std::string& error) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return Parse(ss.str(), file, error);
-}
-
-bool Script::IsStateCommand(std::string_view command) {
-    for (std::string_view name : {"call", "pref", "set", "remove", "load", "navdebug"})
-        if (command == name) return true;
-    return false;
 }
 
 bool Script::RunStateCommand(Host& host, std::string_view line, std::string& error) {

@@ -34,8 +34,6 @@ public:
     // Runs one line that changes the game outside input (see OnStateCommand); false and why
     // for any other command or a failure.
     static bool RunStateCommand(Host& host, std::string_view line, std::string& error);
-    // Whether the command (its first word) is one of those.
-    static bool IsStateCommand(std::string_view command);
     bool Ended() const { return mEnded; }
     // Told of each command that changes the game other than through input (call, pref, set,
     // remove, load, navdebug), as one line, before it runs: a replay records them.
