@@ -25,6 +25,8 @@
 #include "game/flow/SaveManager.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
+#include "game/flow/Turntable.h"
+#include "game/flow/WeaponsSelection.h"
 #include "game/player/DisableRenderer.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
@@ -40,9 +42,22 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/ArrowBowScript.h"
 #include "game/weapons/AttackScript.h"
+#include "game/weapons/BowLauncher.h"
+#include "game/weapons/BulletShell.h"
+#include "game/weapons/LineFade.h"
+#include "game/weapons/PlayerAxeWooshSound.h"
+#include "game/weapons/WeaponAnimation.h"
+#include "game/weapons/WeaponSway.h"
 #include "game/weapons/MeleeAttack.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/PlayerAttack.h"
+#include "game/weapons/SelectedWeapon.h"
+#include "game/weapons/WeaponHandler.h"
+#include "game/weapons/WeaponManager.h"
+#include "game/weapons/WeaponManagerFree.h"
+#include "game/weapons/WeaponSwitch.h"
 
 namespace game {
 
@@ -72,11 +87,28 @@ void RegisterGame() {
     r.Add<HealthScript>();
     r.Add<AttackScript>();
     r.Add<MeleeAttack>();
+    // The weapons in hand.
+    r.Add<WeaponHandler>();
+    r.Add<PlayerAttack>();
+    r.Add<WeaponManager>();
+    r.Add<WeaponManagerFree>();
+    r.Add<WeaponSwitch>();
+    r.Add<SelectedWeapon>();
+    r.Add<BowLauncher>();
+    // Weapon effects.
+    r.Add<ArrowBowScript>();
+    r.Add<BulletShell>();
+    r.Add<LineFade>();
+    r.Add<WeaponSway>();
+    r.Add<WeaponAnimation>();
+    r.Add<PlayerAxeWooshSound>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
     r.Add<MoneyCounter>();
     r.Add<MoneyAdd>();
+    r.Add<WeaponsSelection>();
+    r.Add<Turntable>();
     r.Add<GameTimer>();
     r.Add<ScoreScriptDay>();
     r.Add<ScoreScriptNight>();
@@ -111,6 +143,15 @@ void RegisterGame() {
     s.Add("ScoreScriptNight.HighScoreNightHunt", ScoreScriptNight::HighScoreNightHunt, 0);
     s.Add("ScoreScript.scoreValueDay", ScoreScript::scoreValueDay, 0);
     s.Add("PlayerSprint.stamina_Value", PlayerSprint::stamina_Value, 100.0f);
+    // The weapons' shared values.
+    s.Add("WeaponHandler.damagestatic", WeaponHandler::damagestatic, 20.0f);
+    s.Add("WeaponHandler.isScopedstatic", WeaponHandler::isScopedstatic, false);
+    s.Add("WeaponHandler.shootPoint", WeaponHandler::shootPoint, engine::Ref<engine::Object>());
+    s.Add("WeaponHandler.static_currentBullet", WeaponHandler::static_currentBullet, 0);
+    s.Add("WeaponHandler.static_bulletPerMag", WeaponHandler::static_bulletPerMag, 0);
+    s.Add("WeaponHandler.static_bulletRemaining", WeaponHandler::static_bulletRemaining, 0);
+    s.Add("WeaponHandler.is_Reloading", WeaponHandler::is_Reloading, false);
+    s.Add("PlayerAttack.hit", PlayerAttack::hit, ShotHit());
     s.Add("AnimalsManager.instance", AnimalsManager::instance, engine::Ref<AnimalsManager>());
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());

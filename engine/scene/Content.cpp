@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ContentImpl.h"
 #include "engine/scene/Copy.h"
 
@@ -308,12 +309,21 @@ bool Content::Open(std::string& error) {
         if (!s.is_string()) { error = buildFile + ": scene names must be texts"; return false; }
         mBuildList.push_back(s.get<std::string>());
     }
+    mQueriesHitTriggers = true;
+    if (doc.contains("queriesHitTriggers")) {
+        if (!doc["queriesHitTriggers"].is_boolean()) {
+            error = buildFile + ": queriesHitTriggers: expected true or false";
+            return false;
+        }
+        mQueriesHitTriggers = doc["queriesHitTriggers"].get<bool>();
+    }
 
     return OpenSounds(error) && OpenMeshes(error);
 }
 
 void Content::Attach(World& world) {
     world.SetBuildList(mBuildList);
+    world.Physics().queriesHitTriggers = mQueriesHitTriggers;
     world.SetSceneBuilder([this](World& w, const std::string& name, std::vector<Object*>& roots, std::string& error) {
         return BuildScene(w, name, roots, error);
     });

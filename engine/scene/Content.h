@@ -46,6 +46,7 @@ private:
     bool OpenMeshes(std::string& error);
     std::filesystem::path mFolder;
     std::vector<std::string> mBuildList;
+    bool mQueriesHitTriggers = true;  // the game's own physics setting, from build.json
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
     std::map<std::string, std::shared_ptr<const AnimController>> mControllers;
     std::vector<std::string> mLoading;  // templates being checked, outermost first

@@ -81,6 +81,18 @@ void SaveManager::Load() {
                 (aside.ok ? ", the file is kept as " + aside.value.string() : ", and it cannot be kept aside: " + aside.error));
 }
 
+bool SaveManager::OwnsWeapon(int index) const {
+    if (index == 0) return true;
+    return index > 0 && std::size_t(index) < weaponsUnlocked.size() && weaponsUnlocked[std::size_t(index)];
+}
+
+void SaveManager::UnlockWeapon(int index, int weaponCount) {
+    if (index < 0 || index >= weaponCount) return;
+    if (weaponsUnlocked.size() < std::size_t(weaponCount)) weaponsUnlocked.resize(std::size_t(weaponCount), false);
+    weaponsUnlocked[0] = true;
+    weaponsUnlocked[std::size_t(index)] = true;
+}
+
 engine::Status SaveManager::Save() {
     PlayerData_Storage data{currentWeapon, selectedWeapon, money, weaponsUnlocked};
     const std::string path = FilePath();

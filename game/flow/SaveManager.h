@@ -35,6 +35,16 @@ public:
 
     // The weapons owned from the start: weapon 0 of six.
     static std::vector<bool> DefaultWeapons() { return {true, false, false, false, false, false}; }
+
+    // The file is the user's to edit, so its weapon list may be shorter than the shop's: a
+    // weapon past its end is not owned, and weapon 0 is owned whatever the list says.
+    bool OwnsWeapon(int index) const;
+    // Marks weapon `index` of `weaponCount` owned, first growing the list to that many entries so
+    // that the file holds one for every weapon. An index outside the weapons changes nothing.
+    void UnlockWeapon(int index, int weaponCount);
+    // A stored weapon index as a list of `weaponCount` weapons reads it: one outside the list
+    // (negative, or from a file written for more weapons) reads as 0.
+    static int WeaponIndex(int stored, int weaponCount) { return stored >= 0 && stored < weaponCount ? stored : 0; }
     // The library name the file records for PlayerData_Storage.
     static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 

@@ -3,6 +3,7 @@
 //   size W H                              the picture's size
 //   varied X Y W H                        not blank: many colours, light and dark
 //   near X Y W H #rrggbb TOL SHARE        at least SHARE of the pixels within TOL (0..255) of the colour
+//   apart X Y W H #rrggbb TOL SHARE       at least SHARE of the pixels farther than TOL from it (something drawn over a background)
 //   sky X Y W H SHARE                     at least SHARE of the pixels sky-like (blue above green above red)
 //   ground X Y W H SHARE                  at least SHARE of the pixels ground-like (more green than blue)
 //   hue X Y W H NAME SHARE                at least SHARE of the pixels clearly red, green, blue, yellow or magenta
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
                 }
             std::snprintf(buf, sizeof buf, "%zu colours, lightness %d..%d", colours.size(), lo, hi);
             if (colours.size() < 32 || hi - lo < 64) fail(std::string("looks blank: ") + buf);
-        } else if (cmd == "near") {
+        } else if (cmd == "near" || cmd == "apart") {
             std::string hex;
             int tol = 0;
             double want = 0;
@@ -99,10 +100,11 @@ int main(int argc, char** argv) {
             unsigned rgb = 0;
             if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) { fail("bad colour"); continue; }
             int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), bl = int(rgb & 255);
+            const bool near = cmd == "near";
             double got = Share(pic, b, [&](const std::uint8_t* p) {
-                return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - bl) <= tol;
+                return near == (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - bl) <= tol);
             });
-            std::snprintf(buf, sizeof buf, "%.3f of the pixels match, wanted %.3f", got, want);
+            std::snprintf(buf, sizeof buf, "%.3f of the pixels %s, wanted %.3f", got, near ? "match" : "differ", want);
             if (got < want) fail(buf);
         } else if (cmd == "sky" || cmd == "ground") {
             double want = 0;

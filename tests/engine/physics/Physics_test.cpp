@@ -116,10 +116,12 @@ TEST(Physics, SphereCastAndOverlapSkipWhatTheyStartInsideAndKeepJoinOrder) {
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3);
 
-    struct Case { std::uint32_t mask; QueryTriggers triggers; std::vector<std::string> expected; };
-    for (const Case& c : {Case{kAllLayers, QueryTriggers::UseGlobal, {"Ground", "Zone", "Hidden"}},
-                          Case{kAllLayers, QueryTriggers::Ignore, {"Ground", "Hidden"}},
-                          Case{kDefaultRaycastLayers, QueryTriggers::Collide, {"Ground", "Zone"}}}) {
+    struct Case { bool global; std::uint32_t mask; QueryTriggers triggers; std::vector<std::string> expected; };
+    for (const Case& c : {Case{true, kAllLayers, QueryTriggers::UseGlobal, {"Ground", "Zone", "Hidden"}},
+                          Case{false, kAllLayers, QueryTriggers::UseGlobal, {"Ground", "Hidden"}},
+                          Case{true, kAllLayers, QueryTriggers::Ignore, {"Ground", "Hidden"}},
+                          Case{false, kDefaultRaycastLayers, QueryTriggers::Collide, {"Ground", "Zone"}}}) {
+        physics.queriesHitTriggers = c.global;
         std::vector<Collider*> found;
         physics.OverlapSphere({0, 0.5f, 2.5f}, 1.2f, found, c.mask, c.triggers);
         std::vector<std::string> names;

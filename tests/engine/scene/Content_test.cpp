@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "TestFiles.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Dump.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/LevelManager.h"
@@ -164,6 +165,7 @@ TEST(Content, BuildsNestingUpToTheLimits) {
 TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
     SceneFixture s;
     ASSERT_FALSE(s.content.BuildList().empty());
+    EXPECT_FALSE(s.world.Physics().queriesHitTriggers) << "shots and looks pass through trigger volumes";
     for (const std::string& name : s.content.BuildList()) {
         std::vector<engine::Object*> roots;
         std::string error;
@@ -307,4 +309,13 @@ TEST(Content, RefusesBadSoundRecipesWhole) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(engine::ClipLibrary::Get().Find("fine_before"), nullptr) << c.sound;
     }
+}
+
+TEST(Content, BuildSettingsMustBeOfTheirKind) {
+    TempDir dir;
+    WriteText(dir.Path() / "build.json", R"({"queriesHitTriggers": "no", "scenes": ["S"]})");
+    engine::Content content(dir.Path());
+    std::string error;
+    EXPECT_FALSE(content.Open(error));
+    EXPECT_NE(error.find("build.json: queriesHitTriggers: expected true or false"), std::string::npos) << error;
 }

@@ -177,3 +177,28 @@ TEST(SaveManager, TheWeaponsReadAndWriteThroughScriptPathsAndTheDump) {
     dump.erase(std::remove_if(dump.begin(), dump.end(), [](char c) { return std::isspace(c); }), dump.end());
     EXPECT_NE(dump.find(R"("weaponsUnlocked":[true,false,false,false,true,false])"), std::string::npos);
 }
+
+TEST(SaveManager, TheWeaponListIsReadAndGrownSafely) {
+    struct Case { std::vector<bool> stored; int index, weaponCount; std::vector<bool> after; };
+    const Case cases[] = {
+        {{}, 3, 6, {true, false, false, true, false, false}},
+        {{true, true}, 1, 6, {true, true, false, false, false, false}},   // grows though already owned
+        {{true}, 2, 2, {true}},                                          // outside the weapons: nothing
+        {{true, false, false, false, false, false, false, true}, 2, 6,    // longer lists keep their length
+         {true, false, true, false, false, false, false, true}},
+        {{false, true}, -1, 6, {false, true}},                            // a negative index changes nothing
+    };
+    for (const Case& c : cases) {
+        SceneFixture s;
+        SaveManager& store = MakeStore(s);
+        store.weaponsUnlocked = c.stored;
+        EXPECT_TRUE(store.OwnsWeapon(0));
+        EXPECT_FALSE(store.OwnsWeapon(-1));
+        EXPECT_FALSE(store.OwnsWeapon(std::max(int(c.stored.size()), 1)));  // past the end
+        store.UnlockWeapon(c.index, c.weaponCount);
+        EXPECT_EQ(store.weaponsUnlocked, c.after) << "index " << c.index;
+        if (c.index >= 0 && c.index < c.weaponCount) {
+            EXPECT_TRUE(store.OwnsWeapon(c.index));
+        }
+    }
+}

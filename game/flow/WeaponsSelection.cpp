@@ -1,0 +1,180 @@
+#include "game/flow/WeaponsSelection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "game/flow/MoneyManager.h"
+#include "game/flow/Names.h"
+#include "game/flow/NumberText.h"
+#include "game/flow/SaveManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kPurchased = "PURCHASED";
+constexpr const char* kAlreadyUsed = "ALREADY USED";
+constexpr const char* kPricePrefix = "PRICE : $";
+
+void ShowButton(engine::Button* button, bool shown) {
+    if (button) button->GetObject().SetShown(shown);
+}
+
+void SetText(engine::Text* text, const char* value) {
+    if (text) text->text.assign(value);
+}
+
+}  // namespace
+
+void WeaponsSelection::Describe(engine::Fields& f) {
+    f.Designer("previousButton", previousButton);
+    f.Designer("nextButton", nextButton);
+    f.Designer("use", use);
+    f.Designer("buy", buy);
+    f.Designer("priceText", priceText);
+    f.Designer("nameText", nameText);
+    f.Designer("weaponNames", weaponNames);
+    f.Designer("weaponPrices", weaponPrices);
+    f.Designer("purchase", purchase);
+    f.RunTime("currentWeapon", currentWeapon);
+    f.RunTime("selectedWeapon", selectedWeapon);
+    f.RunTime("source", source);
+    f.Operation<int>("ChangeWeapon", &WeaponsSelection::ChangeWeapon);
+    f.Operation("BuyWeapon", &WeaponsSelection::BuyWeapon);
+    f.Operation("SelectedWeapon", &WeaponsSelection::SelectedWeapon);
+}
+
+void WeaponsSelection::OnBegin() {
+    source = GetObject().Get<engine::AudioSource>();
+    CheckLists();
+    if (SaveManager* store = SaveManager::instance.get()) {
+        currentWeapon = StoredIndex(store->currentWeapon, "currentWeapon");
+        selectedWeapon = StoredIndex(store->selectedWeapon, "selectedWeapon");
+    }
+    // Opens on the weapon that was on show when the shop was last left.
+    SelectWeapon(selectedWeapon);
+    SelectWeapon(currentWeapon);
+}
+
+void WeaponsSelection::OnFrame() {
+    if (!buy || !buy->GetObject().Shown()) return;
+    const int* price = PriceOf(currentWeapon);
+    buy->interactable = price && MoneyManager::totalMoneys >= *price;
+}
+
+void WeaponsSelection::ChangeWeapon(int change) {
+    const int count = WeaponCount();
+    if (count == 0) return;
+    // Any step past an end lands on the other end, not a remainder further on.
+    const int64_t next = int64_t{currentWeapon} + change;
+    currentWeapon = next > count - 1 ? 0 : next < 0 ? count - 1 : int(next);
+    if (SaveManager* store = SaveManager::instance.get()) {
+        store->currentWeapon = currentWeapon;
+        store->Save();
+    }
+    SelectWeapon(currentWeapon);
+}
+
+void WeaponsSelection::BuyWeapon() {
+    const int* price = PriceOf(currentWeapon);
+    if (!price || currentWeapon >= WeaponCount()) return;
+    engine::Preferences& prefs = GetWorld().Prefs();
+    const int64_t left = int64_t{MoneyManager::totalMoneys} - *price;
+    MoneyManager::totalMoneys = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    prefs.SetInt(pref::kMoneys, MoneyManager::totalMoneys);
+    MoneyManager::totalMoneys = prefs.GetInt(pref::kMoneys, 0);
+    if (SaveManager* store = SaveManager::instance.get()) {
+        store->UnlockWeapon(currentWeapon, WeaponCount());
+        store->Save();
+    }
+    Play();
+    UpdateUI();
+}
+
+void WeaponsSelection::SelectedWeapon() {
+    selectedWeapon = currentWeapon;
+    if (SaveManager* store = SaveManager::instance.get()) {
+        store->selectedWeapon = selectedWeapon;
+        store->Save();
+    }
+    GetWorld().Prefs().SetInt(pref::kCurrentWeapon, selectedWeapon);
+    SelectWeapon(selectedWeapon);
+    Play();
+}
+
+void WeaponsSelection::SelectWeapon(int index) {
+    const auto& models = GetObject().Children();
+    for (std::size_t i = 0; i < models.size(); ++i) models[i]->SetShown(int(i) == index);
+    const std::string* name = NameOf(currentWeapon);
+    if (nameText) nameText->text.assign(name ? *name : std::string());
+    UpdateUI();
+}
+
+void WeaponsSelection::UpdateUI() {
+    const SaveManager* store = SaveManager::instance.get();
+    const bool owned = store ? store->OwnsWeapon(currentWeapon) : currentWeapon == 0;
+    if (owned) {
+        ShowButton(use, true);
+        ShowButton(buy, false);
+        SetText(priceText, kPurchased);
+    } else {
+        const int* price = PriceOf(currentWeapon);
+        ShowButton(use, false);
+        ShowButton(buy, price != nullptr);
+        if (price) SetNumberText(priceText, kPricePrefix, *price);
+        else SetText(priceText, "");
+        const std::string* name = NameOf(currentWeapon);
+        if (nameText) nameText->text.assign(name ? *name : std::string());
+    }
+    if (currentWeapon == selectedWeapon) {
+        ShowButton(use, false);
+        ShowButton(buy, false);
+        SetText(priceText, kAlreadyUsed);
+    }
+}
+
+int WeaponsSelection::WeaponCount() const { return int(GetObject().Children().size()); }
+
+const std::string* WeaponsSelection::NameOf(int index) const {
+    return index >= 0 && std::size_t(index) < weaponNames.size() ? &weaponNames[std::size_t(index)] : nullptr;
+}
+
+const int* WeaponsSelection::PriceOf(int index) const {
+    return index >= 0 && std::size_t(index) < weaponPrices.size() ? &weaponPrices[std::size_t(index)] : nullptr;
+}
+
+int WeaponsSelection::StoredIndex(int stored, const char* member) const {
+    const int count = WeaponCount();
+    const int index = SaveManager::WeaponIndex(stored, count);
+    if (index != stored)
+        engine::Log("shop " + GetObject().Path() + ": the player data's " + member + " " + std::to_string(stored) +
+                    " is not one of its " + std::to_string(count) + " weapons; it reads as weapon 0");
+    return index;
+}
+
+void WeaponsSelection::CheckLists() const {
+    const std::size_t count = GetObject().Children().size();
+    const std::string where = "shop " + GetObject().Path() + ": ";
+    if (count == 0) engine::Log(where + "has no weapon models (its children)");
+    auto check = [&](std::size_t entries, const char* field, const char* consequence) {
+        if (entries >= count) return;
+        const std::string first = std::to_string(entries), last = std::to_string(count - 1);
+        engine::Log(where + field + " has " + first + " entries for " + std::to_string(count) + " weapon models; weapon" +
+                    (entries + 1 == count ? " " + last + " is " : "s " + first + " to " + last + " are ") + consequence);
+    };
+    check(weaponNames.size(), "weaponNames", "shown nameless");
+    check(weaponPrices.size(), "weaponPrices", "not for sale");
+}
+
+void WeaponsSelection::Play() {
+    if (source && purchase) source->PlayOneShot(purchase);
+}
+
+}  // namespace game

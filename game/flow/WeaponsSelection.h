@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+// The weapon shop: the weapon models are this object's children, in weapon order, one shown at a
+// time. Browsing, buying and choosing are kept in the player data at once; buying spends the
+// money total ("Moneys") and choosing writes "CurrentWeapon" for the levels.
+class WeaponsSelection : public engine::Component {
+public:
+    static constexpr const char* kType = "WeaponsSelection";
+    std::string_view TypeName() const override { return kType; }
+    void Describe(engine::Fields& f) override;
+    void OnBegin() override;
+    void OnFrame() override;
+
+    // Browses by `change` weapons; past either end it wraps to the other.
+    void ChangeWeapon(int change);
+    // Buys the browsed weapon; the buy button, enabled only while the money suffices, is the check.
+    void BuyWeapon();
+    // Makes the browsed weapon the one taken into play.
+    void SelectedWeapon();
+
+    engine::Ref<engine::Button> previousButton;
+    engine::Ref<engine::Button> nextButton;
+    engine::Ref<engine::Button> use;
+    engine::Ref<engine::Button> buy;
+    engine::Ref<engine::Text> priceText;
+    engine::Ref<engine::Text> nameText;
+    std::vector<std::string> weaponNames;   // by weapon index
+    std::vector<int> weaponPrices;          // money units, by weapon index
+    int currentWeapon = 0;                  // run time: the weapon on show
+    int selectedWeapon = 0;                 // run time: the weapon chosen for play
+    const engine::AudioClip* purchase = nullptr;
+    engine::Ref<engine::AudioSource> source;  // run time: the one on this object
+
+private:
+    void SelectWeapon(int index);
+    void UpdateUI();
+    int WeaponCount() const;
+    // Null past the end of a list shorter than the models: that weapon is nameless or not for sale.
+    const std::string* NameOf(int index) const;
+    const int* PriceOf(int index) const;
+    int StoredIndex(int stored, const char* member) const;
+    void CheckLists() const;
+    void Play();
+};
+
+}  // namespace game

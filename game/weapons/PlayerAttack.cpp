@@ -1,0 +1,279 @@
+#include "game/weapons/PlayerAttack.h"
+
+#include <cmath>
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "game/creatures/AnimalsController.h"
+#include "game/creatures/DinosaursController.h"
+#include "game/flow/Names.h"
+#include "game/flow/Refs.h"
+#include "game/weapons/WeaponHandler.h"
+#include "game/weapons/WeaponManager.h"
+
+namespace game {
+
+ShotHit PlayerAttack::hit;
+
+namespace {
+
+constexpr double kFirePause = 2;         // seconds of game time between shots
+constexpr double kAimInWait = 0.3;       // seconds before the view narrows
+constexpr double kAimOutWait = 0.1;
+constexpr double kShotAimOutWait = 0.5;  // a shot while aiming widens the view after this
+constexpr double kHitParticlesLife = 1;  // seconds
+constexpr double kGunImpactLife = 2;
+constexpr double kTrailLife = 1;
+
+void PlayPressed(FixedButton* button) {
+    if (!button) return;
+    if (auto* clips = button->GetObject().Get<engine::ClipPlayer>()) clips->Play(clip::kPressedAnime);
+}
+
+void ShowButton(FixedButton* button, bool shown) {
+    if (button) button->GetObject().SetShown(shown);
+}
+
+void SetFieldOfView(engine::Camera* camera, float degrees) {
+    if (camera) camera->fieldOfView = degrees;
+}
+
+// The rotation that turns the up direction onto `normal`.
+engine::Quat UpAlong(engine::Vec3 normal) {
+    const engine::Vec3 up = engine::Vec3::Up();
+    const engine::Vec3 n = normal.Normalized();
+    if (n.SqrLength() < 0.5f) return {};
+    const float cosAngle = engine::Clamp(engine::Dot(up, n), -1.0f, 1.0f);
+    const engine::Vec3 axis = engine::Cross(up, n);
+    if (axis.SqrLength() < 1e-10f) return cosAngle > 0 ? engine::Quat() : engine::Quat::AngleAxis(180, engine::Vec3::Right());
+    return engine::Quat::AngleAxis(std::acos(cosAngle) * engine::kRadToDeg, axis.Normalized());
+}
+
+// A copy of an effect template at `at`, turned by `rotation`, removed after `seconds`.
+void SpawnEffect(engine::World& world, const engine::TemplateRef& effect, engine::Vec3 at, engine::Quat rotation,
+                 double seconds) {
+    if (engine::Object* copy = world.Instantiate(effect, at, rotation)) world.Remove(*copy, seconds);
+}
+
+}  // namespace
+
+void PlayerAttack::Describe(engine::Fields& f) {
+    f.RunTime("weapon_Manager", weapon_Manager);
+    f.Designer("ActionButton", ActionButton);
+    f.Designer("MeleeButton", MeleeButton);
+    f.Designer("ReloadButton", ReloadButton);
+    f.Designer("AimButton", AimButton);
+    f.Designer("NotAimButton", NotAimButton);
+    f.RunTime("mainCam", mainCam);
+    f.RunTime("crosshair", crosshair);
+    f.Designer("ScopeOverlay", ScopeOverlay);
+    f.Designer("WeaponCamera", WeaponCamera);
+    f.Designer("MainCamera", MainCamera);
+    f.Designer("scopedFOV", scopedFOV);
+    f.RunTime("normalFOV", normalFOV);
+    f.RunTime("is_Aiming", is_Aiming);
+    f.RunTime("is_Firing", is_Firing);
+    f.Designer("hitParticles", hitParticles);
+    f.Designer("gunImpact", gunImpact);
+    f.Designer("bulletTrail", bulletTrail);
+    f.RunTime("shootPoint", shootPoint);
+    f.RunTime("hit", hit);
+    f.Operation("BulletFired", &PlayerAttack::BulletFired);
+}
+
+void PlayerAttack::OnCreate() {
+    weapon_Manager = GetObject().Get<WeaponManager>();
+    FindCollaborators();
+    is_Aiming = false;
+    is_Firing = false;
+}
+
+void PlayerAttack::OnBegin() {
+    FindCollaborators();
+    shootPoint = WeaponHandler::shootPoint;
+    mShootPointTaken = shootPoint;
+}
+
+void PlayerAttack::FindCollaborators() {
+    engine::World& w = GetWorld();
+    if (!crosshair) crosshair = w.FindWithTag(Tags::CROSSHAIR);
+    if (!mainCam) mainCam = engine::Camera::Main(w);
+}
+
+WeaponHandler* PlayerAttack::Current() const {
+    return weapon_Manager ? weapon_Manager->GetCurrentSelectedWeapon() : nullptr;
+}
+
+void PlayerAttack::OnFrame() {
+    if (WeaponHandler* w = Current()) Reload(*w);
+    if (WeaponHandler* w = Current()) Fire(*w);
+    if (WeaponHandler* w = Current()) AimIn(*w);
+    if (WeaponHandler* w = Current()) AimOut(*w);
+    if (WeaponHandler* w = Current()) Melee(*w);
+}
+
+void PlayerAttack::Reload(WeaponHandler& w) {
+    if (!ReloadButton || !ReloadButton->Pressed || is_Firing) return;
+    w.ReloadAnimation();
+    PlayPressed(ReloadButton);
+    ReloadButton->Pressed = false;
+}
+
+void PlayerAttack::Fire(WeaponHandler& w) {
+    if (!ActionButton) return;
+    const bool gun = w.bulletType == WeaponBulletType::BULLET && w.fireType == WeaponFireType::SINGLE;
+    if (!gun) return;
+    const bool ready = WeaponHandler::static_currentBullet > 0 && !WeaponHandler::is_Reloading && !is_Firing;
+    if (ActionButton->Pressed && ready && !is_Aiming) Shot(w);
+    if (ActionButton->Pressed && ready && is_Aiming) {
+        Shot(w);
+        Begin(NotAimDelay(), "NotAimDelay");
+    }
+    // The dry click ignores aiming, reloading and the pause.
+    if (ActionButton->Pressed && WeaponHandler::static_currentBullet == 0) {
+        w.EmptyAnimation();
+        PlayPressed(ActionButton);
+        ActionButton->Pressed = false;
+    }
+}
+
+void PlayerAttack::Shot(WeaponHandler& w) {
+    w.ShootAnimation();
+    PlayPressed(ActionButton);
+    ActionButton->Pressed = false;
+    BulletFired();
+    is_Firing = true;
+    Begin(SniperFireWait(), "SniperFireWait");
+}
+
+void PlayerAttack::AimIn(WeaponHandler& w) {
+    if (w.weapon_Aim != WeaponAim::AIM || !AimButton || !AimButton->Pressed) return;
+    w.Aim(true);
+    if (WeaponHandler::isScopedstatic) Begin(OnAimScoped(), "OnAimScoped");
+    else Begin(OnAim(), "OnAim");
+    ShowIfSet(crosshair, false);
+    is_Aiming = true;
+    AimButton->Pressed = false;
+    ShowButton(AimButton, false);
+}
+
+void PlayerAttack::AimOut(WeaponHandler& w) {
+    if (w.weapon_Aim != WeaponAim::AIM || !NotAimButton || !NotAimButton->Pressed) return;
+    w.Aim(false);
+    if (WeaponHandler::isScopedstatic) Begin(NotAimScoped(), "NotAimScoped");
+    else Begin(NotAim(), "NotAim");
+    ShowIfSet(crosshair, true);
+    is_Aiming = false;
+    NotAimButton->Pressed = false;
+    ShowButton(AimButton, true);
+    ShowButton(NotAimButton, false);
+}
+
+void PlayerAttack::Melee(WeaponHandler& w) {
+    if (!MeleeButton || !MeleeButton->Pressed) return;
+    w.MeleeAnimation();
+    PlayPressed(MeleeButton);
+    MeleeButton->Pressed = false;
+}
+
+void PlayerAttack::BulletFired() {
+    hit = {};
+    engine::World& world = GetWorld();
+    if (!mainCam || !world.HasPhysics()) return;
+    const engine::Object& eye = mainCam->GetObject();
+    engine::RaycastHit ray;
+    if (!world.Physics().Raycast(eye.Position(), eye.Forward(), ray)) return;
+    engine::Object& struck = ray.collider->GetObject();
+    hit = {true, ray.distance, ray.point, ray.normal, &struck};
+
+    const float amount = WeaponHandler::damagestatic;
+    if (struck.tag == Tags::ANIMALS_TAG) {
+        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(amount);
+    }
+    if (struck.tag == Tags::DINOSAUR_TAG) {
+        // A dinosaur's colliders may sit on the parts of its body.
+        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(amount);
+    }
+    const engine::Quat facing = UpAlong(ray.normal);
+    SpawnEffect(world, hitParticles, ray.point, facing, kHitParticlesLife);
+    SpawnEffect(world, gunImpact, ray.point, facing, kGunImpactLife);
+    SpawnBulletTrail(ray.point);
+}
+
+void PlayerAttack::SpawnBulletTrail(engine::Vec3 hitPoint) {
+    // A muzzle that was not there before the first frame is taken at the first shot.
+    if (!mShootPointTaken) {
+        shootPoint = WeaponHandler::shootPoint;
+        mShootPointTaken = shootPoint;
+    }
+    if (!shootPoint) return;
+    engine::World& world = GetWorld();
+    const engine::Vec3 muzzle = shootPoint->Position();
+    engine::Object* trail = world.Instantiate(bulletTrail, muzzle, engine::Quat());
+    if (!trail) return;
+    if (auto* line = trail->GetInChildren<engine::LineRenderer>(true)) {
+        line->SetPosition(0, muzzle);
+        line->SetPosition(1, hitPoint);
+    }
+    world.Remove(*trail, kTrailLife);
+}
+
+engine::Sequence PlayerAttack::OnAimScoped() {
+    PlayPressed(AimButton);
+    co_await engine::Seconds(kAimInWait);
+    ShowIfSet(WeaponCamera, false);
+    ShowIfSet(ScopeOverlay, true);
+    if (MainCamera) normalFOV = MainCamera->fieldOfView;
+    SetFieldOfView(MainCamera, scopedFOV);
+    is_Aiming = true;
+    ShowButton(NotAimButton, true);
+}
+
+engine::Sequence PlayerAttack::OnAim() {
+    PlayPressed(AimButton);
+    co_await engine::Seconds(kAimInWait);
+    ShowIfSet(WeaponCamera, false);
+    if (MainCamera) normalFOV = MainCamera->fieldOfView;
+    SetFieldOfView(MainCamera, scopedFOV);
+    is_Aiming = true;
+    ShowButton(NotAimButton, true);
+}
+
+engine::Sequence PlayerAttack::NotAimScoped() {
+    PlayPressed(AimButton);
+    co_await engine::Seconds(kAimOutWait);
+    ShowIfSet(WeaponCamera, true);
+    ShowIfSet(ScopeOverlay, false);
+    SetFieldOfView(MainCamera, normalFOV);
+    is_Aiming = false;
+}
+
+engine::Sequence PlayerAttack::NotAim() {
+    PlayPressed(AimButton);
+    co_await engine::Seconds(kAimOutWait);
+    ShowIfSet(WeaponCamera, true);
+    SetFieldOfView(MainCamera, normalFOV);
+    is_Aiming = false;
+}
+
+engine::Sequence PlayerAttack::NotAimDelay() {
+    PlayPressed(AimButton);
+    co_await engine::Seconds(kShotAimOutWait);
+    ShowIfSet(WeaponCamera, true);
+    ShowIfSet(ScopeOverlay, false);
+    SetFieldOfView(MainCamera, normalFOV);
+    if (WeaponHandler* w = Current()) w->Aim(false);
+    is_Aiming = false;
+    ShowIfSet(crosshair, true);
+}
+
+engine::Sequence PlayerAttack::SniperFireWait() {
+    co_await engine::Seconds(kFirePause);
+    is_Firing = false;
+}
+
+}  // namespace game
