@@ -107,6 +107,16 @@ int PlayReplay(engine::World& world, Display* display, const engine::LoadedRepla
             std::fprintf(stderr, "sauria: replay: at byte %zu: %s\n", decoder.ErrorOffset(), decoder.Error().c_str());
             return 1;
         }
+        if (item == engine::ReplayDecoder::Item::Last) {
+            std::string error;
+            for (const std::string& line : decoder.Commands()) {
+                if (!engine::Script::RunStateCommand(host, line, error)) {
+                    std::fprintf(stderr, "sauria: replay, after the last frame: %s\n", error.c_str());
+                    return 1;
+                }
+            }
+            continue;
+        }
         if (item == engine::ReplayDecoder::Item::Hash) {
             hasher.Compute(world, mine);
             if (mine.state == decoder.Hashes().state) {

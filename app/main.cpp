@@ -292,6 +292,7 @@ int main(int argc, char** argv) {
         } else {
             while (frame()) {}
         }
+        if (recorder) recorder->Finish();
         if (opt.dumpFrame > 0 && !dumped) {
             std::fprintf(stderr, "sauria: the run ended at frame %ld, before --dump-frame %ld\n", world.FrameCount(),
                          opt.dumpFrame);

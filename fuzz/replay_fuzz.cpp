@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             enc.Hash(dec.HashFrame(), dec.Hashes());
             continue;
         }
+        if (item == ReplayDecoder::Item::Last) {
+            for (const std::string& line : dec.Commands()) enc.Command(line);
+            enc.End();
+            continue;
+        }
         for (const std::string& line : dec.Commands()) enc.Command(line);
         enc.Frame(dec.Input(), dec.FrameTime());
         inputs.push_back(dec.Input());

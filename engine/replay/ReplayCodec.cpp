@@ -26,6 +26,11 @@ void ReplayEncoder::Command(std::string_view line) {
     w.Text(line.substr(0, replay_limits::kCommand));
 }
 
+void ReplayEncoder::End() {
+    ByteWriter w(mOut);
+    Kind(w, RecordKind::End);
+}
+
 void ReplayEncoder::Frame(const RawInput& raw, double frameTime) {
     ByteWriter w(mOut);
     for (std::size_t k = 1; k < raw.keys.size(); ++k) {
@@ -129,6 +134,7 @@ ReplayDecoder::ReplayDecoder(const std::uint8_t* data, std::size_t size, std::si
 
 ReplayDecoder::Item ReplayDecoder::Next() {
     if (mIn.Failed()) return Item::Error;
+    if (mEnded) return Item::End;
     if (!mFrameOpen) mCommands.clear();
     for (;;) {
         if (mIn.AtEnd()) {
@@ -161,6 +167,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                 if (mFrames >= replay_limits::kFrames) return fail("too many frames");
                 ++mFrames;
                 mFrameOpen = false;
+                mInputOpen = false;
                 mLastEnd = mIn.Offset();
                 return Item::Frame;
             case RecordKind::KeyDown:
@@ -199,8 +206,15 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                     return fail("a command that a replay does not run: \"" + line.substr(0, 40) + "\"");
                 mCommands.push_back(std::move(line));
                 mFrameOpen = true;
-                break;
+                continue;
             }
+            case RecordKind::End:
+                if (mInputOpen) return fail("input after the last frame");
+                if (!mIn.AtEnd()) return fail("records after the end of the run");
+                mFrameOpen = false;
+                mEnded = true;
+                mLastEnd = mIn.Offset();
+                return Item::Last;
             case RecordKind::Hash:
                 if (mFrameOpen) return fail("a state hash inside a frame");
                 if (!ReadHash()) return Item::Error;
@@ -216,6 +230,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                 return fail("unknown record kind " + std::to_string(kind));
         }
         mFrameOpen = true;
+        mInputOpen = true;
     }
 }
 

@@ -25,8 +25,10 @@ public:
     void Command(std::string_view line);
     // Ends a frame: what of `raw` changed since the last, and its frame time (seconds).
     void Frame(const RawInput& raw, double frameTime);
-    // The state after frame `frame` (the world's frame count).
+    // The state after frame `frame` (the frames encoded so far).
     void Hash(std::uint64_t frame, const StateHashes& hashes);
+    // The run ended: the commands since the last frame run after it; nothing may follow.
+    void End();
     std::uint64_t Frames() const { return mFrames; }
 
 private:
@@ -40,14 +42,16 @@ private:
 
 class ReplayDecoder {
 public:
-    enum class Item { End, Frame, Hash, Error };
+    // Last: the run's end record, with the commands that ran after its last frame.
+    enum class Item { End, Frame, Hash, Last, Error };
     // Reads the records of `size` bytes from `offset` (just past the header).
     ReplayDecoder(const std::uint8_t* data, std::size_t size, std::size_t offset);
 
     // The next frame or hash; End at the end of the file; Error (see Error()) for a bad record.
     Item Next();
 
-    // After a Frame: its input, frame time and the script lines to run before it.
+    // After a Frame: its input, frame time and the script lines to run before it (after Last:
+    // those to run after the last frame).
     const RawInput& Input() const { return mInput; }
     double FrameTime() const { return mTime; }
     const std::vector<std::string>& Commands() const { return mCommands; }
@@ -75,7 +79,9 @@ private:
     std::uint64_t mHashFrame = 0;
     StateHashes mHashes;
     std::size_t mLastEnd;
-    bool mFrameOpen = false;  // commands were read for a frame not yet ended
+    bool mFrameOpen = false;  // records were read for a frame not yet ended
+    bool mInputOpen = false;  // input records among them
+    bool mEnded = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 //   game version (text), content hash (8 bytes), seed (varint), frame time, physics step and
 //   longest frame (doubles, seconds), hash every N frames (varint, 0: none), watch from frame
 //   (varint), starting scene (text), data files: count, then name (text) and bytes (text) each
-//   records, each a kind (varint) and its values, until the end of the file
+//   records, each a kind (varint) and its values, until the end of the file, the last of a run
+//   that ended (rather than stopped with a crash) being an End record
 //
 // Texts are a varint length and the bytes; doubles and hashes are little-endian. Floats are
 // written as the change of their bits from the value before (zigzag varint).
@@ -52,6 +53,7 @@ enum class RecordKind : std::uint8_t {
     Command = 11,          // a script line that changes the game outside input (text)
     Hash = 12,             // frame (varint), state hash (8 bytes), object count, then the changed
                            // objects' hashes: count, and (index step (varint), hash (4 bytes)) each
+    End = 14,              // the run ended; the commands since the last frame ran after it
     // Reserved for devices still to come; this version refuses them.
     Text = 13,             // typed text (text)
     PadAdded = 20,         // pad (varint)

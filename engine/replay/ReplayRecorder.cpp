@@ -58,6 +58,18 @@ void ReplayRecorder::EndFrame() {
         mHasher.Compute(mWorld, mHashes);
         mEncoder.Hash(frame, mHashes);
     }
+    mFrameEnd = mRecords.size();
+    Flush();
+}
+
+void ReplayRecorder::Finish() {
+    if (!mRecording) return;
+    mEncoder.End();
+    Flush();
+    mRecording = false;
+}
+
+void ReplayRecorder::Flush() {
     if (!mFile || mWritten == mRecords.size()) return;
     // Each frame reaches the file as it ends: a crash keeps what was played.
     const std::size_t n = mRecords.size() - mWritten;
@@ -77,7 +89,14 @@ bool ReplayRecorder::SaveLast(double seconds, const std::filesystem::path& file,
         header.watchFrom = mSecondStarts[std::min(mSecondStarts.size() - 1, std::size_t(std::ceil(from)))];
     std::vector<std::uint8_t> bytes;
     WriteReplayHeader(header, bytes);
-    bytes.insert(bytes.end(), mRecords.begin(), mRecords.end());
+    // Up to the last whole frame: commands given since run after the next one, in the game.
+    const std::size_t n = mRecording ? mFrameEnd : mRecords.size();
+    bytes.insert(bytes.end(), mRecords.begin(), mRecords.begin() + std::ptrdiff_t(n));
+    if (mRecording) {
+        std::vector<std::uint8_t> end;
+        ReplayEncoder(end).End();
+        bytes.insert(bytes.end(), end.begin(), end.end());
+    }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     auto status = WriteFileAtomically(file, std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));

@@ -31,6 +31,8 @@ public:
     void BeginFrame() override;
     // After the world's frame: the state hash on every N-th frame; the frame goes to the file.
     void EndFrame();
+    // The run is over: the commands after its last frame, and its end, go to the file.
+    void Finish();
     // Writes the whole run with a mark `seconds` of real time before its end, from where playing
     // it shows the run (the frames before run unseen).
     bool SaveLast(double seconds, const std::filesystem::path& file, std::string& error) const;
@@ -39,6 +41,7 @@ public:
     const ReplayHeader& Header() const { return mHeader; }
 
 private:
+    void Flush();
     World& mWorld;
     bool mRecording = false;
     ReplayHeader mHeader;
@@ -46,6 +49,7 @@ private:
     ReplayEncoder mEncoder{mRecords};
     std::FILE* mFile = nullptr;
     std::size_t mWritten = 0;
+    std::size_t mFrameEnd = 0;  // where the last frame's records end
     StateHasher mHasher;
     StateHashes mHashes;
     double mSeconds = 0;  // real time recorded

@@ -63,13 +63,22 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
             enc.Hash(std::uint64_t(i + 1), h);
         }
     }
+    enc.Command("call HealthScript.ApplyDamage 10");
+    enc.End();
 
     ReplayDecoder dec(bytes.data(), bytes.size(), 0);
-    int frame = 0, hashes = 0;
+    int frame = 0, hashes = 0, last = 0;
     for (;;) {
         auto item = dec.Next();
         ASSERT_NE(item, ReplayDecoder::Item::Error) << dec.Error() << " at " << dec.ErrorOffset();
         if (item == ReplayDecoder::Item::End) break;
+        if (item == ReplayDecoder::Item::Last) {
+            ++last;
+            EXPECT_EQ(frame, 200);
+            ASSERT_EQ(dec.Commands().size(), 1u);
+            EXPECT_EQ(dec.Commands()[0], "call HealthScript.ApplyDamage 10");
+            continue;
+        }
         if (item == ReplayDecoder::Item::Hash) {
             ++hashes;
             EXPECT_EQ(dec.HashFrame(), std::uint64_t(frame));
@@ -90,6 +99,7 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
     }
     EXPECT_EQ(frame, 200);
     EXPECT_EQ(hashes, 8);
+    EXPECT_EQ(last, 1);
 }
 
 // A frame in which nothing changed costs one byte.
@@ -181,6 +191,8 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheOffset) {
         {"absurd changed objects", Cat(withFrame(head), {12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF, 0x3F}),
          "the number of changed objects", n + frame.size() + 13},
         {"cut inside a frame", Cat(head, {3, 5}), "ends inside frame 1", n + 2},
+        {"records after the end", Cat(withFrame(head), {14, 1}), "records after the end", n + frame.size()},
+        {"input after the last frame", Cat(head, {3, 5, 14}), "input after the last frame", n + 2},
     };
     for (const Case& c : cases) {
         LoadedReplay replay;
