@@ -205,13 +205,16 @@ int main(int argc, char** argv) {
 
     // Recording (with --record, and always in a window, for F9) starts from the data folder as
     // it is before the game reads it.
-    const bool recording = !replaying && (!opt.record.empty() || !opt.headless);
+    bool recording = !replaying && (!opt.record.empty() || !opt.headless);
     engine::ReplayHeader header;
-    if (recording &&
-        !MakeReplayHeader(opt.contentDir, dataDir, opt.seed, opt.frameTime, physicsStep, maxFrameTime,
-                          std::uint64_t(opt.hashEvery), startScene, header, error)) {
-        std::fprintf(stderr, "sauria: cannot record: %s\n", error.c_str());
-        return 1;
+    if (recording && !MakeReplayHeader(opt.contentDir, dataDir, opt.seed, opt.frameTime, physicsStep, maxFrameTime,
+                                       std::uint64_t(opt.hashEvery), startScene, header, error)) {
+        if (!opt.record.empty()) {
+            std::fprintf(stderr, "sauria: cannot record: %s\n", error.c_str());
+            return 1;
+        }
+        engine::Log("replay: F9 saves no replay in this run: " + error);
+        recording = false;
     }
 
     engine::Preferences prefs(dataDir / "prefs.txt");
