@@ -2,7 +2,8 @@
 # same run: 20 headless replays verify every state hash and end in one final state, the same
 # dump as the recording's; another --frame-time changes nothing; a field changed during a replay
 # only is found at the first hash after it, with its object, and with its field given the
-# recording's dump of that frame. A replay of other content is refused, naming both.
+# recording's dump of that frame. A replay of other content is refused, naming both, and a
+# file of another format with the byte where it goes wrong.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(REPLAY ${WORK}/run.sauria-replay)
@@ -78,4 +79,11 @@ endif()
 run_sauria(ARGS --headless --replay ${REPLAY} --content ${WORK}/content --force --verify STATUS status OUT out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "--force did not play the replay over the same content with a space more: ${out}")
+endif()
+
+# A file that is not a replay of this format: refused with where and why, before anything runs.
+file(WRITE ${WORK}/bad.sauria-replay "SAURIARPx")
+run_sauria(ARGS --headless --replay ${WORK}/bad.sauria-replay STATUS status OUT out)
+if(NOT status EQUAL 1 OR NOT out MATCHES "refused: .*bad.sauria-replay: at byte 8: format version 120 ")
+  message(FATAL_ERROR "a replay of another format was not refused with its offset (${status}): ${out}")
 endif()
