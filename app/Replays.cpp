@@ -155,7 +155,11 @@ int PlayReplay(engine::World& world, Display* display, const engine::LoadedRepla
             start = std::chrono::steady_clock::now();
         }
         if (shown) {
-            if (!display->Frame(decoder.FrameTime())) break;
+            if (!display->Frame(decoder.FrameTime())) {
+                std::printf("replay stopped at frame %ld of %llu: the window closed\n", frame,
+                            static_cast<unsigned long long>(replay.frames));
+                return status;
+            }
             shownSeconds += decoder.FrameTime();
             if (o.paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(shownSeconds));
         } else {
