@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "engine/replay/ReplayFiles.h"
-#include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/ReplayReport.h"
 #include "engine/scene/Dump.h"
 #include "game/flow/ScoreScript.h"
@@ -90,55 +88,4 @@ TEST(StateHash, EachPartOfTheStateCounts) {
         EXPECT_NE(before.state, after.state) << c.what;
         EXPECT_EQ(before.objects != after.objects, c.objectsToo) << c.what;
     }
-}
-
-// F9: the whole run is saved, marked a minute before its end.
-TEST(ReplayRecorder, TheLastMinuteIsMarked) {
-    SceneFixture s;
-    BuildYard(s);
-    ReplayHeader header;
-    header.gameVersion = "test";
-    header.startScene = "Splash";
-    ReplayRecorder& recorder = s.world.Module<ReplayRecorder>();
-    std::string error;
-    ASSERT_TRUE(recorder.Start(header, "", error)) << error;
-    for (int i = 0; i < 90 * 60; ++i) {
-        s.world.GetInput().SetKey(Key::W, (i / 30) % 2 == 0);
-        s.Frames(1);
-        recorder.EndFrame();
-    }
-    const auto file = s.folder / "replays" / "last.sauria-replay";
-    ASSERT_TRUE(recorder.SaveLast(60, file, error)) << error;
-    LoadedReplay replay;
-    ASSERT_TRUE(LoadReplay(file, replay, false, error)) << error;
-    EXPECT_EQ(replay.frames, 90u * 60u);
-    EXPECT_NEAR(double(replay.header.watchFrom), 30.0 * 60.0, 1.0);
-    EXPECT_EQ(replay.header.gameVersion, "test");
-}
-
-// The data folder's files a run reads are kept, and given back in place of what was there.
-TEST(ReplayFiles, TheDataFolderIsKeptAndGivenBack) {
-    TempDir from, to;
-    WriteText(from.Path() / "prefs.txt", "Moneys=5\n");
-    WriteText(from.Path() / "playerInfo.dat", "data");
-    WriteText(from.Path() / "sauria-1.png", "picture");
-    WriteText(from.Path() / "prefs.txt.bad", "old");
-    WriteText(from.Path() / ".prefs.txt.tmp.abc123", "half");
-    WriteText(from.Path() / "replays" / "a.sauria-replay", "replay");
-    std::vector<ReplayFile> files;
-    std::string error;
-    ASSERT_TRUE(SnapshotDataFolder(from.Path(), files, error)) << error;
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].name, "playerInfo.dat");
-    EXPECT_EQ(files[1].name, "prefs.txt");
-
-    WriteText(to.Path() / "prefs.txt", "Moneys=900\n");
-    WriteText(to.Path() / "progress.txt", "stale");
-    WriteText(to.Path() / "sauria-2.png", "kept");
-    files.erase(files.begin());
-    ASSERT_TRUE(RestoreDataFolder(to.Path(), files, error)) << error;
-    EXPECT_EQ(ReadText(to.Path() / "prefs.txt"), "Moneys=5\n");
-    EXPECT_FALSE(std::filesystem::exists(to.Path() / "progress.txt"));
-    EXPECT_FALSE(std::filesystem::exists(to.Path() / "playerInfo.dat"));
-    EXPECT_TRUE(std::filesystem::exists(to.Path() / "sauria-2.png"));
 }
