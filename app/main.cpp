@@ -1,10 +1,13 @@
 // sauria: the game. It opens a window; headless runs step the game frame by frame with a fixed
 // frame time, from the splash scene, optionally driven by a script.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Display.h"
 #include "engine/core/Log.h"
@@ -17,16 +20,16 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
+#include "game/flow/Settings.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
-    "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
-    "       sauria --help | --version\n"
+    "Usage: sauria [OPTION]...\n"
+    "A first-person hunting game: walk outdoor levels and hunt dinosaurs.\n"
     "\n"
     "  --headless       run without a window\n"
-    "  --window WxH     size of the window in pixels (default 1280x720)\n"
+    "  --window WxH     size of the window in pixels (default: the settings', 1280x720)\n"
     "  --fullscreen     start in full screen (F11 switches)\n"
     "  --data-dir DIR   keep preferences and saves in DIR (default $XDG_DATA_HOME/sauria)\n"
     "  --content DIR    read scenes and content files from DIR\n"
@@ -34,14 +37,20 @@ constexpr const char* kUsage =
     "  --frame-time S   real seconds per frame (default 1/60)\n"
     "  --script FILE    run the commands of FILE, then stop\n"
     "  --seconds S      stop after S seconds of real time (default: 60 headless, none in a window)\n"
-    "  --dump FILE      write the state dump to FILE at the end\n";
+    "  --dump FILE      write the state dump to FILE at the end\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "\n"
+    "Report bugs to: " SAURIA_BUG_REPORT "\n";
+
+constexpr const char* kTryHelp = "Try 'sauria --help' for more information.\n";
 
 struct Options {
     bool headless = false;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    bool secondsGiven = false;
-    std::string dataDir, contentDir = SAURIA_CONTENT_DIR, script, dump;
+    bool secondsGiven = false, sizeGiven = false;
+    std::string dataDir, contentDir, script, dump;
     unsigned seed = 1;
     double frameTime = 1.0 / 60.0;
     double seconds = 60;
@@ -72,11 +81,20 @@ int ParseArgs(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return -1; }
-        if (a == "--version") { std::printf("sauria %s\n", SAURIA_VERSION); return -1; }
+        if (a == "--version") {
+            std::printf("sauria (Sauria) %s\nCopyright (C) 2026 the Sauria team.\n", SAURIA_VERSION);
+            return -1;
+        }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        static constexpr std::string_view kTakeValues[] = {"--data-dir", "--content", "--script", "--dump",
+                                                           "--seed", "--frame-time", "--seconds", "--window"};
+        if (std::find(std::begin(kTakeValues), std::end(kTakeValues), a) == std::end(kTakeValues)) {
+            std::fprintf(stderr, "sauria: unrecognized option '%s'\n%s", a.c_str(), kTryHelp);
+            return 2;
+        }
         const char* v = value();
-        if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kUsage); return 2; }
+        if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kTryHelp); return 2; }
         double d = 0;
         if (a == "--data-dir") o.dataDir = v;
         else if (a == "--content") o.contentDir = v;
@@ -85,13 +103,26 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d)) o.seed = unsigned(d);
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
         else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
-        else if (a == "--window" && ParseSize(v, o.width, o.height)) {}
+        else if (a == "--window" && ParseSize(v, o.width, o.height)) o.sizeGiven = true;
         else {
-            std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kUsage);
+            std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kTryHelp);
             return 2;
         }
     }
     return 0;
+}
+
+// An installed game's content is ../share/sauria/content from its executable; a built one's is
+// the source tree's.
+std::string DefaultContentDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    if (!ec) {
+        auto installed = exe.parent_path() / ".." / "share" / "sauria" / "content";
+        if (std::filesystem::exists(installed / "build.json", ec)) return installed.lexically_normal().string();
+    }
+    return SAURIA_CONTENT_DIR;
 }
 
 }  // namespace
@@ -99,6 +130,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (int status = ParseArgs(argc, argv, opt)) return status < 0 ? 0 : status;
+    if (opt.contentDir.empty()) opt.contentDir = DefaultContentDir(argv[0]);
 
     engine::RegisterEngineComponents();
     game::RegisterGame();
@@ -123,6 +155,7 @@ int main(int argc, char** argv) {
     content.Attach(world);
     world.SetPreferences(&prefs);
     world.SetDataFolder(dataDir.string());
+    game::Settings& settings = game::Settings::Of(world);  // read and applied: sound, look, view
     if (!world.LoadSceneNow(content.BuildList().front(), &error)) {
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 1;
@@ -132,9 +165,16 @@ int main(int argc, char** argv) {
     Display display;
     bool windowed = false;
     if (!opt.headless) {
-        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, opt.script.empty(), "Sauria"}, opt.contentDir,
-                             !opt.script.empty()};
+        // The command line wins over the settings; a script's window is only what it says.
+        const bool scripted = !opt.script.empty();
+        const game::WindowChoice size = settings.WindowSize();
+        Display::Settings ds{{opt.sizeGiven || scripted ? opt.width : size.width,
+                              opt.sizeGiven || scripted ? opt.height : size.height,
+                              opt.fullscreen || (!scripted && settings.Get(game::Setting::Fullscreen) != 0),
+                              !scripted && settings.Get(game::Setting::VSync) != 0, "Sauria"},
+                             opt.contentDir, scripted};
         windowed = display.Open(world, ds, error);
+        if (windowed && !scripted) settings.SetDisplay(&display);
         if (!windowed) {
             std::fprintf(stderr, "sauria: %s; running headless\n", error.c_str());
             world.draw = nullptr;

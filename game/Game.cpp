@@ -13,16 +13,20 @@
 #include "game/creatures/EnemyManager.h"
 #include "game/creatures/ObjectiveManager.h"
 #include "game/flow/GameTimer.h"
+#include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LookSettings.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MoneyAdd.h"
 #include "game/flow/MoneyCounter.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/flow/SettingRow.h"
+#include "game/flow/SettingsPage.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
 #include "game/flow/Turntable.h"
@@ -126,6 +130,9 @@ void RegisterGame() {
     r.Add<DinosaursManager>();
     r.Add<EnemyManager>();
     r.Add<ObjectiveManager>();
+    r.Add<SettingRow>();
+    r.Add<SettingsPage>();
+    r.Add<FrameTimeOverlay>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
@@ -156,6 +163,13 @@ void RegisterGame() {
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
     s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
+    // The look settings, which the settings write and the look components read.
+    s.Add("LookSettings.mouseSensitivity", LookSettings::mouseSensitivity, 1.0f);
+    s.Add("LookSettings.touchSensitivity", LookSettings::touchSensitivity, 1.0f);
+    s.Add("LookSettings.stickSensitivity", LookSettings::stickSensitivity, 1.0f);
+    s.Add("LookSettings.mouseInvertY", LookSettings::mouseInvertY, false);
+    s.Add("LookSettings.touchInvertY", LookSettings::touchInvertY, false);
+    s.Add("LookSettings.stickInvertY", LookSettings::stickInvertY, false);
 }
 
 }  // namespace game

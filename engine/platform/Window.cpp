@@ -52,6 +52,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    bool vsync = true;
     bool cursorVisible = true;
     Uint64 start = 0;
     // SDL's finger ids are large numbers; the game sees small ones, reused once a finger lifts.
@@ -121,6 +122,7 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    mImpl->vsync = s.vsync;
     mImpl->fullscreen = s.fullscreen;
     mImpl->start = SDL_GetPerformanceCounter();
     return true;
@@ -199,9 +201,26 @@ bool Window::TakeScreenshotRequest() {
     return asked;
 }
 
-void Window::ToggleFullscreen() {
-    mImpl->fullscreen = !mImpl->fullscreen;
-    SDL_SetWindowFullscreen(mImpl->window, mImpl->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::ToggleFullscreen() { SetFullscreen(!mImpl->fullscreen); }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == mImpl->fullscreen) return;
+    mImpl->fullscreen = fullscreen;
+    SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::Fullscreen() const { return mImpl->fullscreen; }
+
+void Window::SetVsync(bool vsync) {
+    mImpl->vsync = vsync;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+bool Window::Vsync() const { return mImpl->vsync; }
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(mImpl->window, width, height);
+    if (!mImpl->fullscreen) SDL_SetWindowPosition(mImpl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::SetCursorVisible(bool visible) {

@@ -41,6 +41,13 @@ public:
     bool TakeScreenshotRequest();
 
     void ToggleFullscreen();
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // Waits for the display's refresh before showing a frame, or not.
+    void SetVsync(bool vsync);
+    bool Vsync() const;
+    // The window's size in pixels when it is not full screen.
+    void SetSize(int width, int height);
     void SetCursorVisible(bool visible);
     // Shows what was drawn.
     void Present();

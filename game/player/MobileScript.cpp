@@ -1,6 +1,7 @@
 #include "game/player/MobileScript.h"
 
 #include "engine/core/Object.h"
+#include "game/flow/LookSettings.h"
 #include "game/player/FirstPersonController.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void MobileScript::OnInput() {
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
     if (!TouchField) return;
     TouchField->Refresh();
-    mController->m_MouseLook.LookAxis = TouchField->TouchDist;
+    mController->m_MouseLook.LookAxis = AdjustLook(LookDevice::Touch, TouchField->TouchDist);
 }
 
 }  // namespace game

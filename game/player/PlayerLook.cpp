@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/flow/LookSettings.h"
 #include "game/flow/Names.h"
 
 namespace game {
@@ -31,6 +32,7 @@ void PlayerLook::OnFrame() {
     if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
                                       : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
+    m_MouseLook.LookAxis = AdjustLook(TouchField ? LookDevice::Touch : LookDevice::Mouse, m_MouseLook.LookAxis);
     m_MouseLook.LookRotation(GetObject(), cameraObject, float(GetWorld().FrameTime()));
 }
 
