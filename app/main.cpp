@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --window WxH     size of the window in pixels (default: the settings', 1280x720)\n"
     "  --fullscreen     start in full screen (F11 switches)\n"
     "  --data-dir DIR   keep preferences and saves in DIR (default $XDG_DATA_HOME/sauria)\n"
-    "  --content DIR    read scenes and content files from DIR\n"
+    "  --content DIR    read scenes and content files from DIR (default: the installed\n"
+    "                   share/sauria/content, else the source tree's)\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --frame-time S   real seconds per frame (default 1/60)\n"
     "  --script FILE    run the commands of FILE, then stop\n"
@@ -112,14 +113,14 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// An installed game's content is ../share/sauria/content from its executable; a built one's is
-// the source tree's.
+// An installed game's content is ../share/sauria/content from its executable (as the install
+// dirs were configured); a built one's is the source tree's.
 std::string DefaultContentDir(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     if (!ec) {
-        auto installed = exe.parent_path() / ".." / "share" / "sauria" / "content";
+        auto installed = exe.parent_path() / SAURIA_INSTALLED_CONTENT;
         if (std::filesystem::exists(installed / "build.json", ec)) return installed.lexically_normal().string();
     }
     return SAURIA_CONTENT_DIR;
