@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes screenshots in a window and checks them: the game's menu, its shop, settings and first level
-# (screens.script), the creatures and a kill (creatures.script), and the renderer's features on a
-# scene of their own (features.script).
+# (screens.script), the creatures and a kill (creatures.script), each weapon in hand and the
+# scope (weapons.script), and the renderer's features on a scene of their own (features.script).
 # Uses xvfb-run when there is no display; without a window (or OpenGL) the test is skipped, 77.
 set -uo pipefail
 sauria=$1 check=$2 here=$3 work=$4 content=$5
@@ -31,10 +31,12 @@ run() {
 
 run screens.script
 run creatures.script
+run weapons.script
 run features.script --content "$content"
 failed=0
-for shot in menu shop settings level creatures kill features; do
+for shot in menu shop settings level creatures kill features scope \
+    weapon_pistol weapon_rifle weapon_shotgun weapon_sniper weapon_bow weapon_axe; do
   "$check" "$work/$shot.png" "$here/$shot.checks" || failed=1
 done
-[ $failed -eq 0 ] && echo "menu.png, shop.png, settings.png, level.png, creatures.png, kill.png and features.png look right (in $work)"
+[ $failed -eq 0 ] && echo "menu.png, shop.png, settings.png, level.png, creatures.png, kill.png, features.png, scope.png and the six weapon_*.png look right (in $work)"
 exit $failed
