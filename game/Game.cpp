@@ -31,6 +31,7 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/TouchControlsFade.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
 #include "game/player/PlayerFreeze.h"
@@ -71,6 +72,7 @@ void RegisterGame() {
     r.Add<FirstPersonController>();
     r.Add<FixedButton>();
     r.Add<FixedTouchField>();
+    r.Add<TouchControlsFade>();
     r.Add<MobileScript>();
     r.Add<scr_camera>();
     r.Add<PlayerMovement>();
