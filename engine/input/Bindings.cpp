@@ -177,18 +177,20 @@ std::string SourceName(const Source& s) {
     return "";
 }
 
-// Kind in the top bits, then four codes of 7 bits.
+// The kind in bits 24 to 27, then four codes of 6 bits.
+static_assert(std::size_t(Key::Count) <= 64, "a key takes 6 bits in the stored bindings");
 std::int32_t SourceCode(const Source& s) {
-    std::int32_t v = std::int32_t(s.kind) << 28;
-    for (int i = 0; i < 4; ++i) v |= std::int32_t(s.code[std::size_t(i)] & 0x7f) << (7 * i);
+    std::int32_t v = std::int32_t(s.kind) << 24;
+    for (int i = 0; i < 4; ++i) v |= std::int32_t(s.code[std::size_t(i)] & 0x3f) << (6 * i);
     return v;
 }
 
 bool SourceFromCode(std::int32_t code, Source& out) {
     if (code < 0) return false;
     Source s;
-    s.kind = Kind(code >> 28);
-    for (int i = 0; i < 4; ++i) s.code[std::size_t(i)] = std::uint8_t((code >> (7 * i)) & 0x7f);
+    if (code >> 28) return false;
+    s.kind = Kind(code >> 24);
+    for (int i = 0; i < 4; ++i) s.code[std::size_t(i)] = std::uint8_t((code >> (6 * i)) & 0x3f);
     // Only what a name could have given: the name must read back as the same source.
     Source back;
     if (s.kind == Kind::None || s.kind > Kind::PadStickDirection || !ParseSource(SourceName(s), back) || !(back == s))
