@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Dump.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Script.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     engine::World world({.physicsStep = 0.02, .maxFrameTime = 1.0 / 3.0, .seed = opt.seed});
     content.Attach(world);
     world.SetPreferences(&prefs);
+    world.GetInput().GetBindings().Load(prefs);  // the player's own bindings over the file's
     world.SetDataFolder(dataDir.string());
     game::Settings& settings = game::Settings::Of(world);  // read and applied: sound, look, view
     if (!world.LoadSceneNow(content.BuildList().front(), &error)) {

@@ -13,6 +13,7 @@
 #include "game/creatures/EnemyManager.h"
 #include "game/creatures/ObjectiveManager.h"
 #include "game/flow/GameTimer.h"
+#include "game/flow/BindingRow.h"
 #include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
@@ -35,6 +36,7 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/TouchControlsFade.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
 #include "game/player/PlayerFreeze.h"
@@ -75,6 +77,7 @@ void RegisterGame() {
     r.Add<FirstPersonController>();
     r.Add<FixedButton>();
     r.Add<FixedTouchField>();
+    r.Add<TouchControlsFade>();
     r.Add<MobileScript>();
     r.Add<scr_camera>();
     r.Add<PlayerMovement>();
@@ -131,6 +134,7 @@ void RegisterGame() {
     r.Add<EnemyManager>();
     r.Add<ObjectiveManager>();
     r.Add<SettingRow>();
+    r.Add<BindingRow>();
     r.Add<SettingsPage>();
     r.Add<FrameTimeOverlay>();
 

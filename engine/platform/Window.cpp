@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/render/ScreenFit.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ struct Window::Impl {
     bool fullscreen = false;
     bool vsync = true;
     bool cursorVisible = true;
+    bool cursorCaptured = false;
+    Gamepads pads;
     Uint64 start = 0;
     // SDL's finger ids are large numbers; the game sees small ones, reused once a finger lifts.
     struct Finger { SDL_FingerID sdl = 0; bool down = false; };
@@ -138,6 +141,7 @@ std::string Window::Driver() const {
 void Window::PollEvents(Input& input, bool feedInput) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (mImpl->pads.HandleEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT: mQuit = true; break;
             case SDL_WINDOWEVENT:
@@ -193,6 +197,19 @@ void Window::PollEvents(Input& input, bool feedInput) {
             default: break;
         }
     }
+    if (feedInput && mImpl->pads.IsOpen()) mImpl->pads.Feed(input);
+}
+
+bool Window::OpenGamepads(const std::filesystem::path& mappingFile, std::string& error) {
+    return mImpl->pads.Open(mappingFile, error);
+}
+
+Gamepads& Window::Pads() { return mImpl->pads; }
+
+void Window::SetCursorCaptured(bool captured) {
+    if (captured == mImpl->cursorCaptured) return;
+    mImpl->cursorCaptured = captured;
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Window::TakeScreenshotRequest() {

@@ -1,6 +1,7 @@
 #pragma once
-// How the player's look turns for each device (the look part of the settings): the look
-// components pass their input through AdjustLook before turning.
+// How the player's look turns for each device (the look part of the settings). A touch look area
+// passes its finger's drag through AdjustLook; the mouse and the sticks, which meet in the input's
+// look action, are scaled there (Input::mouseLookScale, stickLookScale, set by the settings).
 #include "engine/math/Math.h"
 
 namespace game {

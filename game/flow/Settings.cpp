@@ -119,6 +119,13 @@ void Settings::BeginFrame() {
     if (mWorld.GetInput().GetKeyDown(engine::Key::F3)) Step(Setting::ShowFrameTime, 1);
 }
 
+void Settings::ApplyLook() {
+    // The look action sums the mouse and a stick: the input scales each before they meet.
+    engine::Input& in = mWorld.GetInput();
+    in.mouseLookScale = AdjustLook(LookDevice::Mouse, {1, 1});
+    in.stickLookScale = AdjustLook(LookDevice::Stick, {1, 1});
+}
+
 void Settings::Apply(Setting setting) {
     const float fraction = float(Get(setting)) / 100.0f;
     const bool on = Get(setting) != 0;
@@ -127,12 +134,12 @@ void Settings::Apply(Setting setting) {
     case Setting::MasterVolume: audio.masterVolume = fraction; break;
     case Setting::EffectsVolume: audio.effectsVolume = fraction; break;
     case Setting::MusicVolume: audio.musicVolume = fraction; break;
-    case Setting::MouseSensitivity: LookSettings::mouseSensitivity = fraction; break;
-    case Setting::MouseInvertY: LookSettings::mouseInvertY = on; break;
+    case Setting::MouseSensitivity: LookSettings::mouseSensitivity = fraction; ApplyLook(); break;
+    case Setting::MouseInvertY: LookSettings::mouseInvertY = on; ApplyLook(); break;
     case Setting::TouchSensitivity: LookSettings::touchSensitivity = fraction; break;
     case Setting::TouchInvertY: LookSettings::touchInvertY = on; break;
-    case Setting::StickSensitivity: LookSettings::stickSensitivity = fraction; break;
-    case Setting::StickInvertY: LookSettings::stickInvertY = on; break;
+    case Setting::StickSensitivity: LookSettings::stickSensitivity = fraction; ApplyLook(); break;
+    case Setting::StickInvertY: LookSettings::stickInvertY = on; ApplyLook(); break;
     case Setting::FieldOfView:
         mWorld.GetRenderScene().fieldOfViewScale = float(Get(setting)) / kDesignedFieldOfView;
         break;

@@ -84,6 +84,7 @@ public:
 private:
     static std::size_t Index(Setting s) { return static_cast<std::size_t>(s); }
     void Apply(Setting setting);
+    void ApplyLook();
 
     engine::World& mWorld;
     std::array<int, static_cast<std::size_t>(Setting::Count)> mValues{};

@@ -1,12 +1,6 @@
 #pragma once
-// The settings page of the Options panel: a row for each setting, made from a row template when
-// the page is first shown, and the key bindings beside them.
-//
-// KEY BINDINGS, still to wire: the panel's Bindings column shows the default keys as a text. With
-// the input bindings (engine/input/Bindings.h: the actions, their bindings, rebind, reset, stored
-// as preferences) this page makes a row per action there as it makes the settings' rows: the
-// action's name, its binding, a press that waits for the next key or button, and a reset of all
-// bindings to their defaults.
+// The settings page of the Options panel: a row for each setting and one for each action's key
+// bindings, made from row templates when the page is first shown.
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -20,16 +14,23 @@ public:
     void Describe(engine::Fields& f) override;
     void OnCreate() override;
 
-    // Every setting back to its default.
-    void ResetSettings();
+    // Every setting and every binding back to its default, stored.
+    void ResetToDefaults();
 
     engine::TemplateRef rowTemplate;          // a SettingRow
     engine::Ref<engine::Object> rows;         // where the rows go, top down from its top
     float rowSpacing = 38;                    // pixels from one row's top to the next
+    engine::TemplateRef bindingRowTemplate;   // a BindingRow
+    engine::Ref<engine::Object> bindingRows;  // where the bindings' rows go, top down
+    float bindingSpacing = 25;                // pixels
     engine::Ref<engine::AudioSource> click;   // played by every change
     int rowCount = 0;                         // run time: rows made
+    int bindingRowCount = 0;
 
 private:
+    // A copy of `tpl` under `parent`, its top `top` pixels below the parent's top; nullptr
+    // without a template.
+    engine::Object* MakeRow(const engine::TemplateRef& tpl, engine::Object* parent, float top);
     void MakeRows();
 };
 

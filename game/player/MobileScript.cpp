@@ -1,8 +1,10 @@
 #include "game/player/MobileScript.h"
 
 #include "engine/core/Object.h"
-#include "game/flow/LookSettings.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
+#include "game/weapons/HealthScript.h"
 
 namespace game {
 
@@ -15,10 +17,13 @@ void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonControl
 
 void MobileScript::OnInput() {
     if (!mController) return;
+    // A dead player leaves the devices to the death screen.
+    auto* health = GetObject().Get<HealthScript>();
+    if (!health || health->health > 0) GetWorld().GetInput().ClaimPlay();
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
     if (!TouchField) return;
     TouchField->Refresh();
-    mController->m_MouseLook.LookAxis = AdjustLook(LookDevice::Touch, TouchField->TouchDist);
+    mController->m_MouseLook.LookAxis = TouchField->TouchDist;
 }
 
 }  // namespace game

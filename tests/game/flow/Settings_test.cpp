@@ -3,10 +3,14 @@
 #include "SceneFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
+#include "game/flow/BindingRow.h"
 #include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/LookSettings.h"
+#include "game/flow/MainMenu.h"
 #include "game/flow/SettingRow.h"
 #include "game/flow/Settings.h"
+#include "game/flow/SettingsPage.h"
+#include "game/player/FixedTouchField.h"
 
 namespace {
 
@@ -234,4 +238,120 @@ TEST(SettingRow, ShowsItsSettingAndFollowsChangesMadeElsewhere) {
     EXPECT_NE(error.find("bad.json: object \"Bad\": field \"SettingRow.setting\": no setting named \"Loudness\""),
               std::string::npos)
         << error;
+}
+
+namespace {
+
+// The main menu's settings page, open.
+game::BindingRow& OpenBindingRow(SceneFixture& s, std::string_view action) {
+    s.world.LoadScene("MainMenu");
+    s.Frames(1);
+    s.world.FindComponent<game::MainMenu>()->ShowOptions();
+    s.Frames(1);
+    game::BindingRow* found = nullptr;
+    s.world.EachComponent([&](engine::Component& c) {
+        if (auto* row = dynamic_cast<game::BindingRow*>(&c); row && row->action == action) found = row;
+    });
+    EXPECT_NE(found, nullptr) << action;
+    return *found;
+}
+
+void PadButton(SceneFixture& s, engine::PadButton b, bool down) {
+    engine::GamepadState pad = s.world.GetInput().RawPad(0);
+    pad.connected = true;
+    pad.buttons[std::size_t(b)] = down;
+    s.world.GetInput().SetPad(0, pad);
+}
+
+}  // namespace
+
+TEST(BindingRow, ThePressAfterListeningReplacesTheSourceOfItsDevice) {
+    SceneFixture s;
+    game::BindingRow& reload = OpenBindingRow(s, "reload");
+    EXPECT_EQ(reload.label->text, "RELOAD");
+    EXPECT_EQ(reload.value->text, "R, Pad X");
+
+    // The key held when listening begins binds nothing; the next press does.
+    s.world.GetInput().SetKey(engine::Key::J, true);
+    s.Frames(1);
+    reload.Listen();
+    s.Frames(1);
+    EXPECT_TRUE(reload.listening);
+    EXPECT_EQ(reload.value->text, "PRESS A KEY OR BUTTON");
+    s.world.GetInput().SetKey(engine::Key::J, false);
+    s.Tap(engine::Key::K);
+    EXPECT_FALSE(reload.listening);
+    EXPECT_EQ(reload.value->text, "K, Pad X");
+    EXPECT_EQ(s.prefs->GetInt("Bind.reload", -1), 2);
+
+    // A pad button taken by another action is refused; the row listens on. A free one replaces
+    // the pad's source, the key stays.
+    reload.Listen();
+    s.Frames(1);
+    PadButton(s, engine::PadButton::Y, true);  // switch's
+    s.Frames(1);
+    EXPECT_TRUE(reload.listening);
+    EXPECT_EQ(reload.value->text, "PAD Y IS TAKEN: PRESS ANOTHER");
+    PadButton(s, engine::PadButton::Y, false);
+    s.Frames(1);
+    PadButton(s, engine::PadButton::Back, true);
+    s.Frames(1);
+    EXPECT_EQ(reload.value->text, "K, Pad Back");
+    engine::Bindings stored;
+    stored.Load(*s.prefs);
+    EXPECT_EQ(stored.Of(engine::Action::Reload), s.world.GetInput().GetBindings().Of(engine::Action::Reload));
+
+    // DEFAULTS: the file's bindings again, shown at once, and the settings too.
+    Settings::Of(s.world).Set(Setting::MusicVolume, 10);
+    s.world.FindComponent<game::SettingsPage>()->ResetToDefaults();
+    s.Frames(1);
+    EXPECT_EQ(reload.value->text, "R, Pad X");
+    EXPECT_EQ(Settings::Of(s.world).Get(Setting::MusicVolume), 100);
+}
+
+TEST(BindingRow, MoveAndLookOnlyShow) {
+    SceneFixture s;
+    game::BindingRow& look = OpenBindingRow(s, "look");
+    EXPECT_EQ(look.value->text, "Mouse, Pad RightStick");
+    EXPECT_FALSE(look.button->interactable);
+    look.Listen();
+    EXPECT_FALSE(look.listening);
+    s.Tap(engine::Key::K);
+    EXPECT_EQ(look.value->text, "Mouse, Pad RightStick");
+}
+
+TEST(Settings, EachDeviceLooksAtItsOwnSpeedAndDirection) {
+    SceneFixture s;
+    s.Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Look", "components": [{"type": "UiRect", "stretch": true}, {"type": "Image"},
+                                      {"type": "FixedTouchField"}]}]}]})");
+    auto* area = s.world.Find("Look")->Get<game::FixedTouchField>();
+    Settings& settings = Settings::Of(s.world);
+    settings.Set(Setting::MouseSensitivity, 200);
+    settings.Set(Setting::MouseInvertY, 1);
+    settings.Set(Setting::TouchSensitivity, 50);
+    settings.Set(Setting::StickInvertY, 1);
+    engine::Input& in = s.world.GetInput();
+
+    // The mouse, through the look action: twice as far, y turned over (down the screen looks up).
+    in.AddMouseMotion({3, 4});
+    s.Frames(1);
+    EXPECT_EQ(in.ActionVector(engine::Action::Look), (engine::Vec2{6, 8}));
+
+    // A stick pushed up, at its own speed (as designed) and turned over.
+    engine::GamepadState pad;
+    pad.connected = true;
+    pad.axes[std::size_t(engine::PadAxis::RightY)] = -1;
+    in.SetPad(0, pad);
+    s.Frames(1);
+    const engine::Vec2 stick = in.ActionVector(engine::Action::Look);
+    EXPECT_FLOAT_EQ(stick.y, -engine::Input::kStickLookPixels * float(SceneFixture::kFrameTime));
+    in.SetPad(0, engine::GamepadState{});
+
+    // A finger's drag over the look area at half the speed; y as it was.
+    in.TouchDown(0, {900, 400});
+    s.Frames(1);
+    in.TouchMove(0, {910, 380});
+    s.Frames(1);
+    EXPECT_EQ(area->TouchDist, (engine::Vec2{5, 10}));
 }
