@@ -1,7 +1,10 @@
 #include "game/player/MobileScript.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
+#include "game/weapons/HealthScript.h"
 
 namespace game {
 
@@ -14,6 +17,9 @@ void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonControl
 
 void MobileScript::OnInput() {
     if (!mController) return;
+    // A dead player leaves the devices to the death screen.
+    auto* health = GetObject().Get<HealthScript>();
+    if (!health || health->health > 0) GetWorld().GetInput().ClaimPlay();
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
     if (!TouchField) return;
     TouchField->Refresh();

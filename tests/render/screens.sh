@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes screenshots in a window and checks them: the game's menu, its shop and first level
+# Takes screenshots in a window and checks them: the game's menu, its shop, settings and first level
 # (screens.script), the creatures and a kill (creatures.script), each weapon in hand and the
 # scope (weapons.script), and the renderer's features on a scene of their own (features.script).
 # Uses xvfb-run when there is no display; without a window (or OpenGL) the test is skipped, 77.
@@ -34,9 +34,9 @@ run creatures.script
 run weapons.script
 run features.script --content "$content"
 failed=0
-for shot in menu shop level creatures kill features scope \
+for shot in menu shop settings level creatures kill features scope \
     weapon_pistol weapon_rifle weapon_shotgun weapon_sniper weapon_bow weapon_axe; do
   "$check" "$work/$shot.png" "$here/$shot.checks" || failed=1
 done
-[ $failed -eq 0 ] && echo "menu.png, shop.png, level.png, creatures.png, kill.png, features.png, scope.png and the six weapon_*.png look right (in $work)"
+[ $failed -eq 0 ] && echo "menu.png, shop.png, settings.png, level.png, creatures.png, kill.png, features.png, scope.png and the six weapon_*.png look right (in $work)"
 exit $failed
