@@ -170,6 +170,14 @@ std::string DefaultContentDir(const char* argv0) {
     return SAURIA_CONTENT_DIR;
 }
 
+// Whether a folder holds any of the files a game keeps in its data folder.
+bool HoldsGameData(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && engine::IsSnapshotFile(it->path())) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +212,11 @@ int main(int argc, char** argv) {
         if (opt.dataDir.empty()) {
             if (!temporary.Make(error)) { std::fprintf(stderr, "sauria: %s\n", error.c_str()); return 1; }
             opt.dataDir = temporary.Path().string();
+        } else if (HoldsGameData(opt.dataDir)) {
+            // The replay's own starting files would replace a player's progress there.
+            std::fprintf(stderr, "sauria: refused: %s holds a game's data; a replay starts from its own: give a "
+                                 "new or empty folder, or no --data-dir (a temporary one)\n", opt.dataDir.c_str());
+            return 1;
         }
         if (!engine::RestoreDataFolder(opt.dataDir, replay.header.files, error)) {
             std::fprintf(stderr, "sauria: %s\n", error.c_str());
