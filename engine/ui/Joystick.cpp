@@ -62,7 +62,6 @@ void Joystick::OnDisabled() {
 void Joystick::OnPointerDown(int pointerId, Vec2 position) {
     // A second finger on a held joystick does not take it over.
     if (pressed) return;
-    if (pointerId < 0 && mAction != Action::Count && GetWorld().GetInput().Playing()) return;
     pressed = true;
     mPointerId = pointerId;
     mLastPointer = position;

@@ -6,7 +6,7 @@
 // and snapped to -1, 0 or 1 per axis. A value read in a frame is that frame's pointer position.
 //
 // With `action` ("move") the bound keys and stick push it as a finger would while no pointer holds
-// it (it reads as pressed then); in play the mouse's presses pass it by.
+// it (it reads as pressed then).
 //
 // FixedJoystick: the background stays put. VariableJoystick: Fixed, Floating (the background
 // appears where the press goes down and hides on release) or Dynamic (as Floating, and the
