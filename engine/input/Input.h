@@ -104,6 +104,8 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     Vec2 MousePosition() const { return mMousePosition; }
+    // The mouse's movement this frame, window pixels.
+    Vec2 MouseMotion() const { return mMotion; }
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
     Vec2 MouseDownPosition() const { return mMouseDownPosition; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }

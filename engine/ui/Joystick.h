@@ -58,6 +58,8 @@ protected:
     // The press went down at `position` (reference pixels); the variants place the background.
     virtual void Pressing(Vec2 /*position*/) {}
     virtual void Released() {}
+    // The bound devices began or stopped pushing it (no pointer on it).
+    virtual void PushedChanged(bool /*pushed*/) {}
     // The pointer's offset from the centre over the radius is `raw`: the variants may drag
     // the background after it, and return the offset from where it is then.
     virtual Vec2 Dragged(Vec2 raw, float /*radius*/) { return raw; }
@@ -95,6 +97,7 @@ public:
 protected:
     void Pressing(Vec2 position) override;
     void Released() override;
+    void PushedChanged(bool pushed) override;
     Vec2 Dragged(Vec2 raw, float radius) override;
 };
 

@@ -172,7 +172,9 @@ void Ui::Navigate() {
         if (focus) Focus(nullptr);
         return;
     }
-    if (focus && (!focus->Live() || !focus->interactable)) {
+    // The mouse back in hand: the pointer shows where it is, the ring goes.
+    const bool mouseUsed = in.MouseMotion().SqrLength() > 0 || in.GetMouseButtonDown(0);
+    if (focus && (!focus->Live() || !focus->interactable || mouseUsed)) {
         Focus(nullptr);
         focus = nullptr;
     }

@@ -145,7 +145,8 @@ public:
     }
     // Menus by keys and pad, outside play: up/down/left/right move the focus to the nearest
     // button that way, press clicks it, back clicks the shown button marked `back` (or named
-    // "...Back..."). The first key of a menu focuses its first button.
+    // "...Back..."). The first key of a menu focuses its first button; the mouse moved or
+    // pressed takes the ring away.
     void Navigate();
     // The focused button, or nullptr.
     Button* Focused() const;
