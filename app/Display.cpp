@@ -47,18 +47,20 @@ bool Display::Frame(double fixedFrameTime) {
     engine::World& w = *mWorld;
     mWindow->PollEvents(w.GetInput(), !mScripted);
     if (mWindow->QuitRequested()) return false;
+    // F11 switches the window itself; the setting follows it so that the next start agrees.
+    if (!mScripted) game::Settings::Of(w).Set(game::Setting::Fullscreen, mWindow->Fullscreen() ? 1 : 0);
 
     double now = mWindow->Seconds();
-    if (fixedFrameTime <= 0 && mLastTime >= 0) {
+    if (fixedFrameTime < 0 && mLastTime >= 0 && mWindow->Vsync()) {
         // Vsync paces the frames where it works; where it does not (a virtual display), this does,
-        // so that the game does not draw as fast as the processor allows.
+        // so that the game does not draw as fast as the processor allows. Vsync off: no pacing.
         double period = 1.0 / mWindow->RefreshRate();
         if (now - mLastTime < period - 0.002) {
             engine::Window::Sleep(period - 0.002 - (now - mLastTime));
             now = mWindow->Seconds();
         }
     }
-    double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
+    double dt = fixedFrameTime >= 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
     // The cursor as this frame left it: hidden and held while play steers, shown elsewhere.

@@ -8,12 +8,13 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/flow/Settings.h"
 
 namespace engine {
 class World;
 }
 
-class Display {
+class Display : public game::SettingsDisplay {
 public:
     struct Settings {
         engine::WindowSettings window;
@@ -24,10 +25,17 @@ public:
     // Opens everything; false and why when there is no display or no OpenGL 3.3.
     bool Open(engine::World& world, const Settings& settings, std::string& error);
     // One frame: events, the world's frame (it draws through the world's draw hook), sound.
-    // `fixedFrameTime` > 0 steps by that; otherwise by the measured time. False: the window closed.
+    // `fixedFrameTime` >= 0 steps by that; otherwise by the measured time. False: the window closed.
     bool Frame(double fixedFrameTime);
+    // True once for each press of F9.
+    bool TakeReplaySaveRequest() { return mWindow->TakeReplaySaveRequest(); }
     // Writes the picture of the current state as PNG.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
+
+    // The settings' changes, at once.
+    void SetFullscreen(bool fullscreen) override { mWindow->SetFullscreen(fullscreen); }
+    void SetVsync(bool vsync) override { mWindow->SetVsync(vsync); }
+    void SetWindowSize(int width, int height) override { mWindow->SetSize(width, height); }
 
 private:
     engine::World* mWorld = nullptr;

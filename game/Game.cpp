@@ -2,6 +2,15 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/aids/Compass.h"
+#include "game/aids/MiniMapScript.h"
+#include "game/aids/Minimap.h"
+#include "game/aids/MinimapSwitch.h"
+#include "game/aids/Monitoring.h"
+#include "game/aids/ObjectiveMarker.h"
+#include "game/aids/PlayerCast.h"
+#include "game/aids/Triggers001.h"
+#include "game/aids/Triggers002.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
@@ -13,16 +22,21 @@
 #include "game/creatures/EnemyManager.h"
 #include "game/creatures/ObjectiveManager.h"
 #include "game/flow/GameTimer.h"
+#include "game/flow/BindingRow.h"
+#include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LookSettings.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MoneyAdd.h"
 #include "game/flow/MoneyCounter.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/flow/SettingRow.h"
+#include "game/flow/SettingsPage.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
 #include "game/flow/Turntable.h"
@@ -128,6 +142,20 @@ void RegisterGame() {
     r.Add<DinosaursManager>();
     r.Add<EnemyManager>();
     r.Add<ObjectiveManager>();
+    // Navigation aids and interaction points.
+    r.Add<Compass>();
+    r.Add<ObjectiveMarker>();
+    r.Add<MiniMapScript>();
+    r.Add<Minimap>();
+    r.Add<MinimapSwitch>();
+    r.Add<PlayerCast>();
+    r.Add<Monitoring>();
+    r.Add<Triggers001>();
+    r.Add<Triggers002>();
+    r.Add<SettingRow>();
+    r.Add<BindingRow>();
+    r.Add<SettingsPage>();
+    r.Add<FrameTimeOverlay>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
@@ -158,6 +186,14 @@ void RegisterGame() {
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
     s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
+    s.Add("PlayerCast.DistanceFromTarget", PlayerCast::DistanceFromTarget, 0.0f);
+    // The look settings, which the settings write and the look components read.
+    s.Add("LookSettings.mouseSensitivity", LookSettings::mouseSensitivity, 1.0f);
+    s.Add("LookSettings.touchSensitivity", LookSettings::touchSensitivity, 1.0f);
+    s.Add("LookSettings.stickSensitivity", LookSettings::stickSensitivity, 1.0f);
+    s.Add("LookSettings.mouseInvertY", LookSettings::mouseInvertY, false);
+    s.Add("LookSettings.touchInvertY", LookSettings::touchInvertY, false);
+    s.Add("LookSettings.stickInvertY", LookSettings::stickInvertY, false);
 }
 
 }  // namespace game

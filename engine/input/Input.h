@@ -35,6 +35,26 @@ std::string_view KeyName(Key key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// What the devices have set since the last frame, as BeginFrame() will take it: the keys, mouse
+// buttons and pointer, this frame's raw motion, the fingers and the window's focus. A replay
+// records it each frame and feeds it back; on-screen buttons are not in it (the game sets them).
+struct RawInput {
+    struct Finger {
+        int fingerId = 0;
+        Vec2 position;      // reference pixels, y down
+        Vec2 downPosition;  // where it went down, same units
+        bool down = false;
+        bool seen = false;  // a frame has seen it lifted
+    };
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::array<bool, 3> mouseButtons{};
+    Vec2 mousePosition;      // reference pixels
+    Vec2 mouseMotion;        // raw pointer movement since the last frame, pixels
+    Vec2 mouseDownPosition;  // where mouse button 0 went down, reference pixels
+    std::vector<Finger> fingers;
+    bool focused = true;     // the window has the keyboard's focus
+};
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;      // reference-resolution pixels, y down
@@ -66,6 +86,11 @@ public:
     void TouchDown(int fingerId, Vec2 position);
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId);
+    void SetFocused(bool focused) { mRaw.focused = focused; }
+    bool Focused() const { return mRaw.focused; }
+    // The raw state the next BeginFrame() takes; a replay reads it, or sets it whole.
+    const RawInput& Raw() const { return mRaw; }
+    void SetRaw(const RawInput& raw) { mRaw = raw; }
     // On-screen or scripted virtual button ("Jump"), held while `down`.
     void SetVirtualButton(std::string_view name, bool down);
     // Gamepad `slot` (0..kMaxPads-1) as it is now; a state with `connected` false unplugs it.
@@ -96,6 +121,9 @@ public:
     // plus the right stick at kStickLookPixels a second at full tilt).
     Vec2 ActionVector(Action a) const;
     static constexpr float kStickLookPixels = 600;
+    // The look action's turn from the mouse and from a stick, each multiplied by these (the
+    // player's look settings): x turns, y tilts; a negative y turns the tilt over.
+    Vec2 mouseLookScale{1, 1}, stickLookScale{1, 1};
     static constexpr float kStickDeadZone = 0.2f;
     // Takes this frame's press of the action's sources away from every other reader (a menu
     // that used Escape to go back must not also pause the game with it).
@@ -103,7 +131,7 @@ public:
     // A virtual button: "Jump" is the jump action or a held on-screen button of that name.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
-    Vec2 MousePosition() const { return mMousePosition; }
+    Vec2 MousePosition() const { return mRaw.mousePosition; }
     // The mouse's movement this frame, window pixels.
     Vec2 MouseMotion() const { return mMotion; }
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
@@ -140,13 +168,12 @@ private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     struct Virtual { std::string name; bool held = false, prev = false, raw = false; };
     const Virtual* FindVirtual(std::string_view name) const;
-    struct RawTouch { int fingerId; Vec2 position; Vec2 downPosition; bool down; bool seen; };
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
-    std::array<bool, kKeys> mRawHeld{}, mHeld{}, mPrevHeld{};
-    std::array<bool, 3> mRawMouse{}, mMouseHeld{}, mMousePrev{};
-    Vec2 mMousePosition, mRawMotion, mMotion, mRawMouseDownPosition, mMouseDownPosition;
-    std::vector<RawTouch> mRawTouches;
+    RawInput mRaw;
+    std::array<bool, kKeys> mHeld{}, mPrevHeld{};
+    std::array<bool, 3> mMouseHeld{}, mMousePrev{};
+    Vec2 mMotion, mMouseDownPosition;
     std::vector<Touch> mTouches;
     std::vector<Virtual> mVirtual;
     World* mWorld = nullptr;

@@ -53,6 +53,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    bool vsync = true;
     bool cursorVisible = true;
     bool cursorCaptured = false;
     Gamepads pads;
@@ -124,6 +125,7 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    mImpl->vsync = s.vsync;
     mImpl->fullscreen = s.fullscreen;
     mImpl->start = SDL_GetPerformanceCounter();
     return true;
@@ -147,7 +149,9 @@ void Window::PollEvents(Input& input, bool feedInput) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && feedInput) {
                     for (int k = 1; k < int(Key::Count); ++k) input.SetKey(Key(k), false);
                     for (int b = 0; b < 3; ++b) input.SetMouseButton(b, false);
+                    input.SetFocused(false);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && feedInput) input.SetFocused(true);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -155,6 +159,7 @@ void Window::PollEvents(Input& input, bool feedInput) {
                 bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
                 if (down && e.key.keysym.scancode == SDL_SCANCODE_F12) mScreenshot = true;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_F9) mReplaySave = true;
                 if (feedInput) input.SetKey(KeyOf(e.key.keysym.scancode), down);
                 break;
             }
@@ -216,9 +221,32 @@ bool Window::TakeScreenshotRequest() {
     return asked;
 }
 
-void Window::ToggleFullscreen() {
-    mImpl->fullscreen = !mImpl->fullscreen;
-    SDL_SetWindowFullscreen(mImpl->window, mImpl->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+bool Window::TakeReplaySaveRequest() {
+    bool asked = mReplaySave;
+    mReplaySave = false;
+    return asked;
+}
+
+void Window::ToggleFullscreen() { SetFullscreen(!mImpl->fullscreen); }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == mImpl->fullscreen) return;
+    mImpl->fullscreen = fullscreen;
+    SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::Fullscreen() const { return mImpl->fullscreen; }
+
+void Window::SetVsync(bool vsync) {
+    mImpl->vsync = vsync;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+bool Window::Vsync() const { return mImpl->vsync; }
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(mImpl->window, width, height);
+    if (!mImpl->fullscreen) SDL_SetWindowPosition(mImpl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::SetCursorVisible(bool visible) {

@@ -41,8 +41,17 @@ public:
     bool QuitRequested() const { return mQuit; }
     // True once for each press of F12.
     bool TakeScreenshotRequest();
+    // True once for each press of F9 (save the last minute as a replay).
+    bool TakeReplaySaveRequest();
 
     void ToggleFullscreen();
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // Waits for the display's refresh before showing a frame, or not.
+    void SetVsync(bool vsync);
+    bool Vsync() const;
+    // The window's size in pixels when it is not full screen.
+    void SetSize(int width, int height);
     void SetCursorVisible(bool visible);
     // Holds the pointer in the window and reports only its motion (play's mouse look).
     void SetCursorCaptured(bool captured);
@@ -67,6 +76,7 @@ private:
     std::unique_ptr<Impl> mImpl;
     bool mQuit = false;
     bool mScreenshot = false;
+    bool mReplaySave = false;
 };
 
 }  // namespace engine

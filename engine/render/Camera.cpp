@@ -26,9 +26,19 @@ void Camera::Describe(Fields& f) {
     f.Designer("targetTexture", targetTexture);
     f.Designer("targetWidth", targetWidth);
     f.Designer("targetHeight", targetHeight);
+    f.Designer("targetInterval", targetInterval);
 }
 
-void Camera::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Camera::OnEnabled() {
+    mDrawnFrame = -1;
+    GetWorld().GetRenderScene().Add(*this);
+}
+
+bool Camera::DueToDraw(long frame) {
+    if (mDrawnFrame >= 0 && frame >= mDrawnFrame && frame - mDrawnFrame < std::max(targetInterval, 1)) return false;
+    mDrawnFrame = frame;
+    return true;
+}
 void Camera::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
 
 Camera* Camera::Main(World& world) { return world.GetRenderScene().MainCamera(); }
@@ -38,8 +48,14 @@ Mat4 Camera::ViewMatrix() const {
     return Mat4::View(DrawnPosition(o), DrawnRotation(o));
 }
 
+float Camera::DrawnFieldOfView() const {
+    float fov = fieldOfView;
+    if (targetTexture.empty() && GetObject().tag == "MainCamera") fov *= GetWorld().GetRenderScene().fieldOfViewScale;
+    return std::clamp(fov, 1.0f, 179.0f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    float fov = DrawnFieldOfView();
     float nearZ = std::max(nearClipPlane, 0.001f);
     float farZ = std::max(farClipPlane, nearZ * 1.01f);
     return Mat4::Perspective(fov, aspect > 0 ? aspect : 1, nearZ, farZ);

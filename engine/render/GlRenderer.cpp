@@ -230,6 +230,8 @@ void GlRenderer::Draw(World& world, int width, int height) {
         if (c->targetTexture.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             DrawCamera(world, *c, mWidth, mHeight, env);
+        } else if (!c->DueToDraw(world.FrameCount())) {
+            continue;  // its texture keeps the last picture
         } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
@@ -291,7 +293,7 @@ void GlRenderer::WarmUpShaders(int width, int height) {
 void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& env) {
     const Object& o = camera.GetObject();
     const Quat r = DrawnRotation(o);
-    const float t = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
     // At the far plane, behind everything drawn so far; writes no depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/flow/LookSettings.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void FixedTouchField::Refresh() {
         for (const engine::Touch& t : in.Touches())
             if (t.fingerId == PointerId) p = t.position;
     p = ToScreen(p);
-    TouchDist = p - PointerOld + bound;
+    TouchDist = AdjustLook(LookDevice::Touch, p - PointerOld) + bound;
     PointerOld = p;
 }
 
