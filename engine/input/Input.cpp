@@ -71,17 +71,17 @@ void Input::SetVirtualButton(std::string_view name, bool down) {
 
 void Input::SetPad(int slot, const GamepadState& state) {
     if (slot < 0 || slot >= kMaxPads) return;
-    mRawPads[std::size_t(slot)] = state;
-    if (!state.connected) mRawPads[std::size_t(slot)] = {};
+    mRaw.pads[std::size_t(slot)] = state;
+    if (!state.connected) mRaw.pads[std::size_t(slot)] = {};
 }
 
 const GamepadState& Input::RawPad(int slot) const {
     static const GamepadState kNone{};
-    return slot >= 0 && slot < kMaxPads ? mRawPads[std::size_t(slot)] : kNone;
+    return slot >= 0 && slot < kMaxPads ? mRaw.pads[std::size_t(slot)] : kNone;
 }
 
 bool Input::AnyPadConnected() const {
-    return std::any_of(mRawPads.begin(), mRawPads.end(), [](const GamepadState& p) { return p.connected; });
+    return std::any_of(mRaw.pads.begin(), mRaw.pads.end(), [](const GamepadState& p) { return p.connected; });
 }
 
 void Input::Clear() {
@@ -109,7 +109,7 @@ void Input::BeginFrame() {
     mClaim = false;
     mPadPrev = mPad;
     mPad = {};
-    for (const GamepadState& raw : mRawPads) {
+    for (const GamepadState& raw : mRaw.pads) {
         if (!raw.connected) continue;
         mPad.connected = true;
         for (std::size_t b = 0; b < GamepadState::kButtons; ++b) mPad.buttons[b] = mPad.buttons[b] || raw.buttons[b];

@@ -4,6 +4,7 @@
 // named axes, the mouse, the touches, the gamepads, the virtual buttons and the actions that the
 // bindings (Bindings.h) make of them all.
 #include <array>
+#include <tuple>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ std::string_view KeyName(Key key);
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 // What the devices have set since the last frame, as BeginFrame() will take it: the keys, mouse
-// buttons and pointer, this frame's raw motion, the fingers and the window's focus. A replay
+// buttons and pointer, this frame's raw motion, the fingers, the gamepads (plugged in or not,
+// their buttons and axes) and the window's focus. A replay
 // records it each frame and feeds it back; on-screen buttons are not in it (the game sets them).
 struct RawInput {
     struct Finger {
@@ -52,6 +54,7 @@ struct RawInput {
     Vec2 mouseMotion;        // raw pointer movement since the last frame, pixels
     Vec2 mouseDownPosition;  // where mouse button 0 went down, reference pixels
     std::vector<Finger> fingers;
+    std::array<GamepadState, 4> pads{};  // slot by slot; `connected` false: nothing plugged in
     bool focused = true;     // the window has the keyboard's focus
 };
 
@@ -72,7 +75,7 @@ struct RumbleRequest {
 
 class Input : public WorldModule {
 public:
-    static constexpr int kMaxPads = 4;
+    static constexpr int kMaxPads = int(std::tuple_size_v<decltype(RawInput::pads)>);
     // Frame time for the sticks' look speed comes from the world when there is one.
     Input() = default;
     explicit Input(World& world) : mWorld(&world) {}
@@ -132,6 +135,8 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     Vec2 MousePosition() const { return mRaw.mousePosition; }
+    // The mouse's movement this frame, window pixels.
+    Vec2 MouseMotion() const { return mMotion; }
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
     Vec2 MouseDownPosition() const { return mMouseDownPosition; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }
@@ -176,7 +181,6 @@ private:
     std::vector<Virtual> mVirtual;
     World* mWorld = nullptr;
     Bindings mBindings;
-    std::array<GamepadState, kMaxPads> mRawPads{};
     GamepadState mPad, mPadPrev;
     bool mTouchSeen = false;
     bool mClaim = false, mPlaying = false;

@@ -54,6 +54,8 @@ void Joystick::OnBegin() {
 }
 
 void Joystick::OnDisabled() {
+    if (mPushed) PushedChanged(false);
+    mPushed = false;
     if (pressed) Released();
     pressed = false;
     input = {};
@@ -62,7 +64,6 @@ void Joystick::OnDisabled() {
 void Joystick::OnPointerDown(int pointerId, Vec2 position) {
     // A second finger on a held joystick does not take it over.
     if (pressed) return;
-    if (pointerId < 0 && mAction != Action::Count && GetWorld().GetInput().Playing()) return;
     pressed = true;
     mPointerId = pointerId;
     mLastPointer = position;
@@ -101,6 +102,7 @@ void Joystick::Refresh() {
     mFrame = w.FrameCount();
     UiRect* bg = Background();
     const Input& in = w.GetInput();
+    const bool wasPushed = mPushed;
     mPushed = false;
     if (!bg) {
         input = {};
@@ -111,8 +113,10 @@ void Joystick::Refresh() {
         Vec2 v = mAction != Action::Count ? in.ActionVector(mAction) : Vec2{};
         mPushed = v.SqrLength() > 0;
         input = mPushed ? Shape(v) : Vec2{};
+        if (mPushed != wasPushed) PushedChanged(mPushed);
         return;
     }
+    if (wasPushed) PushedChanged(false);
     Vec2 p = mLastPointer;
     if (mPointerId < 0) {
         p = in.MousePosition();
@@ -169,6 +173,12 @@ void VariableJoystick::Released() {
     if (joystickType == JoystickType::Fixed || !bg || !background) return;
     bg->position = mBackgroundHome;
     background->SetShown(false);
+}
+
+// Pushed by keys or a stick, a floating joystick shows where it rests.
+void VariableJoystick::PushedChanged(bool pushed) {
+    if (joystickType == JoystickType::Fixed || !background || pressed) return;
+    background->SetShown(pushed);
 }
 
 Vec2 VariableJoystick::Dragged(Vec2 raw, float radius) {

@@ -6,7 +6,7 @@
 // and snapped to -1, 0 or 1 per axis. A value read in a frame is that frame's pointer position.
 //
 // With `action` ("move") the bound keys and stick push it as a finger would while no pointer holds
-// it (it reads as pressed then); in play the mouse's presses pass it by.
+// it (it reads as pressed then).
 //
 // FixedJoystick: the background stays put. VariableJoystick: Fixed, Floating (the background
 // appears where the press goes down and hides on release) or Dynamic (as Floating, and the
@@ -58,6 +58,8 @@ protected:
     // The press went down at `position` (reference pixels); the variants place the background.
     virtual void Pressing(Vec2 /*position*/) {}
     virtual void Released() {}
+    // The bound devices began or stopped pushing it (no pointer on it).
+    virtual void PushedChanged(bool /*pushed*/) {}
     // The pointer's offset from the centre over the radius is `raw`: the variants may drag
     // the background after it, and return the offset from where it is then.
     virtual Vec2 Dragged(Vec2 raw, float /*radius*/) { return raw; }
@@ -95,6 +97,7 @@ public:
 protected:
     void Pressing(Vec2 position) override;
     void Released() override;
+    void PushedChanged(bool pushed) override;
     Vec2 Dragged(Vec2 raw, float radius) override;
 };
 

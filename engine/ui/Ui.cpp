@@ -136,7 +136,9 @@ Object* Ui::HitTest(Vec2 point) const {
 void Ui::Route() {
     Input& in = mWorld.GetInput();
     // A press goes where it went down, though the pointer may have moved on within the frame.
-    if (in.GetMouseButtonDown(0)) Down(-1, in.MouseDownPosition());
+    // In play the mouse is held in the window, unseen: its buttons are the player's (fire, aim),
+    // not presses on whatever element the hidden pointer rests over.
+    if (in.GetMouseButtonDown(0) && !in.Playing()) Down(-1, in.MouseDownPosition());
     if (in.GetMouseButtonUp(0)) Up(-1, in.MousePosition());
     for (const Touch& t : in.Touches()) {
         if (t.phase == TouchPhase::Began) Down(t.fingerId, t.downPosition);
@@ -170,7 +172,9 @@ void Ui::Navigate() {
         if (focus) Focus(nullptr);
         return;
     }
-    if (focus && (!focus->Live() || !focus->interactable)) {
+    // The mouse back in hand: the pointer shows where it is, the ring goes.
+    const bool mouseUsed = in.MouseMotion().SqrLength() > 0 || in.GetMouseButtonDown(0);
+    if (focus && (!focus->Live() || !focus->interactable || mouseUsed)) {
         Focus(nullptr);
         focus = nullptr;
     }

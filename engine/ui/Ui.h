@@ -1,7 +1,8 @@
 #pragma once
 // Screen-space UI laid out in a reference resolution (1280x720 pixels, y down) that the
 // renderer scales to the window. Pointer-down goes to the element under the pointer, pointer-up
-// to the element that had the down.
+// to the element that had the down; in play (Input::Playing) the mouse's presses go to no element.
+// Outside play the menu actions walk the buttons (Navigate).
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,7 +145,8 @@ public:
     }
     // Menus by keys and pad, outside play: up/down/left/right move the focus to the nearest
     // button that way, press clicks it, back clicks the shown button marked `back` (or named
-    // "...Back..."). The first key of a menu focuses its first button.
+    // "...Back..."). The first key of a menu focuses its first button; the mouse moved or
+    // pressed takes the ring away.
     void Navigate();
     // The focused button, or nullptr.
     Button* Focused() const;

@@ -29,8 +29,6 @@ bool FixedTouchField::Validate(std::string& field, std::string& error) const {
 void FixedTouchField::OnCreate() { mAction = action.empty() ? engine::Action::Count : engine::ActionFromName(action); }
 
 void FixedTouchField::OnPointerDown(int pointerId, engine::Vec2 position) {
-    // In play the mouse looks by its motion; a click is the fire button's.
-    if (pointerId < 0 && mAction != engine::Action::Count && GetWorld().GetInput().Playing()) return;
     Pressed = true;
     PointerId = pointerId;
     PointerOld = ToScreen(position);

@@ -10,7 +10,7 @@ namespace game {
 // The look area: while pressed, reports how far the pressing pointer (that finger, or the mouse)
 // moved since the last frame. Positions are screen pixels of the reference resolution with y up,
 // so a drag upwards is +y. With `action` ("look") the bound devices (the mouse's motion, the right
-// stick) turn it as a drag would, beside the fingers; the mouse's presses are left to play then.
+// stick) turn it as a drag would, beside the fingers.
 class FixedTouchField : public engine::Component, public engine::PointerHandler {
 public:
     static constexpr const char* kType = "FixedTouchField";

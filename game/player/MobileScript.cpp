@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/PlayClaim.h"
 
 namespace game {
 
@@ -17,9 +17,7 @@ void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonControl
 
 void MobileScript::OnInput() {
     if (!mController) return;
-    // A dead player leaves the devices to the death screen.
-    auto* health = GetObject().Get<HealthScript>();
-    if (!health || health->health > 0) GetWorld().GetInput().ClaimPlay();
+    ClaimPlayIfSteering(GetObject());
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
     if (!TouchField) return;
     TouchField->Refresh();

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/flow/Names.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/PlayClaim.h"
 
 namespace game {
 
@@ -21,9 +21,7 @@ void PlayerLook::OnBegin() {
 
 void PlayerLook::OnFrame() {
     engine::Input& in = GetWorld().GetInput();
-    // A dead player leaves the devices to the death screen.
-    auto* health = GetObject().Get<HealthScript>();
-    if (!health || health->health > 0) in.ClaimPlay();
+    ClaimPlayIfSteering(GetObject());
     if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
                                       : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};

@@ -57,6 +57,11 @@ TEST(Navigation, KeysWalkTheReachableButtonsAndPressThem) {
     EXPECT_EQ(m.clicked, "Bottom ");
     s.Tap(Key::Escape);
     EXPECT_EQ(m.clicked, "Bottom Close ") << "Escape presses the way back";
+    s.Tap(Key::Up);
+    ASSERT_NE(m.Focused(), "");
+    s.world.GetInput().AddMouseMotion({3, 0});
+    s.Frames(1);
+    EXPECT_EQ(m.Focused(), "") << "the mouse moved: the ring goes";
 }
 
 TEST(Navigation, ThePadWalksTheMenuAlone) {

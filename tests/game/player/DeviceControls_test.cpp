@@ -115,12 +115,17 @@ TEST(JoystickSetup, KeysAndTheStickSteerTheVariableJoystick) {
     Level l(s, "Level03");
     engine::Input& in = s.world.GetInput();
     const engine::Vec3 start = l.player->Position();
+    engine::Object* ring = s.world.FindComponent<engine::VariableJoystick>()->background.get();
+    ASSERT_TRUE(ring);
+    EXPECT_FALSE(ring->Shown()) << "a dynamic joystick waits unseen";
     in.SetPad(0, Stick(0, -1));
     s.Seconds(1);
     EXPECT_NEAR(l.Distance(start), 5, 0.5f);
+    EXPECT_TRUE(ring->Shown()) << "pushed by the stick, it shows where it rests";
     in.SetPad(0, {});
     s.Frames(1);
     EXPECT_EQ(s.world.FindComponent<game::PlayerMovementMobile>()->move_Direction.x, 0);
+    EXPECT_FALSE(ring->Shown());
 }
 
 TEST(TouchControlsFade, TheControlsStandFaintUntilAFingerTouches) {

@@ -3,6 +3,7 @@
 
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/LevelClearCondition.h"
@@ -175,6 +176,15 @@ TEST(PlayerFreeze, TheCursorShowsWhereverThePointerIsNeeded) {
     SceneFixture s;
     ASSERT_TRUE(s.world.LoadSceneNow("Level02"));
     s.Frames(2);
+    // The security desk's view: the player's cameras off, the feed's buttons need the pointer.
+    engine::Object* eye = s.world.FindWithTag("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    eye->Get<engine::Camera>()->SetEnabled(false);
+    s.Frames(2);
+    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "another view needs the pointer";
+    eye->Get<engine::Camera>()->SetEnabled(true);
+    s.Frames(2);
+    EXPECT_FALSE(s.world.GetInput().CursorVisible()) << "the player's view again";
     s.world.FindWithTag("Player")->Get<game::HealthScript>()->ApplyDamage(1000);
     s.Frames(2);
     EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "the death screen needs the pointer";
