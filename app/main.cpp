@@ -17,12 +17,14 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
+#include "game/bot/Autoplay.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
     "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
+    "              [--autoplay [LEVEL|DayHunt|NightHunt]]\n"
     "       sauria --help | --version\n"
     "\n"
     "  --headless       run without a window\n"
@@ -34,7 +36,9 @@ constexpr const char* kUsage =
     "  --frame-time S   real seconds per frame (default 1/60)\n"
     "  --script FILE    run the commands of FILE, then stop\n"
     "  --seconds S      stop after S seconds of real time (default: 60 headless, none in a window)\n"
-    "  --dump FILE      write the state dump to FILE at the end\n";
+    "  --dump FILE      write the state dump to FILE at the end\n"
+    "  --autoplay [L]   the bot plays level L (a build index or a scene name), or every story\n"
+    "                   level in order and both hunts, and prints how it went\n";
 
 struct Options {
     bool headless = false;
@@ -42,6 +46,8 @@ struct Options {
     int width = 1280, height = 720;
     bool secondsGiven = false;
     std::string dataDir, contentDir = SAURIA_CONTENT_DIR, script, dump;
+    bool autoplay = false;
+    std::string autoplayWhat;
     unsigned seed = 1;
     double frameTime = 1.0 / 60.0;
     double seconds = 60;
@@ -75,6 +81,11 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--version") { std::printf("sauria %s\n", SAURIA_VERSION); return -1; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.autoplayWhat = argv[++i];
+            continue;
+        }
         const char* v = value();
         if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kUsage); return 2; }
         double d = 0;
@@ -105,6 +116,7 @@ int main(int argc, char** argv) {
     engine::Statics::Get().ResetAll();
 
     std::filesystem::path dataDir = opt.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(opt.dataDir);
+    if (opt.autoplay && opt.dataDir.empty()) dataDir = game::bot::FreshDataFolder();
     if (dataDir.empty()) { std::fputs("sauria: no data folder (set --data-dir)\n", stderr); return 1; }
     if (auto s = engine::CreateDataFolder(dataDir); !s.ok) {
         std::fprintf(stderr, "sauria: %s\n", s.error.c_str());
@@ -132,25 +144,27 @@ int main(int argc, char** argv) {
     Display display;
     bool windowed = false;
     if (!opt.headless) {
-        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, opt.script.empty(), "Sauria"}, opt.contentDir,
-                             !opt.script.empty()};
+        const bool scripted = !opt.script.empty() || opt.autoplay;
+        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, !scripted, "Sauria"}, opt.contentDir, scripted};
         windowed = display.Open(world, ds, error);
         if (!windowed) {
             std::fprintf(stderr, "sauria: %s; running headless\n", error.c_str());
             world.draw = nullptr;
         }
     }
-    const double seconds = windowed && !opt.secondsGiven ? 1e300 : opt.seconds;
+    const double seconds = (windowed || opt.autoplay) && !opt.secondsGiven ? 1e300 : opt.seconds;
     auto frame = [&] {
         if (windowed) {
-            if (!display.Frame(opt.script.empty() ? 0 : opt.frameTime)) return false;
+            if (!display.Frame(opt.script.empty() && !opt.autoplay ? 0 : opt.frameTime)) return false;
         } else {
             world.Frame(opt.frameTime);
         }
         return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;
     };
     int status = 0;
-    if (!opt.script.empty()) {
+    if (opt.autoplay) {
+        status = game::bot::Autoplay(world, opt.autoplayWhat, frame);
+    } else if (!opt.script.empty()) {
         engine::Script script;
         engine::Script::Host host{&world, opt.frameTime, frame, {}};
         if (windowed)
