@@ -86,6 +86,9 @@ Vec3 BotPilot::PathDirection(engine::World& world, Vec3 goal, double now) {
 void BotPilot::CountShotsAndHits() {
     if (mLastMagazine >= 0 && mSight.magazine >= 0 && mSight.magazine < mLastMagazine)
         mShots += mLastMagazine - mSight.magazine;
+    // A shot that ends play takes the HUD with it before its count could drop.
+    if (mFirePressed && mLastMagazine > 0 && mSight.magazine < 0) ++mShots;
+    mFirePressed = false;
     mLastMagazine = mSight.magazine;
     if (mLastHealth >= 0 && mSight.health < mLastHealth) mDamage += mLastHealth - mSight.health;
     mLastHealth = mSight.health;
@@ -166,6 +169,7 @@ void BotPilot::Step(engine::World& world) {
     const bool paused = now - mLastShot < kShotPause;
     if (target && !paused && mSight.magazine > 0 && mEyes.InLine(world, mSight, target->id)) {
         mHands.PressFire();
+        mFirePressed = true;
         mLastShot = now;
     }
     if (!paused && ShouldReload(mSight.magazine, mSight.reserve) && now - mLastReload > kReloadWait) {

@@ -59,6 +59,7 @@ private:
 
     double mLastTime = 0, mLastShot = -1e9, mLastReload = -1e9;
     int mLastMagazine = -1;
+    bool mFirePressed = false;  // fire was pressed for the frame just run
     float mLastHealth = -1;
     int mShots = 0;
     float mDamage = 0;
