@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
     "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
-    "              [--autoplay [LEVEL|DayHunt|NightHunt]]\n"
+    "              [--autoplay [LEVEL|DayHunt|NightHunt]] [--autoplay-for S]\n"
     "       sauria --help | --version\n"
     "\n"
     "  --headless       run without a window\n"
@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "  --seconds S      stop after S seconds of real time (default: 60 headless, none in a window)\n"
     "  --dump FILE      write the state dump to FILE at the end\n"
     "  --autoplay [L]   the bot plays level L (a build index or a scene name), or every story\n"
-    "                   level in order and both hunts, and prints how it went\n";
+    "                   level in order and both hunts, and prints how it went\n"
+    "  --autoplay-for S the same, again and again until S seconds of wall-clock time have passed\n";
 
 struct Options {
     bool headless = false;
@@ -48,6 +49,7 @@ struct Options {
     std::string dataDir, contentDir = SAURIA_CONTENT_DIR, script, dump;
     bool autoplay = false;
     std::string autoplayWhat;
+    double autoplayFor = 0;
     unsigned seed = 1;
     double frameTime = 1.0 / 60.0;
     double seconds = 60;
@@ -97,6 +99,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
         else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
         else if (a == "--window" && ParseSize(v, o.width, o.height)) {}
+        else if (a == "--autoplay-for" && ParseNumber(v, d) && d >= 0) { o.autoplay = true; o.autoplayFor = d; }
         else {
             std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kUsage);
             return 2;
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
     };
     int status = 0;
     if (opt.autoplay) {
-        status = game::bot::Autoplay(world, opt.autoplayWhat, frame);
+        status = game::bot::Autoplay(world, opt.autoplayWhat, frame, opt.autoplayFor);
     } else if (!opt.script.empty()) {
         engine::Script script;
         engine::Script::Host host{&world, opt.frameTime, frame, {}};

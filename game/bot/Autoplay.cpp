@@ -1,6 +1,7 @@
 #include "game/bot/Autoplay.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -182,17 +183,32 @@ void PrintOutcomes(const std::vector<LevelOutcome>& outcomes, std::FILE* out) {
     std::fflush(out);
 }
 
-int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame) {
+int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame,
+             double forSeconds) {
     std::vector<LevelRun> plan;
     std::string error;
     if (!PlanAutoplay(world, which, plan, error)) {
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 2;
     }
-    const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame);
-    PrintOutcomes(outcomes, stdout);
-    bool all = outcomes.size() == plan.size();
-    for (const LevelOutcome& o : outcomes) all = all && o.passed;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    bool all = true;
+    int passes = 0, passed = 0, played = 0;
+    do {
+        const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame);
+        ++passes;
+        if (forSeconds > 0) std::printf("pass %d (%.0f s)\n", passes, elapsed());
+        PrintOutcomes(outcomes, stdout);
+        all = all && outcomes.size() == plan.size();
+        for (const LevelOutcome& o : outcomes) {
+            all = all && o.passed;
+            passed += o.passed ? 1 : 0;
+        }
+        played += int(outcomes.size());
+        if (outcomes.size() < plan.size()) break;  // the run was told to stop
+    } while (elapsed() < forSeconds);
+    if (forSeconds > 0) std::printf("passes %d, levels passed %d of %d\n", passes, passed, played);
     return all ? 0 : 1;
 }
 

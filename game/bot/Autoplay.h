@@ -50,7 +50,10 @@ void PrintOutcomes(const std::vector<LevelOutcome>& outcomes, std::FILE* out);
 // starts fresh and leaves the player's own saves alone; empty when none could be made.
 std::filesystem::path FreshDataFolder();
 
-// The whole of `--autoplay`: plan, play, print. The exit status: 0 when every level passed.
-int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame);
+// The whole of `--autoplay`: plan, play, print. With `forSeconds` above zero the plan is played
+// again and again until that much wall-clock time has passed (a soak), each pass printing its
+// table under "pass N". The exit status: 0 when every level of every pass passed.
+int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame,
+             double forSeconds = 0);
 
 }  // namespace game::bot
