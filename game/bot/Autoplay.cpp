@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/bot/BotPilot.h"
+#include "game/bot/FrontEnd.h"
 #include "game/flow/Names.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/StoryLevels.h"
@@ -32,6 +33,8 @@ constexpr double kDefaultStoryLimit = 480;
 constexpr double kHuntLimit = 300;
 // After the clear screen shows, the Continue button and the scene change (seconds of game time).
 constexpr double kLeaveLimit = 10;
+// The way through the menus to a level: the splash, the menu's and the selection's waits.
+constexpr double kWalkLimit = 40;
 
 bool IsHunt(const std::string& scene) { return scene == scene::kDayHunt || scene == scene::kNightHunt; }
 
@@ -98,14 +101,17 @@ bool PlanAutoplay(const engine::World& world, const std::string& which, std::vec
 }
 
 std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<LevelRun>& plan,
-                                      const std::function<bool()>& frame) {
+                                      const std::function<bool()>& frame, bool throughMenus) {
     std::vector<LevelOutcome> outcomes;
     BotPilot pilot;
     for (const LevelRun& run : plan) {
         LevelOutcome out;
         out.scene = run.scene;
         std::string error;
-        if (!world.LoadSceneNow(run.scene, &error)) {
+        bool there = throughMenus && WalkTo(world, pilot, frame, run.scene, kWalkLimit);
+        if (throughMenus && !there && world.SceneName() != run.scene)
+            engine::Log("autoplay: the menus did not lead to " + run.scene + "; loading it");
+        if (!there && !world.LoadSceneNow(run.scene, &error)) {
             engine::Log("autoplay: " + error);
             out.result = "refused";
             outcomes.push_back(out);
@@ -157,7 +163,7 @@ std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<Le
                 pilot.Tap(world, rect->ScreenRect().Center());
                 tapped = true;
             } else if (tapped) {
-                pilot.Tap(world, {-1, -1});  // lifts the tap; a point off the screen presses nothing
+                pilot.Idle(world);
             }
             return false;
         });
@@ -196,7 +202,7 @@ int Autoplay(engine::World& world, const std::string& which, const std::function
     bool all = true;
     int passes = 0, passed = 0, played = 0;
     do {
-        const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame);
+        const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame, which.empty());
         ++passes;
         if (forSeconds > 0) std::printf("pass %d (%.0f s)\n", passes, elapsed());
         PrintOutcomes(outcomes, stdout);

@@ -1,7 +1,7 @@
 #pragma once
-// `sauria --autoplay [LEVEL]`: the bot plays the story levels in order and then both hunts (or
-// the one level named), each until it is cleared or its game-time limit runs out, and prints a
-// table of how it went.
+// `sauria --autoplay [LEVEL]`: the bot plays the story levels in order and then both hunts,
+// reaching each through the menus as a player does (or loads the one level named), each until
+// it is cleared or its game-time limit runs out, and prints a table of how it went.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -38,10 +38,12 @@ double StoryLevelLimit(const std::string& scene);
 bool PlanAutoplay(const engine::World& world, const std::string& which, std::vector<LevelRun>& plan,
                   std::string& error);
 
-// Plays each level of the plan; `frame` runs one frame and says whether to go on. Returns
+// Plays each level of the plan; `frame` runs one frame and says whether to go on. With
+// `throughMenus` each level is reached through the menus' buttons (and loaded directly only
+// where they do not lead there, as a locked level); without, it is loaded directly. Returns
 // the outcomes in plan order.
 std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<LevelRun>& plan,
-                                      const std::function<bool()>& frame);
+                                      const std::function<bool()>& frame, bool throughMenus);
 
 // The table: level, game seconds, shots fired, damage taken, result.
 void PrintOutcomes(const std::vector<LevelOutcome>& outcomes, std::FILE* out);

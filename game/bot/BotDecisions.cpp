@@ -51,7 +51,7 @@ int ChooseTarget(const std::vector<Creature>& seen, Vec3 player, Mode mode, std:
 
 bool ShouldReload(int magazine, int reserve) { return magazine == 0 && reserve > 0; }
 
-Vec3 BackAwayDirection(const std::vector<Creature>& seen, Vec3 player, const Distances& d) {
+Vec3 BackAwayDirection(const std::vector<Creature>& seen, Vec3 player, bool armed, const Distances& d) {
     Vec3 away;
     for (const Creature& c : seen) {
         if (c.dead) continue;
@@ -65,6 +65,7 @@ Vec3 BackAwayDirection(const std::vector<Creature>& seen, Vec3 player, const Dis
         } else if (c.kind == Kind::Raptor || c.kind == Kind::Brute) {
             const float closing = engine::Dot(Flat(c.velocity), dir);
             if (closing >= d.closingSpeed) reach = d.closingKeepAway;
+            if (!armed) reach = d.unarmedKeepAway;
         }
         if (dist >= reach) continue;
         away += dir * ((reach - dist) / reach);

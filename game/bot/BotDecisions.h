@@ -35,6 +35,7 @@ struct Distances {
     float tyrantKeepAway = 45;   // the tyrant starts its chase at 25 and runs at 6.5 units/s
     float closingKeepAway = 7;   // a raptor or a brute coming at the bot this close is backed from
     float closingSpeed = 1;      // units/s toward the bot that count as coming at it
+    float unarmedKeepAway = 25;  // with no bullet left, a raptor or a brute is kept this far off
 };
 
 // The creature to go for, as an index into `seen`, or -1. A raptor near enough to matter comes
@@ -48,9 +49,10 @@ int ChooseTarget(const std::vector<Creature>& seen, engine::Vec3 player, Mode mo
 bool ShouldReload(int magazine, int reserve);
 
 // A unit direction on the ground to back away along, or zero: away from the tyrant within its
-// keep-away distance, and from a raptor or a brute that is close and coming at the bot; nearer
-// threats weigh more.
-engine::Vec3 BackAwayDirection(const std::vector<Creature>& seen, engine::Vec3 player, const Distances& d = {});
+// keep-away distance, and from a raptor or a brute that is close and coming at the bot (or, with
+// no bullet left, `armed` false, any within the unarmed distance); nearer threats weigh more.
+engine::Vec3 BackAwayDirection(const std::vector<Creature>& seen, engine::Vec3 player, bool armed = true,
+                               const Distances& d = {});
 
 // How close to walk before shooting (metres): outside the distance at which the kind takes
 // fright, so that it is still grazing for the first shot.

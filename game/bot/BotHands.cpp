@@ -115,6 +115,8 @@ void BotHands::PressButton(engine::Input& input, int finger, Vec2 at, bool& wish
 }
 
 void BotHands::Apply(engine::Input& input) {
+    // A click is let go where it went down: a button clicks only when released over itself.
+    mTapLifting = mTapDown;
     if (mTapDown) {
         if (mSetup == Setup::Keyboard) input.SetMouseButton(0, false);
         else input.TouchUp(kTapFinger);
@@ -181,7 +183,7 @@ void BotHands::ApplyKeyboard(engine::Input& input) {
     input.SetKey(engine::Key::A, mWalk.x < -kKeyThreshold);
     input.SetKey(engine::Key::LeftShift, mRun);
     input.AddMouseMotion(mLook);
-    if (!mTapDown) input.SetMousePosition(mMouseRest);
+    if (!mTapDown && !mTapLifting) input.SetMousePosition(mMouseRest);
     // Fire is the left mouse button, reload R: each a press of one frame.
     if (mFireDown) input.SetMouseButton(0, false);
     else if (mFire && !mTapDown) input.SetMouseButton(0, true);

@@ -54,7 +54,7 @@ private:
 
     // What is held now.
     bool mMoveDown = false, mLookDown = false, mFireDown = false, mReloadDown = false, mRunDown = false;
-    bool mTapDown = false;
+    bool mTapDown = false, mTapLifting = false;
     engine::Vec2 mLookFinger;
 };
 

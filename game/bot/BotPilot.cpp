@@ -67,6 +67,12 @@ void BotPilot::Aim(Vec3 point) {
     mLastPush = push;
 }
 
+void BotPilot::Idle(engine::World& world) {
+    mHands.Walk({}, false);
+    mHands.Look({});
+    mHands.Apply(world.GetInput());
+}
+
 Vec3 BotPilot::PathDirection(engine::World& world, Vec3 goal, double now) {
     const bool stale = now - mPathTime > kRepath || Flat(goal - mPathGoal).Length() > kRepathMove;
     if (stale && world.HasNav()) {
@@ -114,10 +120,12 @@ void BotPilot::Step(engine::World& world) {
     mHaveLast = true;
     mLastPush = {};
 
-    const int index = ChooseTarget(mSight.creatures, mSight.feet, mMode, mTargetId);
+    // Out of bullets (the HUD shows none in the magazine or the reserve), it only keeps away.
+    const bool armed = mSight.magazine != 0 || mSight.reserve != 0;
+    const int index = armed ? ChooseTarget(mSight.creatures, mSight.feet, mMode, mTargetId) : -1;
     const Creature* target = index >= 0 ? &mSight.creatures[std::size_t(index)] : nullptr;
     mTargetId = target ? target->id : 0;
-    const Vec3 away = BackAwayDirection(mSight.creatures, mSight.feet);
+    const Vec3 away = BackAwayDirection(mSight.creatures, mSight.feet, armed);
 
     // Where to go, in the world.
     Vec3 go;

@@ -24,8 +24,11 @@ public:
     void Step(engine::World& world);
     // Lets go of every control.
     void Stop(engine::World& world);
-    // A tap on a point of the screen with the level's pointer (a menu button).
+    // A tap on a point of the screen with the level's pointer (a menu button), lifted by the
+    // next Tap() or Idle().
     void Tap(engine::World& world, engine::Vec2 point);
+    // A frame of no wish: lifts a tap, stands still.
+    void Idle(engine::World& world);
 
     int ShotsFired() const { return mShots; }
     float DamageTaken() const { return mDamage; }

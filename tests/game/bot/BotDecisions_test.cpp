@@ -83,6 +83,13 @@ TEST(BotBackAway, FromTheTyrantAndFromWhatComesAtIt) {
         EXPECT_NEAR(got.y, 0, 1e-4f) << c.what;
         EXPECT_NEAR(got.z, c.away.z, 1e-4f) << c.what;
     }
+    // With no bullet left a raptor is kept at a distance even while it walks off; the tyrant's
+    // distance stays what it was.
+    const Creature walkingOff = At(2, Kind::Raptor, {0, 0, 15}, false, {0, 0, 6});
+    EXPECT_NEAR(game::bot::BackAwayDirection({walkingOff}, player, false).z, -1, 1e-4f);
+    EXPECT_FLOAT_EQ(game::bot::BackAwayDirection({walkingOff}, player, true).SqrLength(), 0);
+    EXPECT_FLOAT_EQ(game::bot::BackAwayDirection({At(1, Kind::Tyrant, {0, 0, 60})}, player, false).SqrLength(), 0);
+
     // Two threats: the nearer one weighs more, and the way out is on the ground.
     const Vec3 both = game::bot::BackAwayDirection(
         {At(1, Kind::Tyrant, {0, 5, 40}), At(2, Kind::Raptor, {4, 0, 0}, false, {-6, 0, 0})}, player);
