@@ -17,7 +17,7 @@ namespace {
 
 // Finger ids of the bot's hands; any ids do, as long as they stay apart.
 constexpr int kMoveFinger = 11, kLookFinger = 12, kFireFinger = 13, kReloadFinger = 14, kRunFinger = 15,
-              kTapFinger = 16;
+              kTapFinger = 16, kAimFinger = 17;
 // How far the look finger strays from where it went down before it is lifted and put back
 // (reference pixels): a real thumb runs out of screen too.
 constexpr float kLookReach = 160;
@@ -86,6 +86,7 @@ void BotHands::Attach(engine::World& world) {
     if (auto* look = world.FindComponent<FixedTouchField>()) mHasLook = PressPoint(world, &look->GetObject(), mLookAnchor);
     mHasFire = ButtonCentre(world, "FireButton", mFireAt);
     mHasReload = ButtonCentre(world, "ReloadButton", mReloadAt);
+    mHasAim = ButtonCentre(world, "AimButton", mAimAt);
     mHasRun = ButtonCentre(world, "Run", mRunAt);
     // The mouse rests where no button takes its clicks.
     mMouseRest = {engine::kReferenceResolution.x * 0.5f, engine::kReferenceResolution.y * 0.5f};
@@ -140,6 +141,7 @@ void BotHands::Apply(engine::Input& input) {
     ApplyTouchLook(input);
     if (mHasFire) PressButton(input, kFireFinger, mFireAt, mFire, mFireDown);
     if (mHasReload) PressButton(input, kReloadFinger, mReloadAt, mReload, mReloadDown);
+    if (mHasAim) PressButton(input, kAimFinger, mAimAt, mAim, mAimDown);
     if (mHasRun) {
         if (mRun && !mRunDown) input.TouchDown(kRunFinger, mRunAt);
         if (!mRun && mRunDown) input.TouchUp(kRunFinger);
@@ -191,16 +193,21 @@ void BotHands::ApplyKeyboard(engine::Input& input) {
     if (mReloadDown) input.SetKey(engine::Key::R, false);
     else if (mReload) input.SetKey(engine::Key::R, true);
     mReloadDown = mReload && !mReloadDown;
-    mFire = mReload = false;
+    // Aim is the right mouse button.
+    if (mAimDown) input.SetMouseButton(1, false);
+    else if (mAim) input.SetMouseButton(1, true);
+    mAimDown = mAim && !mAimDown;
+    mFire = mReload = mAim = false;
 }
 
 void BotHands::LetGo(engine::Input& input) {
-    for (int finger : {kMoveFinger, kLookFinger, kFireFinger, kReloadFinger, kRunFinger, kTapFinger})
+    for (int finger : {kMoveFinger, kLookFinger, kFireFinger, kReloadFinger, kRunFinger, kTapFinger, kAimFinger})
         input.TouchUp(finger);
     for (engine::Key k : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::LeftShift,
                           engine::Key::R})
         input.SetKey(k, false);
     input.SetMouseButton(0, false);
+    input.SetMouseButton(1, false);
     const Setup setup = mSetup;
     *this = BotHands{};
     mSetup = setup;

@@ -27,6 +27,8 @@ public:
     void Look(engine::Vec2 lookPixels);
     void PressFire() { mFire = true; }
     void PressReload() { mReload = true; }
+    // AIM: the sights (or the scope) come up; the shot that follows lowers them again.
+    void PressAim() { mAim = true; }
     // A tap or a click on a point of the screen (reference pixels), as on a menu button.
     void Tap(engine::Vec2 point);
 
@@ -43,17 +45,18 @@ private:
 
     Setup mSetup = Setup::Keyboard;
     // On-screen places, reference pixels.
-    engine::Vec2 mMoveCentre, mLookAnchor, mFireAt, mReloadAt, mRunAt, mMouseRest;
+    engine::Vec2 mMoveCentre, mLookAnchor, mFireAt, mReloadAt, mAimAt, mRunAt, mMouseRest;
     float mMoveRadius = 100;       // pixels of finger travel to a full push
-    bool mHasMove = false, mHasLook = false, mHasFire = false, mHasReload = false, mHasRun = false;
+    bool mHasMove = false, mHasLook = false, mHasFire = false, mHasReload = false, mHasAim = false, mHasRun = false;
 
     engine::Vec2 mWalk, mLook;
-    bool mRun = false, mFire = false, mReload = false;
+    bool mRun = false, mFire = false, mReload = false, mAim = false;
     bool mTapWanted = false;
     engine::Vec2 mTapAt;
 
     // What is held now.
-    bool mMoveDown = false, mLookDown = false, mFireDown = false, mReloadDown = false, mRunDown = false;
+    bool mMoveDown = false, mLookDown = false, mFireDown = false, mReloadDown = false, mAimDown = false,
+         mRunDown = false;
     bool mTapDown = false, mTapLifting = false;
     engine::Vec2 mLookFinger;
 };

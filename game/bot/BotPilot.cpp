@@ -29,6 +29,10 @@ constexpr double kStuckTime = 1.5, kSidestepTime = 1.0;
 constexpr float kRunDistance = 30;
 // A target faster than this (units/s) is fleeing and is followed whatever the distance.
 constexpr float kFleeingSpeed = 2;
+// Beyond this (metres) the sights come up for the shot; they take 0.3 s to do so, and the
+// shot lowers them again.
+constexpr float kAimDistance = 25;
+constexpr double kAimRise = 0.35;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -173,9 +177,25 @@ void BotPilot::Step(engine::World& world) {
     const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
     mHands.Walk({engine::Dot(go, right), engine::Dot(go, forward)}, run);
 
-    // Fire when a shot now would strike; reload an empty magazine once the pause is over.
+    // Far off, the sights come up (AIM) shortly before the pause is over, and the shot waits
+    // for them. The shot lowers the view but leaves AIM OFF on show: it is pressed once the
+    // view is down, so that AIM is there for the next shot. Both sit in one place.
     const bool paused = now - mLastShot < kShotPause;
-    if (target && !paused && mSight.magazine > 0 && mEyes.InLine(world, mSight, target->id)) {
+    const bool far = target && Flat(target->position - mSight.feet).Length() > kAimDistance;
+    const double sinceShot = now - mLastShot;
+    if (now - mLastAim > 0.5) {
+        if (world.Find("NotAimButton") && sinceShot > 0.6 && sinceShot < kShotPause - kAimRise - 0.1) {
+            mHands.PressAim();
+            mLastAim = now - kAimRise;
+        } else if (far && clear && mSight.magazine > 0 && sinceShot > kShotPause - kAimRise &&
+                   world.Find("AimButton")) {
+            mHands.PressAim();
+            mLastAim = now;
+        }
+    }
+    const bool rising = now - mLastAim < kAimRise;
+    // Fire when a shot now would strike; reload an empty magazine once the pause is over.
+    if (target && !paused && !rising && mSight.magazine > 0 && mEyes.InLine(world, mSight, target->id)) {
         mHands.PressFire();
         mFirePressed = true;
         mLastShot = now;

@@ -60,7 +60,7 @@ private:
     double mStuckSince = 0, mSidestepUntil = -1;
     float mSidestepSign = 1;
 
-    double mLastTime = 0, mLastShot = -1e9, mLastReload = -1e9;
+    double mLastTime = 0, mLastShot = -1e9, mLastReload = -1e9, mLastAim = -1e9;
     int mLastMagazine = -1;
     bool mFirePressed = false;  // fire was pressed for the frame just run
     float mLastHealth = -1;
