@@ -63,6 +63,7 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
     sight.player = player != nullptr;
     if (player) {
         sight.feet = player->Position();
+        sight.health = 100;  // a player without health cannot be hurt
         if (auto* health = player->Get<HealthScript>()) sight.health = health->health;
         engine::Object* eye = player;
         if (auto* cam = player->GetInChildren<engine::Camera>()) eye = &cam->GetObject();
