@@ -43,7 +43,7 @@ bool Display::Frame(double fixedFrameTime) {
     if (mWindow->QuitRequested()) return false;
     mWindow->SetCursorVisible(w.GetInput().cursorVisible);
     double now = mWindow->Seconds();
-    if (fixedFrameTime <= 0 && mLastTime >= 0) {
+    if (fixedFrameTime < 0 && mLastTime >= 0) {
         // Vsync paces the frames where it works; where it does not (a virtual display), this does,
         // so that the game does not draw as fast as the processor allows.
         double period = 1.0 / mWindow->RefreshRate();
@@ -52,7 +52,7 @@ bool Display::Frame(double fixedFrameTime) {
             now = mWindow->Seconds();
         }
     }
-    double dt = fixedFrameTime > 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
+    double dt = fixedFrameTime >= 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
     if (!mWarmed) {

@@ -24,8 +24,10 @@ public:
     // Opens everything; false and why when there is no display or no OpenGL 3.3.
     bool Open(engine::World& world, const Settings& settings, std::string& error);
     // One frame: events, the world's frame (it draws through the world's draw hook), sound.
-    // `fixedFrameTime` > 0 steps by that; otherwise by the measured time. False: the window closed.
+    // `fixedFrameTime` >= 0 steps by that; otherwise by the measured time. False: the window closed.
     bool Frame(double fixedFrameTime);
+    // True once for each press of F9.
+    bool TakeReplaySaveRequest() { return mWindow->TakeReplaySaveRequest(); }
     // Writes the picture of the current state as PNG.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 

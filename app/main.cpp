@@ -1,5 +1,6 @@
 // sauria: the game. It opens a window; headless runs step the game frame by frame with a fixed
 // frame time, from the splash scene, optionally driven by a script.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "Display.h"
+#include "Replays.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/Script.h"
@@ -24,7 +27,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
     "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
+    "              [--dump-frame N] [--record FILE [--hash-every N]]\n"
     "              [--autoplay [LEVEL|DayHunt|NightHunt]] [--autoplay-for S]\n"
+    "       sauria --replay FILE [--verify [--against DUMP]] [--force] [--fast] [--headless] ...\n"
     "       sauria --help | --version\n"
     "\n"
     "  --headless       run without a window\n"
@@ -37,6 +42,15 @@ constexpr const char* kUsage =
     "  --script FILE    run the commands of FILE, then stop\n"
     "  --seconds S      stop after S seconds of real time (default: 60 headless, none in a window)\n"
     "  --dump FILE      write the state dump to FILE at the end\n"
+    "  --dump-frame N   write it after frame N instead\n"
+    "  --record FILE    record the run as a replay (F9 in a window saves the last 60 s)\n"
+    "  --hash-every N   store a hash of the game's state every N frames (default 60; 0: none)\n"
+    "  --replay FILE    play a replay: its frames, frame times and starting data folder (a\n"
+    "                   temporary one, or --data-dir)\n"
+    "  --verify         stop at the first frame whose state differs from the recording's, exit 3\n"
+    "  --against DUMP   the recording's state dump at that frame, to name the fields that differ\n"
+    "  --force          play a replay of another game or content version, or one cut short\n"
+    "  --fast           a window shows a replay as fast as it draws, not at the recorded pace\n"
     "  --autoplay [L]   the bot plays level L (a build index or a scene name), or every story\n"
     "                   level in order and both hunts, and prints how it went\n"
     "  --autoplay-for S the same, again and again until S seconds of wall-clock time have passed\n";
@@ -50,6 +64,11 @@ struct Options {
     bool autoplay = false;
     std::string autoplayWhat;
     double autoplayFor = 0;
+    std::string record, replay, against, tamper;
+    bool verify = false, force = false, fast = false;
+    long dumpFrame = -1;
+    long hashEvery = 60;
+    long tamperFrame = -1;
     unsigned seed = 1;
     double frameTime = 1.0 / 60.0;
     double seconds = 60;
@@ -88,6 +107,9 @@ int ParseArgs(int argc, char** argv, Options& o) {
             if (i + 1 < argc && argv[i + 1][0] != '-') o.autoplayWhat = argv[++i];
             continue;
         }
+        if (a == "--verify") { o.verify = true; continue; }
+        if (a == "--force") { o.force = true; continue; }
+        if (a == "--fast") { o.fast = true; continue; }
         const char* v = value();
         if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kUsage); return 2; }
         double d = 0;
@@ -95,6 +117,19 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--content") o.contentDir = v;
         else if (a == "--script") o.script = v;
         else if (a == "--dump") o.dump = v;
+        else if (a == "--record") o.record = v;
+        else if (a == "--replay") o.replay = v;
+        else if (a == "--against") o.against = v;
+        else if (a == "--dump-frame" && ParseNumber(v, d) && d >= 1 && d <= 2e9 && d == std::floor(d)) o.dumpFrame = long(d);
+        else if (a == "--hash-every" && ParseNumber(v, d) && d >= 0 && d <= 1e6 && d == std::floor(d)) o.hashEvery = long(d);
+        else if (a == "--replay-tamper") {
+            // "FRAME COMMAND": runs a script command before that frame of a replay only, so that
+            // tests can see --verify find it.
+            char* rest = nullptr;
+            o.tamperFrame = std::strtol(v, &rest, 10);
+            if (o.tamperFrame < 1 || !rest || *rest != ' ') { std::fprintf(stderr, "sauria: bad --replay-tamper\n"); return 2; }
+            o.tamper = rest + 1;
+        }
         else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d)) o.seed = unsigned(d);
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
         else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
@@ -105,6 +140,17 @@ int ParseArgs(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    auto refuse = [](const char* why) {
+        std::fprintf(stderr, "sauria: %s\n%s", why, kUsage);
+        return 2;
+    };
+    if (!o.replay.empty() && !o.record.empty()) return refuse("--record and --replay do not go together");
+    if (!o.replay.empty() && !o.script.empty()) return refuse("a replay brings its own input: no --script");
+    if (!o.replay.empty() && o.autoplay) return refuse("a replay brings its own input: no --autoplay");
+    if (o.autoplay && !o.script.empty()) return refuse("--autoplay plays by itself: no --script");
+    if (o.replay.empty() && (o.verify || o.force || o.fast || !o.against.empty() || o.tamperFrame > 0))
+        return refuse("--verify, --against, --force and --fast go with --replay");
+    if (o.dumpFrame > 0 && o.dump.empty()) return refuse("--dump-frame needs --dump FILE");
     return 0;
 }
 
@@ -117,6 +163,48 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents();
     game::RegisterGame();
     engine::Statics::Get().ResetAll();
+    std::string error;
+
+    // A replay is checked whole, and its data folder put back, before the game starts.
+    const bool replaying = !opt.replay.empty();
+    engine::LoadedReplay replay;
+    TemporaryFolder temporary;
+    PlayOptions play;
+    double physicsStep = 0.02, maxFrameTime = 1.0 / 3.0;
+    if (replaying) {
+        if (!engine::LoadReplay(opt.replay, replay, opt.force, error)) {
+            std::fprintf(stderr, "sauria: refused: %s\n", error.c_str());
+            return 1;
+        }
+        if (!opt.force && !engine::CheckReplayVersions(replay.header, SAURIA_VERSION,
+                                                       engine::HashContentFolder(opt.contentDir), error)) {
+            std::fprintf(stderr, "sauria: refused: %s: %s\n", opt.replay.c_str(), error.c_str());
+            return 1;
+        }
+        if (replay.cutAt)
+            std::fprintf(stderr, "sauria: %s ends inside a frame; playing its %llu whole frames\n", opt.replay.c_str(),
+                         static_cast<unsigned long long>(replay.frames));
+        if (opt.dataDir.empty()) {
+            if (!temporary.Make(error)) { std::fprintf(stderr, "sauria: %s\n", error.c_str()); return 1; }
+            opt.dataDir = temporary.Path().string();
+        }
+        if (!engine::RestoreDataFolder(opt.dataDir, replay.header.files, error)) {
+            std::fprintf(stderr, "sauria: %s\n", error.c_str());
+            return 1;
+        }
+        opt.seed = replay.header.seed;
+        physicsStep = replay.header.physicsStep;
+        maxFrameTime = replay.header.maxFrameTime;
+        play.verify = opt.verify;
+        play.paced = !opt.fast;
+        play.tamperFrame = opt.tamperFrame;
+        play.tamper = opt.tamper;
+        if (!opt.against.empty()) {
+            engine::ReadFileResult r = engine::ReadWholeFile(opt.against, 256u << 20);
+            if (!r.ok) { std::fprintf(stderr, "sauria: %s: %s\n", opt.against.c_str(), r.error.c_str()); return 1; }
+            play.recordedDump.assign(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+        }
+    }
 
     std::filesystem::path dataDir = opt.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(opt.dataDir);
     if (opt.autoplay && opt.dataDir.empty()) dataDir = game::bot::FreshDataFolder();
@@ -125,66 +213,115 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sauria: %s\n", s.error.c_str());
         return 1;
     }
-    engine::Preferences prefs(dataDir / "prefs.txt");
-    prefs.Open();  // an unreadable file is logged and moved aside; the store starts empty
-
     engine::Content content(opt.contentDir);
-    std::string error;
     if (!content.Open(error)) {
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 1;
     }
-    engine::World world({.physicsStep = 0.02, .maxFrameTime = 1.0 / 3.0, .seed = opt.seed});
+    const std::string startScene = replaying ? replay.header.startScene : content.BuildList().front();
+
+    // Recording (with --record, and always in a window, for F9) starts from the data folder as
+    // it is before the game reads it.
+    bool recording = !replaying && (!opt.record.empty() || !opt.headless);
+    engine::ReplayHeader header;
+    if (recording && !MakeReplayHeader(opt.contentDir, dataDir, opt.seed, opt.frameTime, physicsStep, maxFrameTime,
+                                       std::uint64_t(opt.hashEvery), startScene, header, error)) {
+        if (!opt.record.empty()) {
+            std::fprintf(stderr, "sauria: cannot record: %s\n", error.c_str());
+            return 1;
+        }
+        engine::Log("replay: F9 saves no replay in this run: " + error);
+        recording = false;
+    }
+
+    engine::Preferences prefs(dataDir / "prefs.txt");
+    prefs.Open();  // an unreadable file is logged and moved aside; the store starts empty
+    engine::World world({.physicsStep = physicsStep, .maxFrameTime = maxFrameTime, .seed = opt.seed});
     content.Attach(world);
     world.SetPreferences(&prefs);
     world.SetDataFolder(dataDir.string());
-    if (!world.LoadSceneNow(content.BuildList().front(), &error)) {
+    if (!world.LoadSceneNow(startScene, &error)) {
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 1;
     }
+    engine::ReplayRecorder* recorder = nullptr;
+    if (recording) {
+        recorder = &world.Module<engine::ReplayRecorder>();
+        if (!recorder->Start(header, opt.record, error)) {
+            std::fprintf(stderr, "sauria: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
-    // A window where one can be had; a scripted window steps as a headless run does.
+    // A window where one can be had; a scripted window (or a replay) steps as a headless run does.
     Display display;
     bool windowed = false;
+    const bool driven = !opt.script.empty() || replaying || opt.autoplay;
     if (!opt.headless) {
-        const bool scripted = !opt.script.empty() || opt.autoplay;
-        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, !scripted, "Sauria"}, opt.contentDir, scripted};
+        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, !driven, "Sauria"}, opt.contentDir, driven};
         windowed = display.Open(world, ds, error);
         if (!windowed) {
             std::fprintf(stderr, "sauria: %s; running headless\n", error.c_str());
             world.draw = nullptr;
         }
     }
-    const double seconds = (windowed || opt.autoplay) && !opt.secondsGiven ? 1e300 : opt.seconds;
-    auto frame = [&] {
-        if (windowed) {
-            if (!display.Frame(opt.script.empty() && !opt.autoplay ? 0 : opt.frameTime)) return false;
-        } else {
-            world.Frame(opt.frameTime);
-        }
-        return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;
-    };
+
     int status = 0;
-    if (opt.autoplay) {
-        status = game::bot::Autoplay(world, opt.autoplayWhat, frame, opt.autoplayFor);
-    } else if (!opt.script.empty()) {
-        engine::Script script;
-        engine::Script::Host host{&world, opt.frameTime, frame, {}};
-        if (windowed)
-            host.screenshot = [&](const std::string& file, std::string& why) { return display.Screenshot(file, why); };
-        if (!script.Load(opt.script, error) || !script.Run(host, error)) {
-            std::fprintf(stderr, "sauria: %s\n", error.c_str());
-            status = 1;
-        }
-    } else {
-        while (frame()) {}
-    }
-    if (!world.SceneErrors().empty()) status = 1;
-    if (!opt.dump.empty()) {
+    bool dumped = false;
+    auto dumpNow = [&] {
+        dumped = true;
         if (auto s = engine::WriteFileAtomically(opt.dump, engine::DumpState(world)); !s.ok) {
             std::fprintf(stderr, "sauria: %s\n", s.error.c_str());
             status = 1;
         }
+    };
+    if (replaying) {
+        play.dumpFrame = opt.dumpFrame;
+        play.dumpFile = opt.dump;
+        status = PlayReplay(world, windowed ? &display : nullptr, replay, play);
+        if (opt.dumpFrame > 0) dumped = true;
+    } else {
+        const double seconds = (windowed || opt.autoplay) && !opt.secondsGiven ? 1e300 : opt.seconds;
+        auto frame = [&] {
+            if (windowed) {
+                if (!display.Frame(driven ? opt.frameTime : -1)) return false;
+            } else {
+                world.Frame(opt.frameTime);
+            }
+            if (recorder) recorder->EndFrame();
+            if (windowed && display.TakeReplaySaveRequest() && recorder) {
+                // F9: the whole run, marked to show its last minute.
+                std::filesystem::path file = ReplaySavePath(dataDir);
+                std::string why;
+                if (recorder->SaveLast(60, file, why)) engine::Log("replay: saved " + file.string());
+                else engine::Log("replay: " + why);
+            }
+            if (opt.dumpFrame > 0 && world.FrameCount() == opt.dumpFrame) dumpNow();
+            return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;
+        };
+        if (opt.autoplay) {
+            status = game::bot::Autoplay(world, opt.autoplayWhat, frame, opt.autoplayFor);
+        } else if (!opt.script.empty()) {
+            engine::Script script;
+            engine::Script::Host host{&world, opt.frameTime, frame, {}};
+            if (windowed)
+                host.screenshot = [&](const std::string& file, std::string& why) { return display.Screenshot(file, why); };
+            if (recorder) script.OnStateCommand([&](const std::string& line) { recorder->Command(line); });
+            if (!script.Load(opt.script, error) || !script.Run(host, error)) {
+                std::fprintf(stderr, "sauria: %s\n", error.c_str());
+                status = 1;
+            }
+        } else {
+            while (frame()) {}
+        }
+        if (recorder) recorder->Finish();
+        if (opt.dumpFrame > 0 && !dumped) {
+            std::fprintf(stderr, "sauria: the run ended at frame %ld, before --dump-frame %ld\n", world.FrameCount(),
+                         opt.dumpFrame);
+            status = 1;
+        }
     }
+    if (!world.SceneErrors().empty()) status = std::max(status, 1);
+    if (!opt.dump.empty() && !dumped) dumpNow();
     return status;
 }

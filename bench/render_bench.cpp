@@ -10,7 +10,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -254,6 +256,12 @@ Stage& TheStage() {
 
 enum class Drawer { Renderer, Floor };
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
     auto draw = [&] {
         if (drawer == Drawer::Renderer) s.renderer->Draw(*s.world, w, h);
@@ -262,10 +270,14 @@ void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
     };
     for (int i = 0; i < 5; ++i) draw();  // uploads and warm-up
     long before = AllocationCount(), frames = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         draw();
         ++frames;
     }
+    // All threads' processor time (ours and the rasteriser's): steadier than the clock on a
+    // shared machine, and what the frame costs the machine whatever the thread count.
+    state.counters["cpu_ms/frame"] = (ProcessCpuMs() - cpuBefore) / double(frames);
     // The renderer's own counts of the frame (the floor draws the same lists).
     engine::DrawList list;
     engine::CountFrame(s.world->GetRenderScene(), list, w, h, s.world->FrameCount());
@@ -326,15 +338,17 @@ void GatherLevel(benchmark::State& state) {
 
 // --benchmark_enable_random_interleaving=true mixes the repetitions of the level and its floor, so
 // that a load on the machine weighs on both alike.
-#define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})
+// The least of the repetitions beside their median: on a shared machine a load only ever adds.
+double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+#define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})->ComputeStatistics("min", Least)
 BENCHMARK(DrawLevel) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelNoHud) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelFloor) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelTrees)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(DrawLevelTrees)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()
     ->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelTreesFloor)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
+BENCHMARK(DrawLevelTreesFloor)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
     ->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(GatherLevel)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawMainMenu)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawMainMenu)->ComputeStatistics("min", Least)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

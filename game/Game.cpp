@@ -2,6 +2,15 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/aids/Compass.h"
+#include "game/aids/MiniMapScript.h"
+#include "game/aids/Minimap.h"
+#include "game/aids/MinimapSwitch.h"
+#include "game/aids/Monitoring.h"
+#include "game/aids/ObjectiveMarker.h"
+#include "game/aids/PlayerCast.h"
+#include "game/aids/Triggers001.h"
+#include "game/aids/Triggers002.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
@@ -126,6 +135,16 @@ void RegisterGame() {
     r.Add<DinosaursManager>();
     r.Add<EnemyManager>();
     r.Add<ObjectiveManager>();
+    // Navigation aids and interaction points.
+    r.Add<Compass>();
+    r.Add<ObjectiveMarker>();
+    r.Add<MiniMapScript>();
+    r.Add<Minimap>();
+    r.Add<MinimapSwitch>();
+    r.Add<PlayerCast>();
+    r.Add<Monitoring>();
+    r.Add<Triggers001>();
+    r.Add<Triggers002>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
@@ -156,6 +175,7 @@ void RegisterGame() {
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
     s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
+    s.Add("PlayerCast.DistanceFromTarget", PlayerCast::DistanceFromTarget, 0.0f);
 }
 
 }  // namespace game

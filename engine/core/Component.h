@@ -65,6 +65,8 @@ public:
     HandleTable::Handle SlotHandle() const { return mSlot; }
     World& GetWorld() const;
     bool Enabled() const { return mEnabled; }
+    // Its place in the world's creation order: the same on every run of the same game.
+    std::uint64_t CreationOrder() const { return mOrder; }
     // Switches the component on or off; hooks run only while it is on and its object is shown.
     void SetEnabled(bool on);
     // True while switched on and the object is shown.

@@ -34,31 +34,31 @@ std::string_view KeyName(Key key) {
 }
 
 void Input::SetKey(Key key, bool down) {
-    if (key != Key::Unknown && key != Key::Count) mRawHeld[Index(key)] = down;
+    if (key != Key::Unknown && key != Key::Count) mRaw.keys[Index(key)] = down;
 }
 
 void Input::SetMouseButton(int button, bool down) {
     if (button < 0 || button >= 3) return;
-    if (button == 0 && down && !mRawMouse[0]) mRawMouseDownPosition = mMousePosition;
-    mRawMouse[button] = down;
+    if (button == 0 && down && !mRaw.mouseButtons[0]) mRaw.mouseDownPosition = mRaw.mousePosition;
+    mRaw.mouseButtons[button] = down;
 }
 
-void Input::SetMousePosition(Vec2 position) { mMousePosition = position; }
-void Input::AddMouseMotion(Vec2 pixels) { mRawMotion += pixels; }
+void Input::SetMousePosition(Vec2 position) { mRaw.mousePosition = position; }
+void Input::AddMouseMotion(Vec2 pixels) { mRaw.mouseMotion += pixels; }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
-    for (auto& t : mRawTouches)
+    for (auto& t : mRaw.fingers)
         if (t.fingerId == fingerId) { t = {fingerId, position, position, true, false}; return; }
-    mRawTouches.push_back({fingerId, position, position, true, false});
+    mRaw.fingers.push_back({fingerId, position, position, true, false});
 }
 
 void Input::TouchMove(int fingerId, Vec2 position) {
-    for (auto& t : mRawTouches)
+    for (auto& t : mRaw.fingers)
         if (t.fingerId == fingerId && t.down) t.position = position;
 }
 
 void Input::TouchUp(int fingerId) {
-    for (auto& t : mRawTouches)
+    for (auto& t : mRaw.fingers)
         if (t.fingerId == fingerId) t.down = false;
 }
 
@@ -72,23 +72,23 @@ void Input::Clear() { *this = Input{}; }
 
 void Input::BeginFrame() {
     mPrevHeld = mHeld;
-    mHeld = mRawHeld;
+    mHeld = mRaw.keys;
     mMousePrev = mMouseHeld;
-    mMouseHeld = mRawMouse;
-    if (mMouseHeld[0] && !mMousePrev[0]) mMouseDownPosition = mRawMouseDownPosition;
-    mMotion = mRawMotion;
-    mRawMotion = {};
+    mMouseHeld = mRaw.mouseButtons;
+    if (mMouseHeld[0] && !mMousePrev[0]) mMouseDownPosition = mRaw.mouseDownPosition;
+    mMotion = mRaw.mouseMotion;
+    mRaw.mouseMotion = {};
     for (auto& v : mVirtual) { v.prev = v.held; v.held = v.raw; }
 
     // Touches that ended last frame are gone; the rest move on a phase.
     std::erase_if(mTouches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     // A touch whose raw state is gone (it went down and up between two frames) ends now.
     for (auto& t : mTouches) {
-        bool known = std::any_of(mRawTouches.begin(), mRawTouches.end(),
-                                 [&](const RawTouch& r) { return r.fingerId == t.fingerId; });
+        bool known = std::any_of(mRaw.fingers.begin(), mRaw.fingers.end(),
+                                 [&](const RawInput::Finger& r) { return r.fingerId == t.fingerId; });
         if (!known) { t.phase = TouchPhase::Ended; t.delta = {}; }
     }
-    for (auto& raw : mRawTouches) {
+    for (auto& raw : mRaw.fingers) {
         auto it = std::find_if(mTouches.begin(), mTouches.end(),
                                [&](const Touch& t) { return t.fingerId == raw.fingerId; });
         if (it == mTouches.end()) {
@@ -107,7 +107,7 @@ void Input::BeginFrame() {
             it->phase = it->delta.SqrLength() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
         }
     }
-    std::erase_if(mRawTouches, [](const RawTouch& t) { return !t.down && t.seen; });
+    std::erase_if(mRaw.fingers, [](const RawInput::Finger& t) { return !t.down && t.seen; });
 }
 
 float Input::GetAxis(std::string_view name) const {

@@ -30,6 +30,26 @@ std::string_view KeyName(Key key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// What the devices have set since the last frame, as BeginFrame() will take it: the keys, mouse
+// buttons and pointer, this frame's raw motion, the fingers and the window's focus. A replay
+// records it each frame and feeds it back; on-screen buttons are not in it (the game sets them).
+struct RawInput {
+    struct Finger {
+        int fingerId = 0;
+        Vec2 position;      // reference pixels, y down
+        Vec2 downPosition;  // where it went down, same units
+        bool down = false;
+        bool seen = false;  // a frame has seen it lifted
+    };
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::array<bool, 3> mouseButtons{};
+    Vec2 mousePosition;      // reference pixels
+    Vec2 mouseMotion;        // raw pointer movement since the last frame, pixels
+    Vec2 mouseDownPosition;  // where mouse button 0 went down, reference pixels
+    std::vector<Finger> fingers;
+    bool focused = true;     // the window has the keyboard's focus
+};
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;      // reference-resolution pixels, y down
@@ -51,6 +71,11 @@ public:
     void TouchDown(int fingerId, Vec2 position);
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId);
+    void SetFocused(bool focused) { mRaw.focused = focused; }
+    bool Focused() const { return mRaw.focused; }
+    // The raw state the next BeginFrame() takes; a replay reads it, or sets it whole.
+    const RawInput& Raw() const { return mRaw; }
+    void SetRaw(const RawInput& raw) { mRaw = raw; }
     // On-screen or scripted virtual button ("Jump"), held while `down`.
     void SetVirtualButton(std::string_view name, bool down);
     // Forgets everything held (a scene-independent reset for tests).
@@ -68,7 +93,7 @@ public:
     // A virtual button: "Jump" is Space or a held on-screen button of that name.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
-    Vec2 MousePosition() const { return mMousePosition; }
+    Vec2 MousePosition() const { return mRaw.mousePosition; }
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
     Vec2 MouseDownPosition() const { return mMouseDownPosition; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }
@@ -83,13 +108,12 @@ private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     struct Virtual { std::string name; bool held = false, prev = false, raw = false; };
     const Virtual* FindVirtual(std::string_view name) const;
-    struct RawTouch { int fingerId; Vec2 position; Vec2 downPosition; bool down; bool seen; };
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
-    std::array<bool, kKeys> mRawHeld{}, mHeld{}, mPrevHeld{};
-    std::array<bool, 3> mRawMouse{}, mMouseHeld{}, mMousePrev{};
-    Vec2 mMousePosition, mRawMotion, mMotion, mRawMouseDownPosition, mMouseDownPosition;
-    std::vector<RawTouch> mRawTouches;
+    RawInput mRaw;
+    std::array<bool, kKeys> mHeld{}, mPrevHeld{};
+    std::array<bool, 3> mMouseHeld{}, mMousePrev{};
+    Vec2 mMotion, mMouseDownPosition;
     std::vector<Touch> mTouches;
     std::vector<Virtual> mVirtual;
 };

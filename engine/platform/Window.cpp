@@ -143,7 +143,9 @@ void Window::PollEvents(Input& input, bool feedInput) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && feedInput) {
                     for (int k = 1; k < int(Key::Count); ++k) input.SetKey(Key(k), false);
                     for (int b = 0; b < 3; ++b) input.SetMouseButton(b, false);
+                    input.SetFocused(false);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && feedInput) input.SetFocused(true);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -151,6 +153,7 @@ void Window::PollEvents(Input& input, bool feedInput) {
                 bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
                 if (down && e.key.keysym.scancode == SDL_SCANCODE_F12) mScreenshot = true;
+                if (down && e.key.keysym.scancode == SDL_SCANCODE_F9) mReplaySave = true;
                 if (feedInput) input.SetKey(KeyOf(e.key.keysym.scancode), down);
                 break;
             }
@@ -196,6 +199,12 @@ void Window::PollEvents(Input& input, bool feedInput) {
 bool Window::TakeScreenshotRequest() {
     bool asked = mScreenshot;
     mScreenshot = false;
+    return asked;
+}
+
+bool Window::TakeReplaySaveRequest() {
+    bool asked = mReplaySave;
+    mReplaySave = false;
     return asked;
 }
 

@@ -39,6 +39,8 @@ public:
     bool QuitRequested() const { return mQuit; }
     // True once for each press of F12.
     bool TakeScreenshotRequest();
+    // True once for each press of F9 (save the last minute as a replay).
+    bool TakeReplaySaveRequest();
 
     void ToggleFullscreen();
     void SetCursorVisible(bool visible);
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<Impl> mImpl;
     bool mQuit = false;
     bool mScreenshot = false;
+    bool mReplaySave = false;
 };
 
 }  // namespace engine

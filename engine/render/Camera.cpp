@@ -26,9 +26,19 @@ void Camera::Describe(Fields& f) {
     f.Designer("targetTexture", targetTexture);
     f.Designer("targetWidth", targetWidth);
     f.Designer("targetHeight", targetHeight);
+    f.Designer("targetInterval", targetInterval);
 }
 
-void Camera::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Camera::OnEnabled() {
+    mDrawnFrame = -1;
+    GetWorld().GetRenderScene().Add(*this);
+}
+
+bool Camera::DueToDraw(long frame) {
+    if (mDrawnFrame >= 0 && frame >= mDrawnFrame && frame - mDrawnFrame < std::max(targetInterval, 1)) return false;
+    mDrawnFrame = frame;
+    return true;
+}
 void Camera::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
 
 Camera* Camera::Main(World& world) { return world.GetRenderScene().MainCamera(); }

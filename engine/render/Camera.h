@@ -28,6 +28,12 @@ public:
     std::string targetTexture;       // draw into this named texture instead of the screen
     int targetWidth = 256;           // pixels of the target texture
     int targetHeight = 256;
+    // A texture camera redraws its picture every this many frames (1: every frame); between, the
+    // texture keeps the last one. A mini map need not cost a full pass in every frame.
+    int targetInterval = 1;
+    // Whether a texture camera draws in `frame`, and notes that it did: its first frame after being
+    // switched on always draws.
+    bool DueToDraw(long frame);
 
     // The main camera of the world: see RenderScene::MainCamera.
     static Camera* Main(World& world);
@@ -39,6 +45,9 @@ public:
     // A world point in pixels of a `width` × `height` picture (y down); z is the distance in
     // front of the camera (negative behind it).
     Vec3 WorldToScreenPoint(Vec3 world, float width, float height) const;
+
+private:
+    long mDrawnFrame = -1;           // the last frame a texture camera drew; -1: none since enabled
 };
 
 }  // namespace engine

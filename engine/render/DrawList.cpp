@@ -136,7 +136,8 @@ int DrawList::LevelFor(float radius, float distance, float focal) {
     // The share of the picture's height the bounding sphere covers, compared without dividing.
     const float size = radius * focal;
     if (size >= kLevelShares[0] * distance) return 0;
-    return size >= kLevelShares[1] * distance ? 1 : 2;
+    if (size >= kLevelShares[1] * distance) return 1;
+    return size >= kCullShare * distance ? 2 : -1;
 }
 
 void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal) {
@@ -153,8 +154,13 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
             ++mStats.culled;
             continue;
         }
+        const int level = LevelFor(radius, (centre - eye).Length(), focal);
+        if (level < 0) {
+            ++mStats.culled;
+            continue;
+        }
         // Each level is a mesh of its own, so the sort below batches the levels apart.
-        const Mesh& drawn = mesh->Level(LevelFor(radius, (centre - eye).Length(), focal));
+        const Mesh& drawn = mesh->Level(level);
         const Item item{&drawn, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
         mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
         (r->color.a < 0.999f ? mSeeThrough : mOpaque).push_back(item);

@@ -53,8 +53,13 @@ public:
     static const Mesh& WaterPlane();
     // Below these shares of the picture's height a mesh is drawn at level 1, then 2 (Mesh::Level).
     static constexpr float kLevelShares[2] = {0.06f, 0.025f};
+    // Below this share of the picture's height a mesh is not drawn at all: about a pixel of 720,
+    // where it costs its triangles and shows as a speck at most. Kept that small because the
+    // parts of a far creature are meshes of their own, and larger ones would lose theirs.
+    static constexpr float kCullShare = 0.0014f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
+    // -1 when it is too small to draw (kCullShare).
     static int LevelFor(float radius, float distance, float focal);
 
 private:

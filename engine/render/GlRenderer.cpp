@@ -20,6 +20,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine {
@@ -36,9 +37,6 @@ struct Environment {
     bool night = false;
 };
 
-// The day sky's grid over the view: cells of about 1.5 degrees, so that the gradient's bend at the
-// horizon stays within a shade.
-constexpr int kSkyColumns = 32, kSkyRows = 48;
 
 class GlRenderer final : public Renderer, public TextureLookup {
 public:
@@ -53,18 +51,19 @@ public:
 private:
     bool BuildLit(std::string& error);
     bool BuildSky(std::string& error);
-    void UseLit(int sides, const Mat4& viewProj, Vec3 eye, const Environment& env);
+    void UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Environment& env);
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
     void DrawSky(const Camera& camera, float aspect, const Environment& env);
     void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
-    Program mLit[2], mFxProgram;     // lit: front faces only, both faces
+    // Lit, by index: + 1 faceted meshes (Mesh::flat), + 2 both faces lit.
+    Program mLit[4], mFxProgram;
     Program mSky[3];                 // by day, by night, the sun's disc
     struct {
         GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
-    } mL[2]{};
+    } mL[4]{};
     struct {
         GLint right, up, forward, tan, top, horizon, sunDir, sunColor, grid, centre, half;
     } mS[3]{};
@@ -77,6 +76,7 @@ private:
     InstanceBuffer mInstances;
     DrawList mList;
     TargetCache mTargets;
+    SkyGrid mSkyGrid;
     std::vector<FxVertex> mFxVertices;
     std::vector<Camera*> mCameras;
     UiPainter mUi;
@@ -96,19 +96,13 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
           mFxProgram.Uniform("uFogDensity")};
 
     glGenVertexArrays(1, &mEmptyVao);
-    // The day sky's grid: corners numbered row by row, each shared by the cells around it.
-    std::vector<std::uint32_t> grid;
-    grid.reserve(std::size_t(kSkyColumns) * kSkyRows * 6);
-    for (std::uint32_t y = 0; y < std::uint32_t(kSkyRows); ++y)
-        for (std::uint32_t x = 0; x < std::uint32_t(kSkyColumns); ++x) {
-            const std::uint32_t at = y * (kSkyColumns + 1) + x, above = at + kSkyColumns + 1;
-            for (std::uint32_t i : {at, at + 1, above, above, at + 1, above + 1}) grid.push_back(i);
-        }
+    // The day sky's grid: its indices change with the view (SkyGrid), at most every fine cell.
     glGenVertexArrays(1, &mSkyVao);
     glGenBuffers(1, &mSkyIndices);
     glBindVertexArray(mSkyVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mSkyIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(SkyGrid::kColumns) * SkyGrid::kRows * 6 * sizeof(std::uint32_t)),
+                 nullptr, GL_STREAM_DRAW);
     glBindVertexArray(0);
     glGenVertexArrays(1, &mFxVao);
     glGenBuffers(1, &mFxVbo);
@@ -128,20 +122,22 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
 }
 
 bool GlRenderer::BuildLit(std::string& error) {
-    for (int twoSided = 0; twoSided < 2; ++twoSided) {
-        const std::string head = std::string("#version 330 core\n#define TWO_SIDED ") + (twoSided ? "1" : "0");
+    const char* names[4] = {"lit", "lit, faceted", "lit, two-sided", "lit, faceted, two-sided"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string head = std::string("#version 330 core\n#define FLAT ") + (i & 1 ? "1" : "0") +
+                                 "\n#define TWO_SIDED " + (i & 2 ? "1" : "0") + "\n";
         const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
-        Program& p = mLit[twoSided];
-        if (!p.Build(vertex.c_str(), fragment.c_str(), twoSided ? "lit, two-sided" : "lit", error)) return false;
-        mL[twoSided] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
-                        p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
+        Program& p = mLit[i];
+        if (!p.Build(vertex.c_str(), fragment.c_str(), names[i], error)) return false;
+        mL[i] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
+                 p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
     }
     return true;
 }
 
-void GlRenderer::UseLit(int twoSided, const Mat4& viewProj, Vec3 eye, const Environment& env) {
-    const auto& u = mL[twoSided];
-    mLit[twoSided].Use();
+void GlRenderer::UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Environment& env) {
+    const auto& u = mL[variant];
+    mLit[variant].Use();
     SetMat4(u.viewProj, viewProj);
     SetVec3(u.sunDir, env.sunDir);
     SetColor3(u.sunColor, env.sunColor);
@@ -210,23 +206,32 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, mWidth, mHeight);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderScene& scene = world.GetRenderScene();
+    // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
+    OrderCameras(scene, mCameras);
+    // The screen's first camera clears it itself when it draws a sky over every pixel or clears
+    // to a colour; a second clear would cost a pass over the screen for nothing.
+    auto onScreen = std::find_if(mCameras.begin(), mCameras.end(), [](Camera* c) { return c->targetTexture.empty(); });
+    const bool covered = onScreen != mCameras.end() &&
+                         ((*onScreen)->clearFlags == CameraClear::Skybox || (*onScreen)->clearFlags == CameraClear::SolidColor);
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     const Environment env = Light(world);
-    RenderScene& scene = world.GetRenderScene();
     FrameRenderStats& stats = scene.Stats();
     stats.frame = world.FrameCount();
     stats.cameras.clear();
     stats.cameras.reserve(8);
     mMeshes.BeginFrame();
     for (Terrain* t : scene.Terrains()) mMeshes.KeepTerrain(t->GetObject().Id());
-    // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
-    OrderCameras(scene, mCameras);
     for (Camera* c : mCameras) {
         if (c->targetTexture.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             DrawCamera(world, *c, mWidth, mHeight, env);
+        } else if (!c->DueToDraw(world.FrameCount())) {
+            continue;  // its texture keeps the last picture
         } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
@@ -249,10 +254,20 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     warm.Create("Sun").Add<engine::Light>().GetObject().localRotation = Quat::Euler(50, 30, 0);
     Sky& sky = warm.Create("Sky").Add<Sky>();
     Terrain& ground = warm.Create("Ground").Add<Terrain>();
-    ground.resolution = 9;
-    ground.size = 16;
+    // A level's size of ground and a crowd of shapes in front of the eye: the rasteriser's buffers
+    // grow to what a level needs now, not in its first frame.
+    ground.resolution = 129;
+    ground.size = 256;
     ground.waterLevel = 0;
     ground.Build();
+    eye.localPosition = {0, 2, 0};
+    // Only with the mesh there: each renderer would warn of a missing one.
+    const int crowd = MeshLibrary::Get().Find("cube") ? 2000 : 0;
+    for (int i = 0; i < crowd; ++i) {
+        Object& shape = warm.Create("Crowd");
+        shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
+        shape.Add<MeshRenderer>().mesh = "cube";
+    }
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");
         shape.localPosition = {alpha - 0.5f, 0, 4};
@@ -264,6 +279,13 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     for (bool night : {false, true}) {
         sky.night = night;
         Draw(warm, width, height);
+    }
+    // The library's meshes live for the run: on the GPU now, not when a level first shows them.
+    MeshLibrary& library = MeshLibrary::Get();
+    for (const std::string& name : library.Names()) {
+        const Mesh* mesh = library.Find(name);
+        mMeshes.For(*mesh);
+        for (const Mesh& lod : mesh->lods) mMeshes.For(lod);
     }
     glFinish();
 }
@@ -298,9 +320,12 @@ void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
-    glUniform2i(view(0).grid, kSkyColumns, kSkyRows);
+    glUniform2i(view(0).grid, SkyGrid::kColumns, SkyGrid::kRows);
+    mSkyGrid.Build({right, up, forward, t * aspect, t, env.top, env.fogColor, env.sunDir, env.sunColor});
+    const std::vector<std::uint32_t>& grid = mSkyGrid.Indices();
     glBindVertexArray(mSkyVao);
-    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_INT, nullptr);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(grid.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(mEmptyVao);
     // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
     const Vec3 toSun = env.sunDir * -1.0f;
@@ -357,11 +382,22 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    UseLit(0, viewProj, eye, env);
+    // Faceted first corners lead their faces (Mesh::flat).
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
 
     const auto& batches = mList.Batches();
+    int variant = -1;
+    auto use = [&](const DrawBatch& b, int sides) {
+        const int want = (b.mesh->flat ? 1 : 0) + sides;
+        if (want == variant) return;
+        variant = want;
+        UseLit(want, viewProj, eye, env);
+    };
     std::size_t next = 0;
-    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) Submit(batches[next]);
+    for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
+        use(batches[next], 0);
+        Submit(batches[next]);
+    }
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
     if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect, env);
@@ -371,8 +407,11 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    if (next < batches.size()) UseLit(1, viewProj, eye, env);
-    for (; next < batches.size(); ++next) Submit(batches[next]);
+    variant = -1;
+    for (; next < batches.size(); ++next) {
+        use(batches[next], 2);
+        Submit(batches[next]);
+    }
     DrawEffects(world, camera, viewProj, env);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -5,9 +5,11 @@ namespace engine::gl {
 
 // Meshes drawn instanced: each instance brings its transform, normal matrix and colour. Lit by a
 // sun, light from the sky above and the ground below, and fogged toward the horizon's colour, all
-// at the corners: the meshes are faceted (a normal per face) and the ground's cells small, and a
-// software rasteriser pays for every instruction of a pixel. Built twice, after a line that
-// defines TWO_SIDED: 1 lights the back faces too, for the see-through things drawn from behind.
+// at the corners: the ground's cells are small, and a software rasteriser pays for every
+// instruction of a pixel. Built after lines that define TWO_SIDED (1 lights the back faces too,
+// for the see-through things drawn from behind) and FLAT (1 for faceted meshes: a face takes its
+// light from its first corner, which alone carries its normal and colour, and only the fog, which
+// depends on the place alone, is blended across it).
 inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,9 +30,17 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#if FLAT
+flat out vec4 vFront;
+out float vFog;
+#if TWO_SIDED
+flat out vec4 vBack;
+#endif
+#else
 out vec4 vFront;
 #if TWO_SIDED
 out vec4 vBack;
+#endif
 #endif
 vec3 Lit(vec3 base, vec3 n) {
     float sun = max(dot(n, -uSunDir), 0.0);
@@ -45,25 +55,47 @@ void main() {
     vec4 base = aColor * iColor;
     float d = length(world.xyz - uEye) * uFogDensity;
     float fog = 1.0 - exp(-d * d);
+#if FLAT
+    vFog = fog;
+    vFront = vec4(Lit(base.rgb, n), base.a);
+#if TWO_SIDED
+    vBack = vec4(Lit(base.rgb, -n), base.a);
+#endif
+#else
     vFront = vec4(mix(Lit(base.rgb, n), uFogColor, fog), base.a);
 #if TWO_SIDED
     vBack = vec4(mix(Lit(base.rgb, -n), uFogColor, fog), base.a);
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline const char* kLitFragment = R"(
+#if FLAT
+flat in vec4 vFront;
+in float vFog;
+#if TWO_SIDED
+flat in vec4 vBack;
+#endif
+uniform vec3 uFogColor;
+#else
 in vec4 vFront;
 #if TWO_SIDED
 in vec4 vBack;
 #endif
+#endif
 out vec4 oColor;
 void main() {
 #if TWO_SIDED
-    oColor = gl_FrontFacing ? vFront : vBack;
+    vec4 c = gl_FrontFacing ? vFront : vBack;
 #else
-    oColor = vFront;
+    vec4 c = vFront;
+#endif
+#if FLAT
+    oColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+#else
+    oColor = c;
 #endif
 }
 )";

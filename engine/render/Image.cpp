@@ -67,8 +67,9 @@ Picture Compass() {
             for (int x = cx - 1; x <= cx + 1; ++x) SetAlpha(p, (x + kW) % kW, y, 1);
     }
     constexpr int kCell = 4;
+    // N in the middle: a window that starts at heading / 360 then shows the heading at its centre.
     for (int l = 0; l < 4; ++l) {
-        int cx = l * kW / 4;
+        int cx = (l * kW / 4 + kW / 2) % kW;
         for (int r = 0; r < 7; ++r)
             for (int c = 0; c < 5; ++c) {
                 if (!(kLetters[l][r] >> (4 - c) & 1)) continue;

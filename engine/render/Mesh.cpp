@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -197,6 +198,68 @@ Mesh BuildLevel(const MeshRecipe& recipe, int level) {
 
 }  // namespace
 
+void ShareCorners(Mesh& m) {
+    // Vertices by place: the rasteriser shades each vertex of a draw once, so corners shared
+    // between faces cost once. A face's own vertex is claimed from those at its corners that no
+    // face owns yet; only when all three are owned is a new one made.
+    struct Key {
+        float x, y, z;
+        bool operator==(const Key& o) const { return std::memcmp(this, &o, sizeof(Key)) == 0; }
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::uint32_t b[3];
+            std::memcpy(b, &k, sizeof b);
+            return std::size_t(b[0] * 73856093u ^ b[1] * 19349663u ^ b[2] * 83492791u);
+        }
+    };
+    const std::vector<MeshVertex> corners = std::move(m.vertices);
+    const std::vector<std::uint32_t> faces = std::move(m.indices);
+    m.vertices.clear();
+    m.indices.clear();
+    m.indices.reserve(faces.size());
+    std::unordered_map<Key, std::vector<std::uint32_t>, Hash> byPlace;
+    std::vector<bool> owned;
+    auto place = [&](const MeshVertex& v) -> std::vector<std::uint32_t>& {
+        return byPlace[Key{v.position.x, v.position.y, v.position.z}];
+    };
+    auto make = [&](const MeshVertex& v, bool own) {
+        const auto at = std::uint32_t(m.vertices.size());
+        m.vertices.push_back(v);
+        owned.push_back(own);
+        place(v).push_back(at);
+        return at;
+    };
+    for (std::size_t t = 0; t + 2 < faces.size(); t += 3) {
+        const MeshVertex* c[3] = {&corners[faces[t]], &corners[faces[t + 1]], &corners[faces[t + 2]]};
+        int first = -1;
+        std::uint32_t own = 0;
+        for (int k = 0; k < 3 && first < 0; ++k)
+            for (std::uint32_t v : place(*c[k]))
+                if (!owned[v]) {
+                    first = k;
+                    own = v;
+                    break;
+                }
+        if (first < 0) {
+            first = 0;
+            own = make(*c[0], true);
+        }
+        // The face's normal and colour go on its own vertex, which leads: turning the corners
+        // round keeps the winding.
+        owned[own] = true;
+        m.vertices[own].normal = c[first]->normal;
+        m.vertices[own].color = c[first]->color;
+        m.indices.push_back(own);
+        for (int k = 1; k < 3; ++k) {
+            const MeshVertex& corner = *c[(first + k) % 3];
+            const std::vector<std::uint32_t>& there = place(corner);
+            m.indices.push_back(there.empty() ? make(corner, false) : there.front());
+        }
+    }
+    m.flat = true;
+}
+
 Mesh BuildMesh(const MeshRecipe& recipe) {
     Mesh m = BuildLevel(recipe, 0);
     for (int level = 1; level < kMeshLevels; ++level) {
@@ -207,8 +270,10 @@ Mesh BuildMesh(const MeshRecipe& recipe) {
         lod.boundsMin = m.boundsMin;
         lod.boundsMax = m.boundsMax;
         lod.level = level;
+        ShareCorners(lod);
         m.lods.push_back(std::move(lod));
     }
+    ShareCorners(m);
     return m;
 }
 

@@ -30,6 +30,9 @@ public:
     // before. Recipe meshes get them from BuildMesh; an empty list draws this mesh at every level.
     std::vector<Mesh> lods;
     int level = 0;                       // of a variant: the level of detail it is drawn from
+    // Faceted (ShareCorners): each face is lit from its first corner's normal and colour, and
+    // its other corners share vertices with the faces around; drawn flat.
+    bool flat = false;
 
     // The variant drawn at level `wanted` (0: this mesh): the last one from that level or below.
     const Mesh& Level(int wanted) const {
@@ -69,10 +72,14 @@ struct MeshRecipe {
 // Levels of detail a recipe mesh can have, itself included.
 constexpr int kMeshLevels = 3;
 
-// Flat-shaded, faceted: each triangle has its own three vertices. With its far variants (lods):
+// Flat-shaded, faceted (ShareCorners). With its far variants (lods):
 // level 1 has every curved part at four segments at most, level 2 each curved part as a few
 // triangles (a sphere an octahedron, a cylinder an open three-sided tube, a cone a pyramid).
 Mesh BuildMesh(const MeshRecipe& recipe);
+// Makes a mesh whose triangles each have three vertices of their own, all with the face's normal
+// and colour, share its corners: each face keeps one vertex for itself, first in its triangle,
+// and reuses any vertex at the same place for the others. Sets `flat`.
+void ShareCorners(Mesh& mesh);
 // The ground, centred on its object: grass on gentle slopes, rock on steep ones, sand near water.
 Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float waterHeight);
 // The ground's vertex at sample (i, j) of its field; the whole mesh and its tiles share it.

@@ -137,13 +137,18 @@ const TerrainTiles& TerrainTileCache::For(const Terrain& terrain) {
     const std::uint64_t id = terrain.GetObject().Id();
     auto it = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry& e) { return e.objectId == id; });
     if (it == mEntries.end()) {
-        mEntries.push_back({id, -1, std::make_unique<TerrainTiles>()});
+        mEntries.push_back({id, -1, 0, {}, {}, std::make_unique<TerrainTiles>()});
         it = mEntries.end() - 1;
     }
-    if (it->revision != terrain.Revision()) {
-        const float water = terrain.waterLevel - terrain.GetObject().Position().y;
+    const float water = terrain.waterLevel - terrain.GetObject().Position().y;
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    if (it->revision != terrain.Revision() || it->water != water || !same(it->grass, terrain.grass) ||
+        !same(it->rock, terrain.rock)) {
         it->tiles->Build(terrain.Field(), terrain.grass, terrain.rock, water);
         it->revision = terrain.Revision();
+        it->water = water;
+        it->grass = terrain.grass;
+        it->rock = terrain.rock;
     }
     return *it->tiles;
 }

@@ -47,7 +47,8 @@ private:
 Mesh BuildTerrainTile(const HeightField& field, int i0, int j0, int cellsX, int cellsZ, int step, Color grass,
                       Color rock, float waterHeight);
 
-// The tiles of each terrain in the scene, rebuilt when its field is.
+// The tiles of each terrain in the scene, rebuilt when its field is, or what colours them (its
+// colours, the water's height over it) changes.
 class TerrainTileCache {
 public:
     const TerrainTiles& For(const Terrain& terrain);
@@ -58,6 +59,8 @@ private:
     struct Entry {
         std::uint64_t objectId = 0;
         int revision = -1;
+        float water = 0;             // water level over the terrain's object, units
+        Color grass, rock;
         std::unique_ptr<TerrainTiles> tiles;
     };
     std::vector<Entry> mEntries;

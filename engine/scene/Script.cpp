@@ -10,6 +10,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/Inspect.h"
+#include "engine/scene/StateCommands.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Ui.h"
 
@@ -106,9 +107,24 @@ bool Script::Load(const std::string& file, std::string& error) {
     return Parse(ss.str(), file, error);
 }
 
+bool Script::RunStateCommand(Host& host, std::string_view line, std::string& error) {
+    Script one;
+    if (!one.Parse(line, "command", error)) return false;
+    if (one.mCommands.size() != 1 || !IsStateCommand(one.mCommands[0].words[0])) {
+        error = "not a command that changes the game: \"" + std::string(line) + "\"";
+        return false;
+    }
+    return one.Execute(host, one.mCommands[0], error);
+}
+
 bool Script::Run(Host& host, std::string& error) {
     for (auto& c : mCommands) {
         if (mEnded) return true;
+        if (mOnStateCommand && IsStateCommand(c.words[0])) {
+            std::string line;
+            for (auto& w : c.words) line += (line.empty() ? "" : " ") + w;
+            mOnStateCommand(line);
+        }
         if (!Execute(host, c, error)) {
             error = mName + ":" + std::to_string(c.line) + ": " + error;
             return false;

@@ -31,7 +31,13 @@ public:
     // Runs every command in order. False when a command failed (an `expect` that did not hold,
     // a bad path): `error` names the script line, the path, the expected and the actual value.
     bool Run(Host& host, std::string& error);
+    // Runs one line that changes the game outside input (see OnStateCommand); false and why
+    // for any other command or a failure.
+    static bool RunStateCommand(Host& host, std::string_view line, std::string& error);
     bool Ended() const { return mEnded; }
+    // Told of each command that changes the game other than through input (call, pref, set,
+    // remove, load, navdebug), as one line, before it runs: a replay records them.
+    void OnStateCommand(std::function<void(const std::string& line)> listener) { mOnStateCommand = std::move(listener); }
 
 private:
     bool Execute(Host& host, const Command& c, std::string& error);
@@ -39,6 +45,7 @@ private:
     std::string mName;
     std::vector<Command> mCommands;
     bool mEnded = false;
+    std::function<void(const std::string&)> mOnStateCommand;
 };
 
 }  // namespace engine

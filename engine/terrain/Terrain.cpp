@@ -32,7 +32,12 @@ void Terrain::Build() {
     ++mRevision;
 }
 
-void Terrain::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
+void Terrain::OnEnabled() {
+    RenderScene& scene = GetWorld().GetRenderScene();
+    scene.Add(*this);
+    // The drawn tiles are made now, as the level loads, not in its first frame.
+    scene.TileCache().For(*this);
+}
 void Terrain::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
 
 float Terrain::GroundHeight(Vec3 world) const {

@@ -134,3 +134,25 @@ TEST_F(WindowTest, ScriptedRunsIgnoreDevicesButKeepTheWindowKeys) {
     Poll(false);
     EXPECT_TRUE(window.QuitRequested());
 }
+
+// F9 asks for the replay of the last minute, once a press; the focus goes into the input's raw
+// state (what a replay records), and losing it lets go of the keys held.
+TEST_F(WindowTest, F9AndTheFocusReachTheGame) {
+    Key(SDL_SCANCODE_F9, true);
+    Key(SDL_SCANCODE_D, true);
+    Poll();
+    EXPECT_TRUE(window.TakeReplaySaveRequest());
+    EXPECT_FALSE(window.TakeReplaySaveRequest());
+    EXPECT_TRUE(input.GetKey(engine::Key::D));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Poll();
+    EXPECT_FALSE(input.Raw().focused);
+    EXPECT_FALSE(input.GetKey(engine::Key::D));
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    Poll();
+    EXPECT_TRUE(input.Focused());
+}

@@ -92,3 +92,22 @@ TEST(Camera, WorldToScreenPoint) {
         EXPECT_NEAR(p.z, c.screen.z, 0.01) << c.what;
     }
 }
+
+// A texture camera with an interval redraws every that many frames, and at once when switched on
+// again, so a mini map shown anew never shows an old picture.
+TEST(Camera, TextureCamerasRedrawEveryIntervalAndWhenSwitchedOn) {
+    SceneFixture s;
+    s.Build(R"({"objects": [{"name": "Map", "components": [
+      {"type": "Camera", "targetTexture": "map", "targetInterval": 3}]}]})");
+    auto* camera = s.world.Find("Map")->Get<engine::Camera>();
+    std::string drawn;
+    for (long frame = 10; frame < 17; ++frame) drawn += camera->DueToDraw(frame) ? 'x' : '.';
+    EXPECT_EQ(drawn, "x..x..x");
+    camera->SetEnabled(false);
+    camera->SetEnabled(true);
+    EXPECT_TRUE(camera->DueToDraw(17)) << "switched on again";
+    EXPECT_FALSE(camera->DueToDraw(18));
+    camera->targetInterval = 0;  // below one: every frame
+    EXPECT_TRUE(camera->DueToDraw(19));
+    EXPECT_TRUE(camera->DueToDraw(20));
+}

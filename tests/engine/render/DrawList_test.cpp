@@ -128,11 +128,31 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
 TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
     // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
     struct Case { float radius, distance, focal; int level; };
+    // Below a share of 0.0014 (about a pixel of 720) it is not drawn: -1.
     for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 16, 1, 0}, Case{1, 17, 1, 1}, Case{1, 39, 1, 1}, Case{1, 41, 1, 2},
-                   Case{1, 1e6f, 1, 2}, Case{2, 60, 1, 1}, Case{1, 60, 2, 1}, Case{0, 1, 1, 2}, Case{1, 0, 1, 0}}) {
+                   Case{1, 714, 1, 2}, Case{1, 715, 1, -1}, Case{1, 1e6f, 1, -1}, Case{2, 60, 1, 1}, Case{1, 60, 2, 1},
+                   Case{0, 1, 1, -1}, Case{1, 0, 1, 0}}) {
         EXPECT_EQ(engine::DrawList::LevelFor(c.radius, c.distance, c.focal), c.level)
             << "radius " << c.radius << " at " << c.distance << ", focal " << c.focal;
     }
+}
+
+TEST(DrawListLevels, SpecksAreCulledUntilTheViewMakesThemBig) {
+    View v;
+    const engine::Mesh* cube = engine::MeshLibrary::Get().Find("cube");
+    ASSERT_TRUE(cube);
+    // 60°: focal √3; the cube a little under and a little over the smallest share drawn.
+    const float at = cube->Radius() * std::sqrt(3.0f) / engine::DrawList::kCullShare;
+    v.Put("Speck", {0, 0, at * 1.05f});
+    v.Put("Small", {1, 0, at * 0.95f});
+    v.camera.farClipPlane = at * 2;
+    v.Gather();
+    ASSERT_EQ(v.Listed().size(), 1u);
+    EXPECT_EQ(v.Listed()[0].x, 1.0f);
+    EXPECT_EQ(v.list.Stats().culled, 1);
+    v.camera.fieldOfView = 30;
+    v.Gather();
+    EXPECT_EQ(v.Listed().size(), 2u);
 }
 
 TEST(DrawListLevels, FarTreesAreBatchedApartWithTheirSimplerMeshes) {

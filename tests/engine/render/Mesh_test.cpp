@@ -194,3 +194,34 @@ TEST(Mesh, TerrainFollowsTheFieldWithGrassOnFlatsAndRockOnSlopes) {
         ASSERT_GT(engine::Cross(b - a, c - a).y, 0) << "triangle " << t;
     }
 }
+
+// Faceted meshes are drawn flat from each face's first corner: that vertex must be the face's
+// alone, with the face's own normal and colour, while the shapes stay as they were.
+TEST(Mesh, SharedCornersKeepEachFaceItsOwnLead) {
+    const engine::Color bark{0.4f, 0.3f, 0.2f, 1}, leaves{0.2f, 0.5f, 0.2f, 1};
+    MeshPart trunk{Shape::Cylinder, {0, 1, 0}, {}, {0.4f, 2, 0.4f}, bark};
+    MeshPart crown{Shape::Sphere, {0, 2.5f, 0}, {}, {2, 2, 2}, leaves};
+    crown.jitter = 0.1f;
+    const Mesh tree = engine::BuildMesh({"tree", {trunk, crown}});
+    std::vector<const Mesh*> levels{&tree};
+    for (const Mesh& lod : tree.lods) levels.push_back(&lod);
+    for (const Mesh* m : levels) {
+        SCOPED_TRACE("level " + std::to_string(m->level));
+        EXPECT_TRUE(m->flat);
+        EXPECT_LT(m->vertices.size() * 2, m->indices.size()) << "corners shared";
+        std::vector<int> leads(m->vertices.size(), 0);
+        for (std::size_t t = 0; t < m->indices.size() / 3; ++t) {
+            const engine::MeshVertex& lead = m->vertices[m->indices[t * 3]];
+            ++leads[m->indices[t * 3]];
+            const Vec3 face = engine::Cross(Corner(*m, t, 1) - Corner(*m, t, 0), Corner(*m, t, 2) - Corner(*m, t, 0));
+            EXPECT_GT(engine::Dot(face.Normalized(), lead.normal), 0.999f) << "triangle " << t;
+            const bool low = (Corner(*m, t, 0).y + Corner(*m, t, 1).y + Corner(*m, t, 2).y) / 3 < 1.2f;
+            if (low) {
+                EXPECT_EQ(lead.color, engine::PackColor(bark)) << "triangle " << t;
+            }
+        }
+        for (int n : leads) ASSERT_LE(n, 1) << "a vertex leads two faces";
+    }
+    // The same surface as the unshared pieces: closed, every edge once each way.
+    EXPECT_TRUE(Watertight(One(crown)));
+}

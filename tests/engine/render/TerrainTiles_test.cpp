@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "SceneFixture.h"
+#include "engine/core/Object.h"
+#include "engine/render/RenderScene.h"
 #include "engine/render/TerrainTiles.h"
+#include "engine/terrain/Terrain.h"
 
 namespace {
 
@@ -109,3 +115,23 @@ TEST(TerrainTiles, SplitsAnyFieldAndCoarsensWithDistance) {
 }
 
 }  // namespace
+
+// The tiles are made again when what they show changes: the field, the colours, or the water's
+// height over a terrain that was moved after it was switched on.
+TEST(TerrainTileCache, MadeAgainWhenWhatTheyShowChanges) {
+    SceneFixture s;
+    auto& ground = s.Make<engine::Terrain>("Ground");
+    engine::TerrainTileCache& cache = s.world.GetRenderScene().TileCache();
+    const std::uint64_t made = cache.For(ground).Generation();
+    EXPECT_FALSE(cache.For(ground).Tiles().empty());
+    EXPECT_EQ(cache.For(ground).Generation(), made) << "nothing changed";
+    struct Case { const char* what; std::function<void()> change; };
+    for (const Case& c : {Case{"moved up", [&] { ground.GetObject().localPosition.y += 1; }},
+                          Case{"water raised", [&] { ground.waterLevel = 2; }},
+                          Case{"other grass", [&] { ground.grass = {0.1f, 0.9f, 0.1f, 1}; }},
+                          Case{"field made again", [&] { ground.Build(); }}}) {
+        const std::uint64_t before = cache.For(ground).Generation();
+        c.change();
+        EXPECT_NE(cache.For(ground).Generation(), before) << c.what;
+    }
+}

@@ -1,0 +1,68 @@
+#include "game/aids/NarrationPoint.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Ui.h"
+#include "game/flow/Refs.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/PlayerMovement.h"
+
+namespace game {
+
+namespace {
+constexpr double kNarrationSeconds = 3.0;  // game time the player stands still
+constexpr engine::Key kInteractKey = engine::Key::E;
+}  // namespace
+
+void NarrationPoint::OnBegin() { isOnView = false; }
+
+void NarrationPoint::OnFrame() {
+    if (isOnView && interactionButton && interactionButton->Shown() &&
+        GetWorld().GetInput().GetKeyDown(kInteractKey))
+        InteractPress();
+}
+
+void NarrationPoint::OnVolumeEnter(engine::Collider& other) {
+    if (other.GetObject().tag != kEyesTag) return;
+    isOnView = true;
+    ShowIfSet(interactionButton, true);
+    if (interactionText) interactionText->text = interactTXT;
+}
+
+void NarrationPoint::OnVolumeExit(engine::Collider& other) {
+    if (other.GetObject().tag != kEyesTag) return;
+    isOnView = false;
+    ShowIfSet(interactionButton, false);
+    if (interactionText) interactionText->text.clear();
+}
+
+void NarrationPoint::InteractPress() {
+    if (!isOnView) return;
+    PlayIfSet(interactSFX);
+    // Unnamed: a second press runs beside the first instead of replacing it.
+    Begin(TriggerSequence());
+}
+
+engine::Component* NarrationPoint::PlayerMover() const {
+    if (!fpsplayer) return nullptr;
+    if (auto* controller = fpsplayer->Get<FirstPersonController>()) return controller;
+    return fpsplayer->Get<PlayerMovement>();
+}
+
+engine::Sequence NarrationPoint::TriggerSequence() {
+    if (narationText) narationText->text = narationTXT;
+    if (engine::Component* mover = PlayerMover()) mover->SetEnabled(false);
+    ShowIfSet(guiPanel, false);
+    ShowIfSet(narationPanel, true);
+    co_await engine::Seconds(kNarrationSeconds);
+    if (engine::Component* mover = PlayerMover()) mover->SetEnabled(true);
+    ShowIfSet(guiPanel, true);
+    ShowIfSet(narationPanel, false);
+    if (narationText) narationText->text.clear();
+    NarrationEnded();
+}
+
+}  // namespace game
