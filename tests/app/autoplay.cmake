@@ -2,7 +2,7 @@
 # game-time limit (the exit status says so), then both hunts with a score above zero.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --autoplay
+execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --autoplay --record ${WORK}/run.rep
   RESULT_VARIABLE status OUTPUT_VARIABLE table ERROR_VARIABLE err)
 message(STATUS "autoplay:\n${table}")
 if(NOT status EQUAL 0)
@@ -31,6 +31,14 @@ endif()
 file(READ ${WORK}/data/prefs.txt prefs)
 if(NOT prefs MATCHES "levelsUnlocked=4")
   message(FATAL_ERROR "the clears were not stored: ${prefs}")
+endif()
+
+# The bot played through input alone (the menus' buttons included): its recorded input, played
+# back with no bot, reproduces the run frame by frame.
+execute_process(COMMAND ${SAURIA} --headless --replay ${WORK}/run.rep --verify
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT "${out}${err}" MATCHES "replay verified")
+  message(FATAL_ERROR "the replay of the bot's run did not verify (status ${status}):\n${out}\n${err}")
 endif()
 
 # One level by build index, and a refused argument.
