@@ -88,7 +88,7 @@ void BotHands::Attach(engine::World& world) {
     mHasReload = ButtonCentre(world, "ReloadButton", mReloadAt);
     mHasAim = ButtonCentre(world, "AimButton", mAimAt);
     mHasRun = ButtonCentre(world, "Run", mRunAt);
-    // The mouse rests where no button takes its clicks.
+    // The mouse rests in the middle, under the crosshair, away from the key tiles.
     mMouseRest = {engine::kReferenceResolution.x * 0.5f, engine::kReferenceResolution.y * 0.5f};
 }
 

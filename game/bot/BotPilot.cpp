@@ -131,10 +131,26 @@ void BotPilot::Step(engine::World& world) {
     mTargetId = target ? target->id : 0;
     const Vec3 away = BackAwayDirection(mSight.creatures, mSight.feet, armed);
 
-    // Where to go, in the world.
     Vec3 go;
-    bool run = false;
-    bool clear = false;
+    bool run = false, clear = false;
+    ChooseWay(world, target, away, now, go, run, clear);
+
+    // Turn onto the target, or along the way when there is none.
+    if (target) Aim(target->aimPoint);
+    else if (go.SqrLength() > 0) Aim(mSight.eye + go * 10);
+    else mHands.Look({});
+
+    // The walk relative to the view.
+    const float yaw = mSight.yaw * engine::kDegToRad;
+    const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+    mHands.Walk({engine::Dot(go, right), engine::Dot(go, forward)}, run);
+
+    UseWeapon(world, target, clear, now);
+    mHands.Apply(world.GetInput());
+}
+
+void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away, double now, Vec3& go, bool& run,
+                         bool& clear) {
     if (target) {
         const float distance = Flat(target->position - mSight.feet).Length();
         clear = mEyes.ClearLine(world, mSight.eye, target->aimPoint, target->id);
@@ -150,39 +166,31 @@ void BotPilot::Step(engine::World& world) {
     }
 
     // Stuck against something: step aside for a moment.
-    if (go.SqrLength() > 0) {
-        if (now < mSidestepUntil) {
-            go = Vec3{-go.z, 0, go.x} * mSidestepSign;
-        } else if (now - mStuckSince > kStuckTime) {
-            if (Flat(mSight.feet - mStuckFrom).Length() < kStuckDistance) {
-                mSidestepUntil = now + kSidestepTime;
-                mSidestepSign = -mSidestepSign;
-                mPathTime = -1e9;
-            }
-            mStuckFrom = mSight.feet;
-            mStuckSince = now;
+    if (go.SqrLength() == 0) {
+        mStuckFrom = mSight.feet;
+        mStuckSince = now;
+        return;
+    }
+    if (now < mSidestepUntil) {
+        go = Vec3{-go.z, 0, go.x} * mSidestepSign;
+    } else if (now - mStuckSince > kStuckTime) {
+        if (Flat(mSight.feet - mStuckFrom).Length() < kStuckDistance) {
+            mSidestepUntil = now + kSidestepTime;
+            mSidestepSign = -mSidestepSign;
+            mPathTime = -1e9;
         }
-    } else {
         mStuckFrom = mSight.feet;
         mStuckSince = now;
     }
+}
 
-    // Turn onto the target, or along the way when there is none.
-    if (target) Aim(target->aimPoint);
-    else if (go.SqrLength() > 0) Aim(mSight.eye + go * 10);
-    else mHands.Look({});
-
-    // The walk relative to the view.
-    const float yaw = mSight.yaw * engine::kDegToRad;
-    const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
-    mHands.Walk({engine::Dot(go, right), engine::Dot(go, forward)}, run);
-
+void BotPilot::UseWeapon(engine::World& world, const Creature* target, bool clear, double now) {
     // Far off, the sights come up (AIM) shortly before the pause is over, and the shot waits
     // for them. The shot lowers the view but leaves AIM OFF on show: it is pressed once the
     // view is down, so that AIM is there for the next shot. Both sit in one place.
-    const bool paused = now - mLastShot < kShotPause;
-    const bool far = target && Flat(target->position - mSight.feet).Length() > kAimDistance;
     const double sinceShot = now - mLastShot;
+    const bool paused = sinceShot < kShotPause;
+    const bool far = target && Flat(target->position - mSight.feet).Length() > kAimDistance;
     if (now - mLastAim > 0.5) {
         if (world.Find("NotAimButton") && sinceShot > 0.6 && sinceShot < kShotPause - kAimRise - 0.1) {
             mHands.PressAim();
@@ -204,7 +212,6 @@ void BotPilot::Step(engine::World& world) {
         mHands.PressReload();
         mLastReload = now;
     }
-    mHands.Apply(world.GetInput());
 }
 
 }  // namespace game::bot

@@ -36,6 +36,12 @@ public:
 
 private:
     void Aim(engine::Vec3 point);
+    // Where to walk (a unit direction on the ground, or zero), whether to run, and whether the
+    // line to the target is clear.
+    void ChooseWay(engine::World& world, const Creature* target, engine::Vec3 away, double now, engine::Vec3& go,
+                   bool& run, bool& clear);
+    // The sights, the trigger and the reload.
+    void UseWeapon(engine::World& world, const Creature* target, bool clear, double now);
     engine::Vec3 PathDirection(engine::World& world, engine::Vec3 goal, double now);
     void CountShotsAndHits();
 
