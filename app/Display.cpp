@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/render/Camera.h"
 
 std::string UiFontFile(const std::filesystem::path& contentDir) {
@@ -30,6 +31,11 @@ bool Display::Open(engine::World& world, const Settings& s, std::string& error) 
     std::string why;
     if (!mSound->Open(why)) engine::Log("sound: " + why);
     else if (mSound->Driver() == "dummy") engine::Log("sound: no sound device; playing silently");
+    if (!s.scripted) {
+        std::string padError;
+        if (!mWindow->OpenGamepads(std::filesystem::path(world.DataFolder()) / "gamecontrollerdb.txt", padError))
+            engine::Log("gamepads: " + padError);
+    }
     world.draw = [this] {
         mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
         mWindow->Present();
@@ -41,11 +47,13 @@ bool Display::Frame(double fixedFrameTime) {
     engine::World& w = *mWorld;
     mWindow->PollEvents(w.GetInput(), !mScripted);
     if (mWindow->QuitRequested()) return false;
-    mWindow->SetCursorVisible(w.GetInput().cursorVisible);
+    // F11 switches the window itself; the setting follows it so that the next start agrees.
+    if (!mScripted) game::Settings::Of(w).Set(game::Setting::Fullscreen, mWindow->Fullscreen() ? 1 : 0);
+
     double now = mWindow->Seconds();
-    if (fixedFrameTime < 0 && mLastTime >= 0) {
+    if (fixedFrameTime < 0 && mLastTime >= 0 && mWindow->Vsync()) {
         // Vsync paces the frames where it works; where it does not (a virtual display), this does,
-        // so that the game does not draw as fast as the processor allows.
+        // so that the game does not draw as fast as the processor allows. Vsync off: no pacing.
         double period = 1.0 / mWindow->RefreshRate();
         if (now - mLastTime < period - 0.002) {
             engine::Window::Sleep(period - 0.002 - (now - mLastTime));
@@ -55,6 +63,12 @@ bool Display::Frame(double fixedFrameTime) {
     double dt = fixedFrameTime >= 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
+    // The cursor as this frame left it: hidden and held while play steers, shown elsewhere.
+    engine::Input& input = w.GetInput();
+    mWindow->SetCursorVisible(input.CursorVisible());
+    if (!mScripted) mWindow->SetCursorCaptured(!input.CursorVisible());
+    engine::RumbleRequest rumble;
+    if (input.TakeRumble(rumble) && !mScripted) mWindow->Pads().Rumble(rumble);
     if (!mWarmed) {
         // Once the first frame shows: the splash that follows hides the compiling.
         mRenderer->WarmUpShaders(mWindow->DrawableWidth(), mWindow->DrawableHeight());

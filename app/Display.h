@@ -8,12 +8,13 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "game/flow/Settings.h"
 
 namespace engine {
 class World;
 }
 
-class Display {
+class Display : public game::SettingsDisplay {
 public:
     struct Settings {
         engine::WindowSettings window;
@@ -30,6 +31,11 @@ public:
     bool TakeReplaySaveRequest() { return mWindow->TakeReplaySaveRequest(); }
     // Writes the picture of the current state as PNG.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
+
+    // The settings' changes, at once.
+    void SetFullscreen(bool fullscreen) override { mWindow->SetFullscreen(fullscreen); }
+    void SetVsync(bool vsync) override { mWindow->SetVsync(vsync); }
+    void SetWindowSize(int width, int height) override { mWindow->SetSize(width, height); }
 
 private:
     engine::World* mWorld = nullptr;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Display.h"
 #include "Replays.h"
@@ -15,28 +17,28 @@
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Dump.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Script.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/bot/Autoplay.h"
+#include "game/flow/Settings.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sauria [--headless] [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR]\n"
-    "              [--seed N] [--frame-time S] [--script FILE] [--seconds S] [--dump FILE]\n"
-    "              [--dump-frame N] [--record FILE [--hash-every N]]\n"
-    "              [--autoplay [LEVEL|DayHunt|NightHunt]] [--autoplay-for S]\n"
-    "       sauria --replay FILE [--verify [--against DUMP]] [--force] [--fast] [--headless] ...\n"
-    "       sauria --help | --version\n"
+    "Usage: sauria [OPTION]...\n"
+    "  or:  sauria --replay FILE [--verify [--against DUMP]] [--force] [--fast] [OPTION]...\n"
+    "A first-person hunting game: walk outdoor levels and hunt dinosaurs.\n"
     "\n"
     "  --headless       run without a window\n"
-    "  --window WxH     size of the window in pixels (default 1280x720)\n"
+    "  --window WxH     size of the window in pixels (default: the settings', 1280x720)\n"
     "  --fullscreen     start in full screen (F11 switches)\n"
     "  --data-dir DIR   keep preferences and saves in DIR (default $XDG_DATA_HOME/sauria)\n"
-    "  --content DIR    read scenes and content files from DIR\n"
+    "  --content DIR    read scenes and content files from DIR (default: the installed\n"
+    "                   share/sauria/content, else the source tree's)\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --frame-time S   real seconds per frame (default 1/60)\n"
     "  --script FILE    run the commands of FILE, then stop\n"
@@ -53,14 +55,20 @@ constexpr const char* kUsage =
     "  --fast           a window shows a replay as fast as it draws, not at the recorded pace\n"
     "  --autoplay [L]   the bot plays level L (a build index or a scene name), or every story\n"
     "                   level in order and both hunts, and prints how it went\n"
-    "  --autoplay-for S the same, again and again until S seconds of wall-clock time have passed\n";
+    "  --autoplay-for S the same, again and again until S seconds of wall-clock time have passed\n"
+    "  -h, --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "\n"
+    "Report bugs to: " SAURIA_BUG_REPORT "\n";
+
+constexpr const char* kTryHelp = "Try 'sauria --help' for more information.\n";
 
 struct Options {
     bool headless = false;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    bool secondsGiven = false;
-    std::string dataDir, contentDir = SAURIA_CONTENT_DIR, script, dump;
+    bool secondsGiven = false, sizeGiven = false;
+    std::string dataDir, contentDir, script, dump;
     bool autoplay = false;
     std::string autoplayWhat;
     double autoplayFor = 0;
@@ -99,7 +107,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return -1; }
-        if (a == "--version") { std::printf("sauria %s\n", SAURIA_VERSION); return -1; }
+        if (a == "--version") {
+            std::printf("sauria (Sauria) %s\nCopyright (C) 2026 the Sauria team.\n", SAURIA_VERSION);
+            return -1;
+        }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = true; continue; }
         if (a == "--autoplay") {
@@ -110,8 +121,15 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--verify") { o.verify = true; continue; }
         if (a == "--force") { o.force = true; continue; }
         if (a == "--fast") { o.fast = true; continue; }
+        static constexpr std::string_view kTakeValues[] = {
+            "--data-dir", "--content", "--script", "--dump", "--seed", "--frame-time", "--seconds", "--window",
+            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper"};
+        if (std::find(std::begin(kTakeValues), std::end(kTakeValues), a) == std::end(kTakeValues)) {
+            std::fprintf(stderr, "sauria: unrecognized option '%s'\n%s", a.c_str(), kTryHelp);
+            return 2;
+        }
         const char* v = value();
-        if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kUsage); return 2; }
+        if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kTryHelp); return 2; }
         double d = 0;
         if (a == "--data-dir") o.dataDir = v;
         else if (a == "--content") o.contentDir = v;
@@ -133,10 +151,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d)) o.seed = unsigned(d);
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
         else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
-        else if (a == "--window" && ParseSize(v, o.width, o.height)) {}
+        else if (a == "--window" && ParseSize(v, o.width, o.height)) o.sizeGiven = true;
         else if (a == "--autoplay-for" && ParseNumber(v, d) && d >= 0) { o.autoplay = true; o.autoplayFor = d; }
         else {
-            std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kUsage);
+            std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kTryHelp);
             return 2;
         }
     }
@@ -154,11 +172,33 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// An installed game's content is ../share/sauria/content from its executable (as the install
+// dirs were configured); a built one's is the source tree's.
+std::string DefaultContentDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    if (!ec) {
+        auto installed = exe.parent_path() / SAURIA_INSTALLED_CONTENT;
+        if (std::filesystem::exists(installed / "build.json", ec)) return installed.lexically_normal().string();
+    }
+    return SAURIA_CONTENT_DIR;
+}
+
+// Whether a folder holds any of the files a game keeps in its data folder.
+bool HoldsGameData(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && engine::IsSnapshotFile(it->path())) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
     if (int status = ParseArgs(argc, argv, opt)) return status < 0 ? 0 : status;
+    if (opt.contentDir.empty()) opt.contentDir = DefaultContentDir(argv[0]);
 
     engine::RegisterEngineComponents();
     game::RegisterGame();
@@ -187,6 +227,11 @@ int main(int argc, char** argv) {
         if (opt.dataDir.empty()) {
             if (!temporary.Make(error)) { std::fprintf(stderr, "sauria: %s\n", error.c_str()); return 1; }
             opt.dataDir = temporary.Path().string();
+        } else if (HoldsGameData(opt.dataDir)) {
+            // The replay's own starting files would replace a player's progress there.
+            std::fprintf(stderr, "sauria: refused: %s holds a game's data; a replay starts from its own: give a "
+                                 "new or empty folder, or no --data-dir (a temporary one)\n", opt.dataDir.c_str());
+            return 1;
         }
         if (!engine::RestoreDataFolder(opt.dataDir, replay.header.files, error)) {
             std::fprintf(stderr, "sauria: %s\n", error.c_str());
@@ -239,7 +284,9 @@ int main(int argc, char** argv) {
     engine::World world({.physicsStep = physicsStep, .maxFrameTime = maxFrameTime, .seed = opt.seed});
     content.Attach(world);
     world.SetPreferences(&prefs);
+    world.GetInput().GetBindings().Load(prefs);  // the player's own bindings over the file's
     world.SetDataFolder(dataDir.string());
+    game::Settings& settings = game::Settings::Of(world);  // read and applied: sound, look, view
     if (!world.LoadSceneNow(startScene, &error)) {
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 1;
@@ -258,8 +305,16 @@ int main(int argc, char** argv) {
     bool windowed = false;
     const bool driven = !opt.script.empty() || replaying || opt.autoplay;
     if (!opt.headless) {
-        Display::Settings ds{{opt.width, opt.height, opt.fullscreen, !driven, "Sauria"}, opt.contentDir, driven};
+        // The command line wins over the settings; a script's or a replay's window is only what
+        // it says.
+        const game::WindowChoice size = settings.WindowSize();
+        Display::Settings ds{{opt.sizeGiven || driven ? opt.width : size.width,
+                              opt.sizeGiven || driven ? opt.height : size.height,
+                              opt.fullscreen || (!driven && settings.Get(game::Setting::Fullscreen) != 0),
+                              !driven && settings.Get(game::Setting::VSync) != 0, "Sauria"},
+                             opt.contentDir, driven};
         windowed = display.Open(world, ds, error);
+        if (windowed && !driven) settings.SetDisplay(&display);
         if (!windowed) {
             std::fprintf(stderr, "sauria: %s; running headless\n", error.c_str());
             world.draw = nullptr;

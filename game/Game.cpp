@@ -22,16 +22,21 @@
 #include "game/creatures/EnemyManager.h"
 #include "game/creatures/ObjectiveManager.h"
 #include "game/flow/GameTimer.h"
+#include "game/flow/BindingRow.h"
+#include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/HighScores.h"
 #include "game/flow/HuntLauncher.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LookSettings.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MenuController.h"
 #include "game/flow/MoneyAdd.h"
 #include "game/flow/MoneyCounter.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/SaveManager.h"
+#include "game/flow/SettingRow.h"
+#include "game/flow/SettingsPage.h"
 #include "game/flow/ScoreScript.h"
 #include "game/flow/Splash.h"
 #include "game/flow/Turntable.h"
@@ -40,6 +45,7 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/TouchControlsFade.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
 #include "game/player/PlayerFreeze.h"
@@ -80,6 +86,7 @@ void RegisterGame() {
     r.Add<FirstPersonController>();
     r.Add<FixedButton>();
     r.Add<FixedTouchField>();
+    r.Add<TouchControlsFade>();
     r.Add<MobileScript>();
     r.Add<scr_camera>();
     r.Add<PlayerMovement>();
@@ -145,6 +152,10 @@ void RegisterGame() {
     r.Add<Monitoring>();
     r.Add<Triggers001>();
     r.Add<Triggers002>();
+    r.Add<SettingRow>();
+    r.Add<BindingRow>();
+    r.Add<SettingsPage>();
+    r.Add<FrameTimeOverlay>();
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);
@@ -176,6 +187,13 @@ void RegisterGame() {
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
     s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
     s.Add("PlayerCast.DistanceFromTarget", PlayerCast::DistanceFromTarget, 0.0f);
+    // The look settings, which the settings write and the look components read.
+    s.Add("LookSettings.mouseSensitivity", LookSettings::mouseSensitivity, 1.0f);
+    s.Add("LookSettings.touchSensitivity", LookSettings::touchSensitivity, 1.0f);
+    s.Add("LookSettings.stickSensitivity", LookSettings::stickSensitivity, 1.0f);
+    s.Add("LookSettings.mouseInvertY", LookSettings::mouseInvertY, false);
+    s.Add("LookSettings.touchInvertY", LookSettings::touchInvertY, false);
+    s.Add("LookSettings.stickInvertY", LookSettings::stickInvertY, false);
 }
 
 }  // namespace game

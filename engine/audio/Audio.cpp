@@ -43,6 +43,7 @@ void AudioSource::Describe(Fields& f) {
     f.Designer("spatial", spatial);
     f.Designer("minDistance", minDistance);
     f.Designer("maxDistance", maxDistance);
+    f.Designer("music", music);
     f.Operation("Play", &AudioSource::Play);
     f.Operation("Stop", &AudioSource::Stop);
 }
@@ -76,7 +77,7 @@ bool AudioSource::IsPlaying() const { return mEndsAt >= 0 && GetWorld().RealTime
 
 void Audio::Start(const AudioSource& source, const AudioClip& clip, float volumeScale, bool oneShot, double now) {
     if (mLog.size() >= kLogSize) mLog.erase(mLog.begin(), mLog.begin() + kLogSize / 4);
-    mLog.push_back({now, source.GetObject().Id(), clip.name, oneShot, source.volume * volumeScale * masterVolume});
+    mLog.push_back({now, source.GetObject().Id(), clip.name, oneShot, source.volume * volumeScale * VolumeOf(source)});
     if (!mMixer) return;
     float gain, pan;
     Level(source, gain, pan);
@@ -110,7 +111,8 @@ float Audio::DistanceGain(float distance, float minDistance, float maxDistance) 
 }
 
 void Audio::Level(const AudioSource& source, float& gain, float& pan) const {
-    gain = std::clamp(source.volume, 0.0f, 1.0f);
+    // The master volume is the mixer's own; the kind's volume goes with the source.
+    gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(source.music ? musicVolume : effectsVolume, 0.0f, 1.0f);
     pan = 0;
     if (!source.spatial || !mHasListener) return;
     Vec3 to = source.GetObject().Position() - mListener;

@@ -60,6 +60,7 @@ public:
     bool spatial = false;      // fades with distance from the listener
     float minDistance = 1;     // units within which a spatial source plays at full volume
     float maxDistance = 500;   // units beyond which it is silent
+    bool music = false;        // at the music volume rather than the effects volume
 
     // A number of its own for the whole run: the mixer knows the source by it.
     std::uint64_t Key() const { return mKey; }
@@ -85,7 +86,13 @@ public:
     // Recent starts, oldest first (at most a few thousand are kept).
     const std::vector<Played>& Log() const { return mLog; }
     void ClearLog() { mLog.clear(); }
-    float masterVolume = 1;
+    float masterVolume = 1;   // 0..1, scales everything
+    float effectsVolume = 1;  // 0..1, scales the sources that are not music
+    float musicVolume = 1;    // 0..1, scales the music sources
+    // What a source's sounds are scaled by besides its own volume: its kind's and the master volume.
+    float VolumeOf(const AudioSource& source) const {
+        return (source.music ? musicVolume : effectsVolume) * masterVolume;
+    }
 
     // The mixer that plays the sounds (the window's sound device); nullptr: silent.
     void AttachMixer(Mixer* mixer);

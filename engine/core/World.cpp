@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Drawn.h"
 #include "engine/core/Log.h"
@@ -161,6 +162,10 @@ void World::SetPhysicsStep(double seconds) {
 }
 
 void World::Frame(double realFrameTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    auto since = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
+    FrameTimes times;
     realFrameTime = std::clamp(realFrameTime, 0.0, mSettings.maxFrameTime);
     mInFrame = true;
     ++mFrameCount;
@@ -207,8 +212,10 @@ void World::Frame(double realFrameTime) {
         RecordStepStart(*this);
         mInStep = true;
         each(mHooked[1], [](Component& c) { c.OnStep(); });
+        const auto physicsStart = Clock::now();
         for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Step(step);
         if (physicsStep) physicsStep(step);
+        times.physics += since(physicsStart);
         mInStep = false;
         ++mStepCount;
         RecordStepEnd(*this);
@@ -216,7 +223,9 @@ void World::Frame(double realFrameTime) {
 
     // 5. Every-frame calls, then the modules that follow them (agents walk where they were sent).
     each(mHooked[2], [](Component& c) { c.OnFrame(); });
+    const auto navigationStart = Clock::now();
     for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->Update(mFrameTime);
+    times.navigation = since(navigationStart);
 
     // 6. Timed sequences and delayed calls.
     mTickingSequences = true;
@@ -237,11 +246,15 @@ void World::Frame(double realFrameTime) {
     each(mHooked[3], [](Component& c) { c.OnAfterFrame(); });
 
     // 8. Draw.
+    const auto drawStart = Clock::now();
     if (draw) draw();
+    times.drawing = since(drawStart);
 
     // 9. Removals, then a requested scene change.
     EndFrame();
     mInFrame = false;
+    times.logic = std::max(0.0, since(frameStart) - times.physics - times.navigation - times.drawing);
+    mFrameTimes = times;
 }
 
 void World::EndFrame() {

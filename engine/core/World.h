@@ -22,6 +22,15 @@ class Preferences;
 class PhysicsWorld;
 class NavWorld;
 
+// Where the last frame's time went, in milliseconds of the processor's clock (not game time).
+struct FrameTimes {
+    double logic = 0;       // the components' calls, sequences and everything else of the frame
+    double physics = 0;     // the physics world's steps
+    double navigation = 0;  // the crowd's move after the every-frame calls
+    double drawing = 0;     // the draw hook (the renderer); 0 headless
+    double Total() const { return logic + physics + navigation + drawing; }
+};
+
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
     double maxFrameTime = 1.0 / 3.0; // real frame times are clamped to this, seconds
@@ -99,6 +108,8 @@ public:
     double PhysicsStep() const { return mSettings.physicsStep; }
     void SetPhysicsStep(double seconds);
     long FrameCount() const { return mFrameCount; }
+    // Where the last whole frame's time went.
+    const FrameTimes& LastFrameTimes() const { return mFrameTimes; }
     // Physics steps run so far.
     long StepCount() const { return mStepCount; }
     // How far the game time has come from the last physics step toward the next, 0..1: where
@@ -209,6 +220,7 @@ private:
 
     double mTime = 0, mRealTime = 0, mFrameTime = 0, mRealFrameTime = 0, mFrameStart = 0;
     double mAccumulator = 0;
+    FrameTimes mFrameTimes;
     float mTimeScale = 1;
     long mFrameCount = 0;
     long mStepCount = 0;

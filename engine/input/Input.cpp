@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -68,9 +69,53 @@ void Input::SetVirtualButton(std::string_view name, bool down) {
     mVirtual.push_back({std::string(name), false, false, down});
 }
 
-void Input::Clear() { *this = Input{}; }
+void Input::SetPad(int slot, const GamepadState& state) {
+    if (slot < 0 || slot >= kMaxPads) return;
+    mRaw.pads[std::size_t(slot)] = state;
+    if (!state.connected) mRaw.pads[std::size_t(slot)] = {};
+}
+
+const GamepadState& Input::RawPad(int slot) const {
+    static const GamepadState kNone{};
+    return slot >= 0 && slot < kMaxPads ? mRaw.pads[std::size_t(slot)] : kNone;
+}
+
+bool Input::AnyPadConnected() const {
+    return std::any_of(mRaw.pads.begin(), mRaw.pads.end(), [](const GamepadState& p) { return p.connected; });
+}
+
+void Input::Clear() {
+    World* world = mWorld;
+    Bindings bindings = mBindings;
+    *this = Input{};
+    mWorld = world;
+    mBindings = bindings;
+}
+
+void Input::Rumble(float low, float high, double seconds) {
+    mRumble = {std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), std::max(seconds, 0.0)};
+    mRumblePending = true;
+}
+
+bool Input::TakeRumble(RumbleRequest& out) {
+    if (!mRumblePending) return false;
+    mRumblePending = false;
+    out = mRumble;
+    return true;
+}
 
 void Input::BeginFrame() {
+    mPlaying = mClaim;
+    mClaim = false;
+    mPadPrev = mPad;
+    mPad = {};
+    for (const GamepadState& raw : mRaw.pads) {
+        if (!raw.connected) continue;
+        mPad.connected = true;
+        for (std::size_t b = 0; b < GamepadState::kButtons; ++b) mPad.buttons[b] = mPad.buttons[b] || raw.buttons[b];
+        for (std::size_t a = 0; a < GamepadState::kAxes; ++a)
+            if (std::abs(raw.axes[a]) > std::abs(mPad.axes[a])) mPad.axes[a] = raw.axes[a];
+    }
     mPrevHeld = mHeld;
     mHeld = mRaw.keys;
     mMousePrev = mMouseHeld;
@@ -96,6 +141,7 @@ void Input::BeginFrame() {
             mTouches.push_back({raw.fingerId, raw.position, raw.position - raw.downPosition, raw.downPosition,
                                 TouchPhase::Began});
             if (!raw.down) raw.seen = true;
+            mTouchSeen = true;
             continue;
         }
         it->delta = raw.position - it->position;
@@ -111,17 +157,110 @@ void Input::BeginFrame() {
 }
 
 float Input::GetAxis(std::string_view name) const {
-    auto pair = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
-        float v = 0;
-        if (GetKey(pos1) || GetKey(pos2)) v += 1;
-        if (GetKey(neg1) || GetKey(neg2)) v -= 1;
-        return v;
-    };
-    if (name == "Horizontal") return pair(Key::A, Key::Left, Key::D, Key::Right);
-    if (name == "Vertical") return pair(Key::S, Key::Down, Key::W, Key::Up);
-    if (name == "Mouse X") return mMotion.x * 0.1f;
-    if (name == "Mouse Y") return -mMotion.y * 0.1f;
+    if (name == "Horizontal") return ActionVector(Action::Move).x;
+    if (name == "Vertical") return ActionVector(Action::Move).y;
+    if (name == "Mouse X") return ActionVector(Action::Look).x * 0.1f;
+    if (name == "Mouse Y") return ActionVector(Action::Look).y * 0.1f;
     return 0;
+}
+
+namespace {
+
+constexpr float kHalfWay = 0.5f;
+
+// A stick with its dead zone taken out (the rest rescaled to 0..1), y up.
+Vec2 Stick(const GamepadState& pad, int side) {
+    const PadAxis x = side == 0 ? PadAxis::LeftX : PadAxis::RightX;
+    const PadAxis y = side == 0 ? PadAxis::LeftY : PadAxis::RightY;
+    Vec2 v{pad.Axis(x), -pad.Axis(y)};
+    const float length = v.Length();
+    if (length <= Input::kStickDeadZone) return {};
+    const float scaled = std::min((length - Input::kStickDeadZone) / (1 - Input::kStickDeadZone), 1.0f);
+    return v * (scaled / length);
+}
+
+}  // namespace
+
+bool Input::SourceHeld(const Source& s, bool before) const {
+    const auto& keys = before ? mPrevHeld : mHeld;
+    const auto& mouse = before ? mMousePrev : mMouseHeld;
+    const GamepadState& pad = before ? mPadPrev : mPad;
+    switch (s.kind) {
+        case Source::Kind::Key: return s.code[0] < kKeys && keys[s.code[0]];
+        case Source::Kind::MouseButton: return s.code[0] < 3 && mouse[s.code[0]];
+        case Source::Kind::PadButton: return s.code[0] < GamepadState::kButtons && pad.buttons[s.code[0]];
+        case Source::Kind::PadTrigger:
+            return pad.Axis(s.code[0] == 0 ? PadAxis::LeftTrigger : PadAxis::RightTrigger) > kHalfWay;
+        case Source::Kind::PadStickDirection: {
+            const PadAxis x = s.code[0] == 0 ? PadAxis::LeftX : PadAxis::RightX;
+            const PadAxis y = s.code[0] == 0 ? PadAxis::LeftY : PadAxis::RightY;
+            switch (s.code[1]) {
+                case 0: return pad.Axis(y) < -kHalfWay;
+                case 1: return pad.Axis(y) > kHalfWay;
+                case 2: return pad.Axis(x) < -kHalfWay;
+                default: return pad.Axis(x) > kHalfWay;
+            }
+        }
+        default: return false;
+    }
+}
+
+bool Input::GetAction(Action a) const {
+    if (a >= Action::Count) return false;
+    for (const Source& s : mBindings.Of(a))
+        if (SourceHeld(s, false)) return true;
+    return false;
+}
+
+bool Input::HeldBefore(Action a) const {
+    if (a >= Action::Count) return false;
+    for (const Source& s : mBindings.Of(a))
+        if (SourceHeld(s, true)) return true;
+    return false;
+}
+
+Vec2 Input::SourceVector(const Source& s, Action a) const {
+    switch (s.kind) {
+        case Source::Kind::Keys4: {
+            auto held = [&](int i) { return s.code[std::size_t(i)] < kKeys && mHeld[s.code[std::size_t(i)]]; };
+            return {float(held(3)) - float(held(1)), float(held(0)) - float(held(2))};
+        }
+        case Source::Kind::MouseMotion: return {mMotion.x * mouseLookScale.x, -mMotion.y * mouseLookScale.y};
+        case Source::Kind::PadStick: {
+            Vec2 v = Stick(mPad, s.code[0]);
+            if (a != Action::Look) return v;
+            const double dt = mWorld ? mWorld->RealFrameTime() : 1.0 / 60.0;
+            v = v * (kStickLookPixels * float(dt));
+            return {v.x * stickLookScale.x, v.y * stickLookScale.y};
+        }
+        default: return {};
+    }
+}
+
+Vec2 Input::ActionVector(Action a) const {
+    if (a >= Action::Count) return {};
+    Vec2 v;
+    for (const Source& s : mBindings.Of(a)) v += SourceVector(s, a);
+    if (a == Action::Move) v = {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+    return v;
+}
+
+void Input::Consume(Action a) {
+    if (a >= Action::Count) return;
+    for (const Source& s : mBindings.Of(a)) {
+        switch (s.kind) {
+            case Source::Kind::Key:
+                if (s.code[0] < kKeys) mPrevHeld[s.code[0]] = mHeld[s.code[0]];
+                break;
+            case Source::Kind::MouseButton:
+                if (s.code[0] < 3) mMousePrev[s.code[0]] = mMouseHeld[s.code[0]];
+                break;
+            case Source::Kind::PadButton:
+            case Source::Kind::PadTrigger:
+            case Source::Kind::PadStickDirection: mPadPrev = mPad; break;
+            default: break;
+        }
+    }
 }
 
 const Input::Virtual* Input::FindVirtual(std::string_view name) const {
@@ -131,13 +270,13 @@ const Input::Virtual* Input::FindVirtual(std::string_view name) const {
 }
 
 bool Input::GetButton(std::string_view name) const {
-    if (name == "Jump" && GetKey(Key::Space)) return true;
+    if (name == "Jump" && GetAction(Action::Jump)) return true;
     const Virtual* v = FindVirtual(name);
     return v && v->held;
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-    if (name == "Jump" && GetKeyDown(Key::Space)) return true;
+    if (name == "Jump" && GetActionDown(Action::Jump)) return true;
     const Virtual* v = FindVirtual(name);
     return v && v->held && !v->prev;
 }

@@ -135,7 +135,7 @@ bool NavWorld::Warp(NavAgent& agent, Vec3 position) {
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
 
 void NavWorld::Update(double seconds) {
-    if (mWorld.GetInput().GetKeyDown(Key::F3)) SetDebugView(!mDebugView);
+    if (mWorld.GetInput().GetKeyDown(Key::F4)) SetDebugView(!mDebugView);
     if (mCrowd && seconds > 0) {
         const Camera* camera = mWorld.GetRenderScene().MainCamera();
         const Vec3 eye = camera ? camera->GetObject().Position() : Vec3{};

@@ -51,7 +51,7 @@ public:
     bool Warp(NavAgent& agent, Vec3 position);
     int AgentsOnMesh() const;
 
-    // Moves the agents by `seconds` of game time; also reads the debug key (F3).
+    // Moves the agents by `seconds` of game time; also reads the debug key (F4).
     void Update(double seconds) override;
 
     // Polygon edges, agents and their paths drawn as lines.

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/render/ScreenFit.h"
 
 namespace engine {
@@ -52,7 +53,10 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    bool vsync = true;
     bool cursorVisible = true;
+    bool cursorCaptured = false;
+    Gamepads pads;
     Uint64 start = 0;
     // SDL's finger ids are large numbers; the game sees small ones, reused once a finger lifts.
     struct Finger { SDL_FingerID sdl = 0; bool down = false; };
@@ -121,6 +125,7 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    mImpl->vsync = s.vsync;
     mImpl->fullscreen = s.fullscreen;
     mImpl->start = SDL_GetPerformanceCounter();
     return true;
@@ -136,6 +141,7 @@ std::string Window::Driver() const {
 void Window::PollEvents(Input& input, bool feedInput) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (mImpl->pads.HandleEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT: mQuit = true; break;
             case SDL_WINDOWEVENT:
@@ -194,6 +200,19 @@ void Window::PollEvents(Input& input, bool feedInput) {
             default: break;
         }
     }
+    if (feedInput && mImpl->pads.IsOpen()) mImpl->pads.Feed(input);
+}
+
+bool Window::OpenGamepads(const std::filesystem::path& mappingFile, std::string& error) {
+    return mImpl->pads.Open(mappingFile, error);
+}
+
+Gamepads& Window::Pads() { return mImpl->pads; }
+
+void Window::SetCursorCaptured(bool captured) {
+    if (captured == mImpl->cursorCaptured) return;
+    mImpl->cursorCaptured = captured;
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Window::TakeScreenshotRequest() {
@@ -208,9 +227,26 @@ bool Window::TakeReplaySaveRequest() {
     return asked;
 }
 
-void Window::ToggleFullscreen() {
-    mImpl->fullscreen = !mImpl->fullscreen;
-    SDL_SetWindowFullscreen(mImpl->window, mImpl->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::ToggleFullscreen() { SetFullscreen(!mImpl->fullscreen); }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == mImpl->fullscreen) return;
+    mImpl->fullscreen = fullscreen;
+    SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::Fullscreen() const { return mImpl->fullscreen; }
+
+void Window::SetVsync(bool vsync) {
+    mImpl->vsync = vsync;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+bool Window::Vsync() const { return mImpl->vsync; }
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(mImpl->window, width, height);
+    if (!mImpl->fullscreen) SDL_SetWindowPosition(mImpl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::SetCursorVisible(bool visible) {

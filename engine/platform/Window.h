@@ -1,8 +1,9 @@
 #pragma once
 // The game's window on SDL2: an OpenGL 3.3 core context with vsync, and the devices' events
-// turned into the engine's input state (keys, mouse, touches), with pointer positions mapped to
-// the UI's reference pixels.
+// turned into the engine's input state (keys, mouse, touches, gamepads), with pointer positions
+// mapped to the UI's reference pixels.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Input;
+class Gamepads;
 
 struct WindowSettings {
     int width = 1280;               // pixels
@@ -43,7 +45,20 @@ public:
     bool TakeReplaySaveRequest();
 
     void ToggleFullscreen();
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // Waits for the display's refresh before showing a frame, or not.
+    void SetVsync(bool vsync);
+    bool Vsync() const;
+    // The window's size in pixels when it is not full screen.
+    void SetSize(int width, int height);
     void SetCursorVisible(bool visible);
+    // Holds the pointer in the window and reports only its motion (play's mouse look).
+    void SetCursorCaptured(bool captured);
+    // Starts the gamepads, with more mappings from `mappingFile` when it exists; false and why
+    // when SDL cannot. Their events are read by PollEvents from then on.
+    bool OpenGamepads(const std::filesystem::path& mappingFile, std::string& error);
+    Gamepads& Pads();
     // Shows what was drawn.
     void Present();
     // Pixels to draw into (may differ from the window's size on high-density screens).

@@ -48,8 +48,14 @@ Mat4 Camera::ViewMatrix() const {
     return Mat4::View(DrawnPosition(o), DrawnRotation(o));
 }
 
+float Camera::DrawnFieldOfView() const {
+    float fov = fieldOfView;
+    if (targetTexture.empty() && GetObject().tag == "MainCamera") fov *= GetWorld().GetRenderScene().fieldOfViewScale;
+    return std::clamp(fov, 1.0f, 179.0f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    float fov = DrawnFieldOfView();
     float nearZ = std::max(nearClipPlane, 0.001f);
     float farZ = std::max(farClipPlane, nearZ * 1.01f);
     return Mat4::Perspective(fov, aspect > 0 ? aspect : 1, nearZ, farZ);

@@ -42,6 +42,9 @@ public:
     // From where the camera is drawn this frame, between physics steps (Drawn.h).
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
+    // The vertical field of view it draws with, degrees (1 to 179): fieldOfView, widened or
+    // narrowed for the player's view by RenderScene::fieldOfViewScale.
+    float DrawnFieldOfView() const;
     // A world point in pixels of a `width` × `height` picture (y down); z is the distance in
     // front of the camera (negative behind it).
     Vec3 WorldToScreenPoint(Vec3 world, float width, float height) const;

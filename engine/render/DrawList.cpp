@@ -68,7 +68,7 @@ void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
     const Vec3 eye = DrawnPosition(eyeObject);
     const Vec3 forward = DrawnRotation(eyeObject) * Vec3::Forward();
 
-    const float halfFov = std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad;
+    const float halfFov = camera.DrawnFieldOfView() * 0.5f * kDegToRad;
     GatherRenderers(scene, camera, eye, forward, 1 / std::tan(halfFov));
     // Solid meshes by mesh (one batch each), ties in creation order.
     std::sort(mOpaque.begin(), mOpaque.end(), [](const Item& a, const Item& b) {

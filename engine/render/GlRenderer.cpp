@@ -293,7 +293,7 @@ void GlRenderer::WarmUpShaders(int width, int height) {
 void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& env) {
     const Object& o = camera.GetObject();
     const Quat r = DrawnRotation(o);
-    const float t = std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
+    const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
     // At the far plane, behind everything drawn so far; writes no depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

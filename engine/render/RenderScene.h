@@ -57,6 +57,10 @@ public:
     // The first switched-on camera on a shown object tagged "MainCamera", or nullptr.
     Camera* MainCamera() const;
 
+    // Screen cameras tagged "MainCamera" draw with their fieldOfView times this (the player's
+    // field of view setting over the design's 60°): aiming narrows it alike.
+    float fieldOfViewScale = 1;
+
 private:
     template <class T>
     std::vector<T*>& ListOf() {

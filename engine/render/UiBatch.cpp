@@ -17,6 +17,9 @@ constexpr Color kNormal{1, 1, 1, 1};
 constexpr Color kHovered{0.96f, 0.96f, 0.96f, 1};
 constexpr Color kPressed{0.78f, 0.78f, 0.78f, 1};
 constexpr Color kLocked{0.78f, 0.78f, 0.78f, 0.5f};
+// The ring around the button that the keys and the pad have focused.
+constexpr Color kFocusRing{1.0f, 0.82f, 0.18f, 1};
+constexpr float kFocusRingWidth = 4;   // reference pixels, outside the button
 
 }  // namespace
 
@@ -101,6 +104,15 @@ void UiBatch::Walk(Object& o, Look look, Vec2 mouse) {
     if (o.Get<UiRect>()) DrawElement(o, look, own);
     if (own == kLocked) look.childTint = Times(look.childTint, kLocked);
     for (Object* child : o.Children()) Walk(*child, look, mouse);
+    auto* b = o.Get<Button>();
+    if (!b || !b->focused || !o.Get<UiRect>()) return;
+    const Rect r = mFit.ToWindow(o.Get<UiRect>()->ScreenRect());
+    const float w = kFocusRingWidth * mFit.scale;
+    const Color c{kFocusRing.r, kFocusRing.g, kFocusRing.b, kFocusRing.a * look.alpha};
+    Quad({r.x - w, r.y - w, r.width + 2 * w, w}, {0, 0}, {1, 1}, c, {}, UiMode::Solid);
+    Quad({r.x - w, r.y + r.height, r.width + 2 * w, w}, {0, 0}, {1, 1}, c, {}, UiMode::Solid);
+    Quad({r.x - w, r.y, w, r.height}, {0, 0}, {1, 1}, c, {}, UiMode::Solid);
+    Quad({r.x + r.width, r.y, w, r.height}, {0, 0}, {1, 1}, c, {}, UiMode::Solid);
 }
 
 void UiBatch::Build(World& world, int width, int height, UiTextureSource& textures, const Font* font) {

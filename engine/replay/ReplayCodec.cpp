@@ -57,6 +57,27 @@ void ReplayEncoder::Frame(const RawInput& raw, double frameTime) {
         Kind(w, RecordKind::Focus);
         w.Varint(raw.focused ? 1 : 0);
     }
+    for (std::size_t slot = 0; slot < raw.pads.size(); ++slot) {
+        const GamepadState& now = raw.pads[slot];
+        const GamepadState& before = mPrev.pads[slot];
+        if (now.connected != before.connected) {
+            Kind(w, now.connected ? RecordKind::PadAdded : RecordKind::PadRemoved);
+            w.Varint(slot);
+        }
+        for (std::size_t b = 0; b < now.buttons.size(); ++b) {
+            if (now.buttons[b] == before.buttons[b]) continue;
+            Kind(w, RecordKind::PadButton);
+            w.Varint(slot);
+            w.Varint(b * 2 + (now.buttons[b] ? 1 : 0));
+        }
+        for (std::size_t a = 0; a < now.axes.size(); ++a) {
+            if (FloatBits(now.axes[a]) == FloatBits(before.axes[a])) continue;
+            Kind(w, RecordKind::PadAxis);
+            w.Varint(slot);
+            w.Varint(a);
+            w.FloatDelta(now.axes[a], before.axes[a]);
+        }
+    }
     if (std::memcmp(&frameTime, &mPrevTime, sizeof frameTime) == 0) {
         Kind(w, RecordKind::Frame);
     } else {
@@ -71,6 +92,7 @@ void ReplayEncoder::Frame(const RawInput& raw, double frameTime) {
     mPrev.mouseMotion = raw.mouseMotion;
     mPrev.mouseDownPosition = raw.mouseDownPosition;
     mPrev.focused = raw.focused;
+    mPrev.pads = raw.pads;
     mPrev.fingers.assign(raw.fingers.begin(), raw.fingers.end());
     ++mFrames;
 }
@@ -220,12 +242,31 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                 if (!ReadHash()) return Item::Error;
                 mLastEnd = mIn.Offset();
                 return Item::Hash;
-            case RecordKind::Text:
             case RecordKind::PadAdded:
             case RecordKind::PadRemoved:
-            case RecordKind::PadButton:
-            case RecordKind::PadAxis:
-                return fail("record kind " + std::to_string(kind) + " (text or gamepad input) is not read by this version");
+                if (!mIn.Varint(v, mInput.pads.size() - 1, "a pad slot")) return Item::Error;
+                mInput.pads[std::size_t(v)].connected = RecordKind(kind) == RecordKind::PadAdded;
+                break;
+            case RecordKind::PadButton: {
+                std::uint64_t b;
+                if (!mIn.Varint(v, mInput.pads.size() - 1, "a pad slot") ||
+                    !mIn.Varint(b, GamepadState::kButtons * 2 - 1, "a pad button"))
+                    return Item::Error;
+                mInput.pads[std::size_t(v)].buttons[std::size_t(b / 2)] = b % 2 == 1;
+                break;
+            }
+            case RecordKind::PadAxis: {
+                std::uint64_t a;
+                if (!mIn.Varint(v, mInput.pads.size() - 1, "a pad slot") ||
+                    !mIn.Varint(a, GamepadState::kAxes - 1, "a pad axis"))
+                    return Item::Error;
+                float& axis = mInput.pads[std::size_t(v)].axes[std::size_t(a)];
+                if (!mIn.FloatDelta(axis, axis, "a pad axis")) return Item::Error;
+                if (axis < -1.0f || axis > 1.0f) return fail("a pad axis is out of -1..1");
+                break;
+            }
+            case RecordKind::Text:
+                return fail("record kind " + std::to_string(kind) + " (typed text) is not read by this version");
             default:
                 return fail("unknown record kind " + std::to_string(kind));
         }

@@ -54,12 +54,12 @@ enum class RecordKind : std::uint8_t {
     Hash = 12,             // frame (varint), state hash (8 bytes), object count, then the changed
                            // objects' hashes: count, and (index step (varint), hash (4 bytes)) each
     End = 14,              // the run ended; the commands since the last frame ran after it
-    // Reserved for devices still to come; this version refuses them.
+    PadAdded = 20,         // pad slot (varint): plugged in
+    PadRemoved = 21,       // pad slot (varint): unplugged
+    PadButton = 22,        // pad slot, button * 2 + down (varints)
+    PadAxis = 23,          // pad slot, axis (varints), value (float delta from the axis' last value)
+    // Reserved for typed text; this version refuses it.
     Text = 13,             // typed text (text)
-    PadAdded = 20,         // pad (varint)
-    PadRemoved = 21,       // pad (varint)
-    PadButton = 22,        // pad, button * 2 + down (varints)
-    PadAxis = 23,          // pad, axis (varints), value (zigzag varint, -32768..32767)
 };
 
 // Bits of a finger's flags in a Fingers record.

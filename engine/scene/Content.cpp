@@ -2,6 +2,8 @@
 // and cached, references resolved by path once a whole file exists.
 #include "engine/scene/Content.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -318,11 +320,23 @@ bool Content::Open(std::string& error) {
         mQueriesHitTriggers = doc["queriesHitTriggers"].get<bool>();
     }
 
-    return OpenSounds(error) && OpenMeshes(error);
+    return OpenSounds(error) && OpenMeshes(error) && OpenBindings(error);
+}
+
+// "input.json": the actions' bindings; without one the built-in bindings hold.
+bool Content::OpenBindings(std::string& error) {
+    const auto file = mFolder / "input.json";
+    std::error_code ec;
+    mBindings = Bindings{};
+    if (!std::filesystem::exists(file, ec)) return true;
+    std::string text;
+    if (!Impl::ReadText(file, text, error)) return false;
+    return Bindings::Parse(text, file.string(), mBindings, error);
 }
 
 void Content::Attach(World& world) {
     world.SetBuildList(mBuildList);
+    world.GetInput().SetBindings(mBindings);
     world.Physics().queriesHitTriggers = mQueriesHitTriggers;
     world.SetSceneBuilder([this](World& w, const std::string& name, std::vector<Object*>& roots, std::string& error) {
         return BuildScene(w, name, roots, error);

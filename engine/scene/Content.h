@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Bindings.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
     ~Content();
 
     // Reads the build list ("build.json"), the sound recipes ("sounds.json") and the mesh
-    // recipes ("meshes.json") into the clip and mesh libraries.
+    // recipes ("meshes.json") into the clip and mesh libraries, and the bindings ("input.json").
     bool Open(std::string& error);
     const std::vector<std::string>& BuildList() const { return mBuildList; }
     const std::filesystem::path& Folder() const { return mFolder; }
@@ -44,9 +45,11 @@ public:
 private:
     bool OpenSounds(std::string& error);
     bool OpenMeshes(std::string& error);
+    bool OpenBindings(std::string& error);
     std::filesystem::path mFolder;
     std::vector<std::string> mBuildList;
-    bool mQueriesHitTriggers = true;  // the game's own physics setting, from build.json
+    bool mQueriesHitTriggers = true;
+    Bindings mBindings;  // the game's own physics setting, from build.json
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
     std::map<std::string, std::shared_ptr<const AnimController>> mControllers;
     std::vector<std::string> mLoading;  // templates being checked, outermost first

@@ -62,7 +62,7 @@ struct CommandShape { const char* name; std::size_t minWords, maxWords; };
 constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
     {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
-    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2}, {"navdebug", 2, 2},
+    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2}, {"navdebug", 2, 2}, {"pad", 3, 5},
 };
 
 }  // namespace
@@ -160,6 +160,64 @@ bool Script::Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::s
     return true;
 }
 
+// A gamepad, written into the input as the platform writes a real one: `pad plug N`, `pad unplug N`,
+// `pad button N NAME down|up`, `pad tap N NAME`, `pad axis N NAME VALUE`.
+bool Script::Pad(Host& host, const Command& c, std::string& error) {
+    Input& in = host.world->GetInput();
+    const std::string& what = c.words[1];
+    double slot;
+    if (!ToDouble(c.words[2], slot) || slot != std::floor(slot) || slot < 0 || slot >= Input::kMaxPads) {
+        error = "pad takes a slot from 0 to " + std::to_string(Input::kMaxPads - 1);
+        return false;
+    }
+    GamepadState state = in.RawPad(int(slot));
+    if (what == "plug" || what == "unplug") {
+        if (c.words.size() != 3) { error = "pad " + what + " takes a slot"; return false; }
+        state = {};
+        state.connected = what == "plug";
+        in.SetPad(int(slot), state);
+        return true;
+    }
+    if (!state.connected) { error = "pad " + c.words[2] + " is not plugged in"; return false; }
+    if (what == "button" || what == "tap") {
+        const std::size_t words = what == "tap" ? 4 : 5;
+        const PadButton b = c.words.size() >= 4 ? PadButtonFromName(c.words[3]) : PadButton::Count;
+        if (c.words.size() != words || b == PadButton::Count) {
+            error = "pad " + what + " takes a slot, a button (A, B, X, Y, Back, Guide, Start, LeftStickPress, "
+                    "RightStickPress, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)" +
+                    (what == "button" ? std::string(" and down or up") : std::string());
+            return false;
+        }
+        if (what == "button") {
+            if (c.words[4] != "down" && c.words[4] != "up") { error = "pad button takes down or up"; return false; }
+            state.buttons[std::size_t(b)] = c.words[4] == "down";
+            in.SetPad(int(slot), state);
+            return true;
+        }
+        state.buttons[std::size_t(b)] = true;
+        in.SetPad(int(slot), state);
+        for (int i = 0; i < 2 && !mEnded; ++i) {
+            if (!host.frame()) mEnded = true;
+            state.buttons[std::size_t(b)] = false;
+            in.SetPad(int(slot), state);
+        }
+        return true;
+    }
+    if (what == "axis") {
+        const PadAxis a = c.words.size() == 5 ? PadAxisFromName(c.words[3]) : PadAxis::Count;
+        double v;
+        if (a == PadAxis::Count || !ToDouble(c.words[4], v) || v < -1 || v > 1) {
+            error = "pad axis takes a slot, an axis (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger) and a value from -1 to 1";
+            return false;
+        }
+        state.axes[std::size_t(a)] = float(v);
+        in.SetPad(int(slot), state);
+        return true;
+    }
+    error = "pad takes plug, unplug, button, tap or axis";
+    return false;
+}
+
 bool Script::Execute(Host& host, const Command& c, std::string& error) {
     World& w = *host.world;
     Input& in = w.GetInput();
@@ -209,6 +267,7 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         if (state == "down") in.TouchDown(int(id), p); else in.TouchMove(int(id), p);
         return true;
     }
+    if (cmd == "pad") return Pad(host, c, error);
     if (cmd == "call") {
         Value arg;
         if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }

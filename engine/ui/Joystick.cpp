@@ -25,6 +25,7 @@ void Joystick::Describe(Fields& f) {
     f.Designer("snapY", snapY);
     f.Designer("background", background);
     f.Designer("handle", handle);
+    f.Designer("action", action);
     f.RunTime("pressed", pressed);
     f.RunTime("input", input);
 }
@@ -34,11 +35,27 @@ UiRect* Joystick::Background() const {
     return o->Get<UiRect>();
 }
 
+bool Joystick::Validate(std::string& field, std::string& error) const {
+    if (action.empty() || IsVectorAction(ActionFromName(action))) return true;
+    field = "action";
+    error = "\"" + action + "\" is no direction action (move, look)";
+    return false;
+}
+
+void Joystick::OnCreate() { mAction = action.empty() ? Action::Count : ActionFromName(action); }
+
+bool Joystick::Pressed() {
+    Refresh();
+    return pressed || mPushed;
+}
+
 void Joystick::OnBegin() {
     if (UiRect* bg = Background()) mBackgroundHome = bg->position;
 }
 
 void Joystick::OnDisabled() {
+    if (mPushed) PushedChanged(false);
+    mPushed = false;
     if (pressed) Released();
     pressed = false;
     input = {};
@@ -84,11 +101,22 @@ void Joystick::Refresh() {
     if (mFrame == w.FrameCount()) return;
     mFrame = w.FrameCount();
     UiRect* bg = Background();
-    if (!pressed || !bg) {
+    const Input& in = w.GetInput();
+    const bool wasPushed = mPushed;
+    mPushed = false;
+    if (!bg) {
         input = {};
         return;
     }
-    const Input& in = w.GetInput();
+    if (!pressed) {
+        // The keys and the stick, as a finger at that offset from the centre.
+        Vec2 v = mAction != Action::Count ? in.ActionVector(mAction) : Vec2{};
+        mPushed = v.SqrLength() > 0;
+        input = mPushed ? Shape(v) : Vec2{};
+        if (mPushed != wasPushed) PushedChanged(mPushed);
+        return;
+    }
+    if (wasPushed) PushedChanged(false);
     Vec2 p = mLastPointer;
     if (mPointerId < 0) {
         p = in.MousePosition();
@@ -101,13 +129,16 @@ void Joystick::Refresh() {
     const float radius = r.width > 0 ? r.width * 0.5f : 1.0f;
     const Vec2 centre = r.Center();
     // Screen y grows downward; up is positive here.
-    Vec2 v = Dragged({(p.x - centre.x) / radius, -(p.y - centre.y) / radius}, radius);
+    input = Shape(Dragged({(p.x - centre.x) / radius, -(p.y - centre.y) / radius}, radius));
+}
+
+Vec2 Joystick::Shape(Vec2 v) const {
     if (axisOptions == JoystickAxes::Horizontal) v.y = 0;
     if (axisOptions == JoystickAxes::Vertical) v.x = 0;
     const float length = v.Length();
     if (length <= deadZone) v = {};
     else if (length > 1) v = v / length;
-    input = Snap(v);
+    return Snap(v);
 }
 
 Vec2 Joystick::Snap(Vec2 v) const {
@@ -142,6 +173,12 @@ void VariableJoystick::Released() {
     if (joystickType == JoystickType::Fixed || !bg || !background) return;
     bg->position = mBackgroundHome;
     background->SetShown(false);
+}
+
+// Pushed by keys or a stick, a floating joystick shows where it rests.
+void VariableJoystick::PushedChanged(bool pushed) {
+    if (joystickType == JoystickType::Fixed || !background || pressed) return;
+    background->SetShown(pushed);
 }
 
 Vec2 VariableJoystick::Dragged(Vec2 raw, float radius) {

@@ -5,10 +5,16 @@
 // background's radius, cut to length 1, zero inside the dead zone, optionally kept to one axis
 // and snapped to -1, 0 or 1 per axis. A value read in a frame is that frame's pointer position.
 //
+// With `action` ("move") the bound keys and stick push it as a finger would while no pointer holds
+// it (it reads as pressed then).
+//
 // FixedJoystick: the background stays put. VariableJoystick: Fixed, Floating (the background
 // appears where the press goes down and hides on release) or Dynamic (as Floating, and the
 // background is dragged along when the pointer goes further than `moveThreshold` radii).
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/input/Bindings.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -20,6 +26,8 @@ class Joystick : public Component, public PointerHandler {
 public:
     static constexpr const char* kType = "Joystick";
     void Describe(Fields& f) override;
+    bool Validate(std::string& field, std::string& error) const override;
+    void OnCreate() override;
     void OnBegin() override;
     void OnDisabled() override;
     void OnAfterFrame() override;
@@ -30,8 +38,9 @@ public:
     float Horizontal();
     float Vertical();
     Vec2 Direction();
-    // True from the press on the joystick until that pointer is lifted.
-    bool Pressed() const { return pressed; }
+    // True from the press on the joystick until that pointer is lifted, and while the bound
+    // devices push it.
+    bool Pressed();
 
     float handleRange = 1;          // handle travel at full input, in background radii
     float deadZone = 0;             // input lengths up to this read 0 (0..1)
@@ -40,6 +49,7 @@ public:
     bool snapY = false;             // vertical value -1, 0 or 1
     Ref<Object> background;   // the ring, a UiRect (default: this element)
     Ref<Object> handle;       // the knob, a UiRect child of the background
+    std::string action;             // a direction action of the bindings that pushes it; empty: none
 
     bool pressed = false;           // run time
     Vec2 input;                     // run time: the values as of the last read
@@ -48,6 +58,8 @@ protected:
     // The press went down at `position` (reference pixels); the variants place the background.
     virtual void Pressing(Vec2 /*position*/) {}
     virtual void Released() {}
+    // The bound devices began or stopped pushing it (no pointer on it).
+    virtual void PushedChanged(bool /*pushed*/) {}
     // The pointer's offset from the centre over the radius is `raw`: the variants may drag
     // the background after it, and return the offset from where it is then.
     virtual Vec2 Dragged(Vec2 raw, float /*radius*/) { return raw; }
@@ -57,7 +69,11 @@ protected:
 private:
     void Refresh();
     Vec2 Snap(Vec2 v) const;
+    // Axis options, dead zone, length 1 and snapping.
+    Vec2 Shape(Vec2 v) const;
     int mPointerId = 0;
+    Action mAction = Action::Count;
+    bool mPushed = false;           // the bound devices push it this frame
     Vec2 mLastPointer;
     long mFrame = -1;
 };
@@ -81,6 +97,7 @@ public:
 protected:
     void Pressing(Vec2 position) override;
     void Released() override;
+    void PushedChanged(bool pushed) override;
     Vec2 Dragged(Vec2 raw, float radius) override;
 };
 

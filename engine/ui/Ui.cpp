@@ -1,6 +1,8 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -71,7 +73,9 @@ void Group::Hide() { GetObject().SetShown(false); }
 void Button::Describe(Fields& f) {
     f.Designer("interactable", interactable);
     f.Designer("onClick", onClick);
+    f.Designer("back", back);
     f.RunTime("pressed", pressed);
+    f.RunTime("focused", focused);
     f.Operation("Click", &Button::Click);
 }
 
@@ -132,12 +136,109 @@ Object* Ui::HitTest(Vec2 point) const {
 void Ui::Route() {
     Input& in = mWorld.GetInput();
     // A press goes where it went down, though the pointer may have moved on within the frame.
-    if (in.GetMouseButtonDown(0)) Down(-1, in.MouseDownPosition());
+    // In play the mouse is held in the window, unseen: its buttons are the player's (fire, aim),
+    // not presses on whatever element the hidden pointer rests over.
+    if (in.GetMouseButtonDown(0) && !in.Playing()) Down(-1, in.MouseDownPosition());
     if (in.GetMouseButtonUp(0)) Up(-1, in.MousePosition());
     for (const Touch& t : in.Touches()) {
         if (t.phase == TouchPhase::Began) Down(t.fingerId, t.downPosition);
         if (t.phase == TouchPhase::Ended) Up(t.fingerId, t.position);
     }
+}
+
+Button* Ui::Focused() const { return mFocus.get(); }
+
+void Ui::Focus(Button* b) {
+    if (Button* old = mFocus.get()) old->focused = false;
+    mFocus = b;
+    if (b) b->focused = true;
+}
+
+namespace {
+
+bool NamedBack(const Object& o) {
+    std::string name = o.name;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("back") != std::string::npos;
+}
+
+}  // namespace
+
+void Ui::Navigate() {
+    Input& in = mWorld.GetInput();
+    Button* focus = mFocus.get();
+    // Play has the devices: no ring over the game.
+    if (in.Playing()) {
+        if (focus) Focus(nullptr);
+        return;
+    }
+    // The mouse back in hand: the pointer shows where it is, the ring goes.
+    const bool mouseUsed = in.MouseMotion().SqrLength() > 0 || in.GetMouseButtonDown(0);
+    if (focus && (!focus->Live() || !focus->interactable || mouseUsed)) {
+        Focus(nullptr);
+        focus = nullptr;
+    }
+    const bool up = in.GetActionDown(Action::Up), down = in.GetActionDown(Action::Down);
+    const bool left = in.GetActionDown(Action::Left), right = in.GetActionDown(Action::Right);
+    const bool press = in.GetActionDown(Action::Press), back = in.GetActionDown(Action::Back);
+    if (!up && !down && !left && !right && !press && !back) return;
+
+    // The buttons a key can reach: shown, switched on, unlocked and not covered by another panel.
+    mCandidates.clear();
+    for (Object* o : DrawOrder()) {
+        auto* b = o->Get<Button>();
+        if (!b || !b->Live() || !b->interactable) continue;
+        Object* hit = HitTest(o->Get<UiRect>()->ScreenRect().Center());
+        bool onTop = false;
+        for (Object* h = hit; h && !onTop; h = h->Parent()) onTop = h == o;
+        if (onTop) mCandidates.push_back(b);
+    }
+    if (back) {
+        Button* target = nullptr;
+        for (Button* b : mCandidates)
+            if (b->back) { target = b; break; }
+        if (!target)
+            for (Button* b : mCandidates)
+                if (NamedBack(b->GetObject())) { target = b; break; }
+        if (!target) return;
+        in.Consume(Action::Back);
+        Focus(nullptr);
+        target->Click();
+        return;
+    }
+    if (focus && std::find(mCandidates.begin(), mCandidates.end(), focus) == mCandidates.end()) focus = nullptr;
+    if (!focus) {
+        // The first key shows where the focus is: the top-left button, reading order.
+        Button* first = nullptr;
+        Vec2 best;
+        for (Button* b : mCandidates) {
+            Vec2 c = b->GetObject().Get<UiRect>()->ScreenRect().Center();
+            if (!first || c.y < best.y - 1 || (std::abs(c.y - best.y) <= 1 && c.x < best.x)) { first = b; best = c; }
+        }
+        Focus(first);
+        if (press && first) in.Consume(Action::Press);
+        return;
+    }
+    if (press) {
+        in.Consume(Action::Press);
+        focus->Click();
+        return;
+    }
+    const Vec2 dir = up ? Vec2{0, -1} : down ? Vec2{0, 1} : left ? Vec2{-1, 0} : Vec2{1, 0};
+    const Vec2 from = focus->GetObject().Get<UiRect>()->ScreenRect().Center();
+    Button* next = nullptr;
+    float bestScore = 0;
+    for (Button* b : mCandidates) {
+        if (b == focus) continue;
+        const Vec2 d = b->GetObject().Get<UiRect>()->ScreenRect().Center() - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        // Straight ahead wins over nearer but far off to the side.
+        const float score = along + 2 * across;
+        if (!next || score < bestScore) { next = b; bestScore = score; }
+    }
+    if (next) Focus(next);
 }
 
 void Ui::Down(int pointerId, Vec2 p) {

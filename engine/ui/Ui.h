@@ -1,7 +1,8 @@
 #pragma once
 // Screen-space UI laid out in a reference resolution (1280x720 pixels, y down) that the
 // renderer scales to the window. Pointer-down goes to the element under the pointer, pointer-up
-// to the element that had the down.
+// to the element that had the down; in play (Input::Playing) the mouse's presses go to no element.
+// Outside play the menu actions walk the buttons (Navigate).
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,13 +118,18 @@ public:
     bool interactable = true;
     std::vector<CallBinding> onClick;
     std::vector<std::function<void()>> listeners;
+    bool back = false;          // Escape or the pad's B presses it (a panel's way back)
     bool pressed = false;       // run time: a pointer is down on it
+    bool focused = false;       // run time: the keys and the pad have it (a ring shows)
 };
 
 class Ui : public WorldModule {
 public:
     explicit Ui(World& world) : mWorld(world) {}
-    void BeginFrame() override { Route(); }
+    void BeginFrame() override {
+        Route();
+        Navigate();
+    }
     // Presses of the old scene do not carry over.
     void SceneChanged() override { Reset(); }
     // Routes this frame's pointer presses and releases (mouse button 0 and touches).
@@ -133,7 +139,18 @@ public:
     // Shown UI elements in drawing order (back to front).
     std::vector<Object*> DrawOrder() const;
     // Forgets the elements that had a pointer down (the scene is going away).
-    void Reset() { mDowns.clear(); }
+    void Reset() {
+        mDowns.clear();
+        mFocus = nullptr;
+    }
+    // Menus by keys and pad, outside play: up/down/left/right move the focus to the nearest
+    // button that way, press clicks it, back clicks the shown button marked `back` (or named
+    // "...Back..."). The first key of a menu focuses its first button; the mouse moved or
+    // pressed takes the ring away.
+    void Navigate();
+    // The focused button, or nullptr.
+    Button* Focused() const;
+    void Focus(Button* b);
 
 private:
     void Down(int pointerId, Vec2 p);
@@ -141,6 +158,8 @@ private:
     World& mWorld;
     struct PointerDown { int pointerId; Ref<Object> object; };
     std::vector<PointerDown> mDowns;
+    Ref<Button> mFocus;
+    std::vector<Button*> mCandidates;   // reused: the buttons a key can reach
 };
 
 }  // namespace engine

@@ -16,7 +16,6 @@ namespace {
 constexpr float kOfferWithin = 2.5f;   // units: both distances at most this show the prompt
 constexpr float kWithdrawFrom = 2.6f;  // units: either distance at least this hides it
 constexpr const char* kPlayerName = "PLAYER";
-constexpr engine::Key kInteractKey = engine::Key::E;
 }  // namespace
 
 void SwitchCameraOf(engine::Object* object, bool on) {
@@ -62,7 +61,7 @@ void Monitoring::OnFrame() {
     if (const engine::Object* player = GetWorld().Find(kPlayerName))
         distanceFromPlayer = engine::Distance(GetObject().Position(), player->Position());
     OnCrosshair();
-    if (interactionButton && interactionButton->Shown() && GetWorld().GetInput().GetKeyDown(kInteractKey))
+    if (interactionButton && interactionButton->Shown() && GetWorld().GetInput().GetActionDown(engine::Action::Interact))
         InteractPress();
 }
 

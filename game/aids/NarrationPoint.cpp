@@ -14,14 +14,13 @@ namespace game {
 
 namespace {
 constexpr double kNarrationSeconds = 3.0;  // game time the player stands still
-constexpr engine::Key kInteractKey = engine::Key::E;
 }  // namespace
 
 void NarrationPoint::OnBegin() { isOnView = false; }
 
 void NarrationPoint::OnFrame() {
     if (isOnView && interactionButton && interactionButton->Shown() &&
-        GetWorld().GetInput().GetKeyDown(kInteractKey))
+        GetWorld().GetInput().GetActionDown(engine::Action::Interact))
         InteractPress();
 }
 

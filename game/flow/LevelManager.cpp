@@ -81,7 +81,6 @@ void LevelManager::BackToMenu() { Begin(ToMenu()); }
 
 engine::Sequence LevelManager::ToMenu() {
     PlayIfSet(buttonClick);
-    GetWorld().GetInput().cursorVisible = false;
     ShowIfSet(fadeOut, true);
     co_await engine::Seconds(3);
     GetWorld().LoadScene(scene::kMainMenu);

@@ -35,7 +35,7 @@ void MenuController::OnBegin() {
 }
 
 void MenuController::OnFrame() {
-    if (!GetWorld().GetInput().GetKeyDown(key::kPause)) return;
+    if (!GetWorld().GetInput().GetActionDown(engine::Action::Pause)) return;
     if (GameIsPaused) Resume(); else Pause();
 }
 
@@ -80,7 +80,6 @@ void MenuController::Restart() {
 }
 
 engine::Sequence MenuController::Reload() {
-    GetWorld().GetInput().cursorVisible = false;
     PlayIfSet(buttonClick);
     co_await engine::Seconds(0.1);
     GetWorld().LoadScene(GetWorld().SceneIndex());
@@ -90,7 +89,6 @@ void MenuController::BackToMenu() { Begin(Leave(scene::kMainMenu)); }
 void MenuController::NextMission() { Begin(Leave(scene::kLevelSelect)); }
 
 engine::Sequence MenuController::Leave(const char* sceneName) {
-    GetWorld().GetInput().cursorVisible = false;
     ShowIfSet(fadeOut, true);
     PlayIfSet(buttonClick);
     GetWorld().SetTimeScale(1);

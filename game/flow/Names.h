@@ -100,14 +100,11 @@ constexpr const char* kHighScoreNightHunt = "HighScoreNightHunt";
 // The player data file, directly in the data folder.
 constexpr const char* kPlayerDataFile = "playerInfo.dat";
 
-// Keys the components read.
+// Keys the components read directly; pausing, jumping, sprinting and crouching are actions
+// bound in content/input.json.
 namespace key {
-constexpr engine::Key kPause = engine::Key::Escape;
 constexpr engine::Key kAddMoney = engine::Key::E;
 constexpr engine::Key kTakeMoney = engine::Key::F;
-constexpr engine::Key kJump = engine::Key::Space;
-constexpr engine::Key kSprint = engine::Key::LeftShift;
-constexpr engine::Key kCrouch = engine::Key::C;
 }  // namespace key
 
 }  // namespace game

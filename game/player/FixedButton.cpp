@@ -16,8 +16,14 @@ int MouseButtonFromName(std::string_view name) {
     return -1;
 }
 
+bool IsButtonAction(std::string_view name) {
+    const engine::Action a = engine::ActionFromName(name);
+    return a != engine::Action::Count && !engine::IsVectorAction(a);
+}
+
 bool KnownKey(std::string_view name) {
-    return name.empty() || MouseButtonFromName(name) >= 0 || engine::KeyFromName(name) != engine::Key::Unknown;
+    return name.empty() || IsButtonAction(name) || MouseButtonFromName(name) >= 0 ||
+           engine::KeyFromName(name) != engine::Key::Unknown;
 }
 
 }  // namespace
@@ -30,28 +36,31 @@ void FixedButton::Describe(engine::Fields& f) {
 bool FixedButton::Validate(std::string& field, std::string& error) const {
     if (KnownKey(key)) return true;
     field = "key";
-    error = "\"" + key + "\" is neither a key name nor Mouse0, Mouse1 or Mouse2";
+    error = "\"" + key + "\" is neither a button action (fire, aim, reload, melee, switch, run, jump...), a key name nor Mouse0, Mouse1 or Mouse2";
     return false;
 }
 
 void FixedButton::OnCreate() {
+    mAction = IsButtonAction(key) ? engine::ActionFromName(key) : engine::Action::Count;
     mMouseButton = MouseButtonFromName(key);
     mKey = mMouseButton >= 0 ? engine::Key::Unknown : engine::KeyFromName(key);
     if (!KnownKey(key)) engine::Log("FixedButton on " + GetObject().Path() + ": \"" + key + "\" is no key; touch only");
 }
 
 bool FixedButton::KeyWentDown(const engine::Input& input) const {
+    if (mAction != engine::Action::Count) return input.GetActionDown(mAction);
     if (mMouseButton >= 0) return input.GetMouseButtonDown(mMouseButton);
     return mKey != engine::Key::Unknown && input.GetKeyDown(mKey);
 }
 
 bool FixedButton::KeyWentUp(const engine::Input& input) const {
+    if (mAction != engine::Action::Count) return !input.GetAction(mAction);
     if (mMouseButton >= 0) return !input.GetMouseButton(mMouseButton);
     return !input.GetKey(mKey);
 }
 
 void FixedButton::OnInput() {
-    if (mMouseButton < 0 && mKey == engine::Key::Unknown) return;
+    if (mAction == engine::Action::Count && mMouseButton < 0 && mKey == engine::Key::Unknown) return;
     const engine::Input& input = GetWorld().GetInput();
     if (KeyWentDown(input)) {
         Pressed = true;

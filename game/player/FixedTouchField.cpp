@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/flow/LookSettings.h"
 
 namespace game {
 
@@ -15,7 +16,17 @@ void FixedTouchField::Describe(engine::Fields& f) {
     f.RunTime("PointerOld", PointerOld);
     f.RunTime("PointerId", PointerId);
     f.RunTime("Pressed", Pressed);
+    f.Designer("action", action);
 }
+
+bool FixedTouchField::Validate(std::string& field, std::string& error) const {
+    if (action.empty() || engine::IsVectorAction(engine::ActionFromName(action))) return true;
+    field = "action";
+    error = "\"" + action + "\" is no direction action (move, look)";
+    return false;
+}
+
+void FixedTouchField::OnCreate() { mAction = action.empty() ? engine::Action::Count : engine::ActionFromName(action); }
 
 void FixedTouchField::OnPointerDown(int pointerId, engine::Vec2 position) {
     Pressed = true;
@@ -23,7 +34,9 @@ void FixedTouchField::OnPointerDown(int pointerId, engine::Vec2 position) {
     PointerOld = ToScreen(position);
 }
 
-void FixedTouchField::OnPointerUp(int, engine::Vec2) { Pressed = false; }
+void FixedTouchField::OnPointerUp(int pointerId, engine::Vec2) {
+    if (pointerId == PointerId) Pressed = false;
+}
 
 void FixedTouchField::OnFrame() { Refresh(); }
 
@@ -31,18 +44,19 @@ void FixedTouchField::Refresh() {
     const long frame = GetWorld().FrameCount();
     if (mFrame == frame) return;
     mFrame = frame;
+    const engine::Input& in = GetWorld().GetInput();
+    const engine::Vec2 bound = mAction != engine::Action::Count ? in.ActionVector(mAction) : engine::Vec2{};
     if (!Pressed) {
-        TouchDist = {};
+        TouchDist = bound;
         return;
     }
-    const engine::Input& in = GetWorld().GetInput();
     // The finger is found by its id: list positions shift when another finger lifts first.
     engine::Vec2 p = in.MousePosition();
     if (PointerId >= 0)
         for (const engine::Touch& t : in.Touches())
             if (t.fingerId == PointerId) p = t.position;
     p = ToScreen(p);
-    TouchDist = p - PointerOld;
+    TouchDist = AdjustLook(LookDevice::Touch, p - PointerOld) + bound;
     PointerOld = p;
 }
 

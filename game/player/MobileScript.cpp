@@ -1,7 +1,10 @@
 #include "game/player/MobileScript.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/PlayClaim.h"
 
 namespace game {
 
@@ -14,6 +17,7 @@ void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonControl
 
 void MobileScript::OnInput() {
     if (!mController) return;
+    ClaimPlayIfSteering(GetObject());
     if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
     if (!TouchField) return;
     TouchField->Refresh();

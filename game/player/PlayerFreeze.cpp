@@ -1,6 +1,8 @@
 #include "game/player/PlayerFreeze.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/MobileScript.h"
 #include "game/player/PlayerFootsteps.h"
@@ -52,6 +54,9 @@ void PlayerFreeze::Release() {
     for (auto& c : mSwitchedOff)
         if (c) c->SetEnabled(true);
     mSwitchedOff.clear();
+    // Play has the devices again from the next frame: a key pressed at once steers, it does not
+    // walk the menu that just closed.
+    GetWorld().GetInput().ClaimPlay();
 }
 
 void FreezePlayer(engine::Object& player, bool frozen) {

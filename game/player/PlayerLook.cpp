@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/flow/Names.h"
+#include "game/player/PlayClaim.h"
 
 namespace game {
 
@@ -13,21 +14,14 @@ void PlayerLook::Describe(engine::Fields& f) {
     f.Designer("TouchField", TouchField);
 }
 
-void PlayerLook::OnEnabled() {
-    if (!TouchField) GetWorld().GetInput().cursorVisible = false;
-}
-
-void PlayerLook::OnDisabled() {
-    if (!TouchField) GetWorld().GetInput().cursorVisible = true;
-}
-
 void PlayerLook::OnBegin() {
     if (!cameraObject) cameraObject = GetWorld().FindWithTag("MainCamera");
     m_MouseLook.Init(GetObject(), cameraObject);
 }
 
 void PlayerLook::OnFrame() {
-    const engine::Input& in = GetWorld().GetInput();
+    engine::Input& in = GetWorld().GetInput();
+    ClaimPlayIfSteering(GetObject());
     if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
                                       : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};

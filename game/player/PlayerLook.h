@@ -7,14 +7,12 @@ namespace game {
 
 // The look of the keyboard setup and the joystick variant: the mouse ("Mouse X", "Mouse Y"), or the
 // drag of a look area when one is set, turns the player and tilts the camera through a MouseLook.
-// The cursor is hidden while it follows the mouse.
+// While it steers it claims the devices for play (the cursor hidden and held in the window).
 class PlayerLook : public engine::Component {
 public:
     static constexpr const char* kType = "PlayerLook";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
-    void OnEnabled() override;
-    void OnDisabled() override;
     void OnBegin() override;
     void OnFrame() override;
 

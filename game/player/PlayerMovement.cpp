@@ -41,7 +41,7 @@ void PlayerMovement::ApplyGravity() {
 }
 
 void PlayerMovement::PlayerJump() {
-    if (character_Controller->IsGrounded() && GetWorld().GetInput().GetKeyDown(key::kJump))
+    if (character_Controller->IsGrounded() && GetWorld().GetInput().GetActionDown(engine::Action::Jump))
         vertical_Velocity = jump_Force;
 }
 

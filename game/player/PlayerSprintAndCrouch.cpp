@@ -87,9 +87,9 @@ void PlayerSprintAndCrouch::Show() {
 void PlayerSprintAndCrouch::Sprint() {
     const engine::Input& in = GetWorld().GetInput();
     const float dt = float(GetWorld().FrameTime());
-    if (sprint_Value > 0 && in.GetKeyDown(key::kSprint) && !is_Crouching) Apply(Mode::Sprint);
-    if (in.GetKeyUp(key::kSprint) && !is_Crouching) Apply(Mode::Walk);
-    if (in.GetKey(key::kSprint) && !is_Crouching) {
+    if (sprint_Value > 0 && in.GetActionDown(engine::Action::Run) && !is_Crouching) Apply(Mode::Sprint);
+    if (in.GetActionUp(engine::Action::Run) && !is_Crouching) Apply(Mode::Walk);
+    if (in.GetAction(engine::Action::Run) && !is_Crouching) {
         sprint_Value -= sprint_Treshold * dt;
         if (sprint_Value <= 0) {
             sprint_Value = 0;
@@ -106,7 +106,7 @@ void PlayerSprintAndCrouch::Sprint() {
 }
 
 void PlayerSprintAndCrouch::Crouch() {
-    if (!GetWorld().GetInput().GetKeyDown(key::kCrouch)) return;
+    if (!GetWorld().GetInput().GetActionDown(engine::Action::Crouch)) return;
     if (is_Crouching) {
         if (look_Root) look_Root->localPosition = {0, stand_Height, 0};
         Apply(Mode::Walk);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 
@@ -44,6 +45,7 @@ void HealthScript::ApplyDamage(float damage) {
     if (!TakesDamage()) return;
     health -= damage;
     hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
+    if (IsPlayer()) GetWorld().GetInput().Rumble(0.8f, 0.4f, 0.3);  // the pad feels the hit
     if (health > 0) return;
     // Only the player's own death clears the flag; anything else just dies.
     PlayerDied();

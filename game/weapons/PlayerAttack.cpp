@@ -5,6 +5,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
@@ -143,6 +144,7 @@ void PlayerAttack::Fire(WeaponHandler& w) {
 
 void PlayerAttack::Shot(WeaponHandler& w) {
     w.ShootAnimation();
+    GetWorld().GetInput().Rumble(0.3f, 0.7f, 0.12);  // a pad with motors kicks with the shot
     PlayPressed(ActionButton);
     ActionButton->Pressed = false;
     BulletFired();

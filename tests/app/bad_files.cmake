@@ -81,3 +81,16 @@ foreach(step store read)
     message(FATAL_ERROR "run '${step}' failed: ${err}")
   endif()
 endforeach()
+
+# 5. A broken bindings file is refused naming its line; the game does not start on it.
+file(REMOVE_RECURSE ${WORK}/content)
+file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
+file(WRITE ${WORK}/content/input.json "{\"play\": {\n  \"fire\": [\"R\"],\n  \"reload\": [\"R\"]\n}}\n")
+execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --content ${WORK}/content --seconds 0.5
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "a broken bindings file gave status ${status}: ${err}")
+endif()
+if(NOT err MATCHES "input.json:3: R is already bound to fire")
+  message(FATAL_ERROR "unclear message for a broken bindings file: ${err}")
+endif()

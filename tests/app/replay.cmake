@@ -87,3 +87,24 @@ run_sauria(ARGS --headless --replay ${WORK}/bad.sauria-replay STATUS status OUT 
 if(NOT status EQUAL 1 OR NOT out MATCHES "refused: .*bad.sauria-replay: at byte 8: format version 120 ")
   message(FATAL_ERROR "a replay of another format was not refused with its offset (${status}): ${out}")
 endif()
+
+# A data folder that holds a game's files is not written over by a replay's starting files.
+file(REMOVE_RECURSE ${WORK}/kept)
+file(WRITE ${WORK}/kept/prefs.txt "levelsUnlocked=int:7\n")
+run_sauria(ARGS --headless --replay ${REPLAY} --data-dir ${WORK}/kept STATUS status OUT out)
+file(READ ${WORK}/kept/prefs.txt kept)
+if(NOT status EQUAL 1 OR NOT out MATCHES "holds a game's data" OR NOT kept STREQUAL "levelsUnlocked=int:7\n")
+  message(FATAL_ERROR "a replay wrote over a data folder in use (${status}): ${out}")
+endif()
+
+# A run played with a gamepad alone (plugged in, sticks and buttons) replays to the same hashes.
+file(REMOVE_RECURSE ${WORK}/pad)
+run_sauria(ARGS --headless --seed 3 --data-dir ${WORK}/pad --script ${PAD_SCRIPT} --record ${WORK}/pad.sauria-replay
+           STATUS status OUT out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the gamepad run failed: ${out}")
+endif()
+run_sauria(ARGS --headless --replay ${WORK}/pad.sauria-replay --verify STATUS status OUT out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "replay verified")
+  message(FATAL_ERROR "the gamepad run did not replay alike (${status}): ${out}")
+endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes screenshots in a window and checks them: the game's menu, its shop and first level
+# Takes screenshots in a window and checks them: the game's menu, its shop, settings and first level
 # (screens.script), the creatures and a kill (creatures.script), each weapon in hand and the
-# scope (weapons.script), and the renderer's features on a scene of their own (features.script).
+# scope (weapons.script), the faint desktop controls and a pad's focus ring (devices.script), and the renderer's features on a scene of their own (features.script).
 # Uses xvfb-run when there is no display; without a window (or OpenGL) the test is skipped, 77.
 set -uo pipefail
 sauria=$1 check=$2 here=$3 work=$4 content=$5
@@ -33,10 +33,11 @@ run screens.script
 run creatures.script
 run weapons.script
 run features.script --content "$content"
+run devices.script
 failed=0
-for shot in menu shop level creatures kill features scope \
+for shot in menu shop settings level creatures kill features scope controls controls_touched focus \
     weapon_pistol weapon_rifle weapon_shotgun weapon_sniper weapon_bow weapon_axe; do
   "$check" "$work/$shot.png" "$here/$shot.checks" || failed=1
 done
-[ $failed -eq 0 ] && echo "menu.png, shop.png, level.png, creatures.png, kill.png, features.png, scope.png and the six weapon_*.png look right (in $work)"
+[ $failed -eq 0 ] && echo "menu.png, shop.png, settings.png, level.png, creatures.png, kill.png, features.png, scope.png, controls.png, controls_touched.png, focus.png and the six weapon_*.png look right (in $work)"
 exit $failed

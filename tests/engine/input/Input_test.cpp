@@ -117,3 +117,95 @@ TEST(Input, TouchDownAndUpBetweenFramesStillShows) {
     in.BeginFrame();
     EXPECT_EQ(in.TouchCount(), 0);
 }
+
+namespace {
+
+engine::GamepadState Plugged() {
+    engine::GamepadState p;
+    p.connected = true;
+    return p;
+}
+
+}  // namespace
+
+// The pad feeds the same axes and buttons as the keys: its stick past the dead zone, its
+// buttons and triggers, whichever of two pads pushes further, nothing once it is unplugged.
+TEST(Input, APadFeedsTheActionsBesideTheKeys) {
+    using engine::Action;
+    using engine::PadAxis;
+    using engine::PadButton;
+    Input in;
+    auto pad = Plugged();
+    pad.axes[std::size_t(PadAxis::LeftY)] = -1;      // pushed up: forward
+    pad.buttons[std::size_t(PadButton::A)] = true;
+    pad.axes[std::size_t(PadAxis::RightTrigger)] = 0.8f;
+    in.SetPad(0, pad);
+    auto second = Plugged();
+    second.buttons[std::size_t(PadButton::B)] = true;
+    second.axes[std::size_t(PadAxis::RightTrigger)] = 0.3f;  // less than the first pad's
+    in.SetPad(2, second);
+    in.SetKey(Key::D, true);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetActionDown(Action::Jump));
+    EXPECT_TRUE(in.GetButtonDown("Jump"));
+    EXPECT_TRUE(in.GetAction(Action::Fire)) << "the trigger past half way";
+    EXPECT_FALSE(in.GetAction(Action::Aim));
+    EXPECT_TRUE(in.GetAction(Action::Crouch)) << "the second pad's button";
+    EXPECT_NEAR(in.Pad().Axis(PadAxis::RightTrigger), 0.8f, 1e-6) << "the pad that pushes further";
+    EXPECT_NEAR(in.GetAxis("Vertical"), 1, 1e-5);
+    EXPECT_EQ(in.GetAxis("Horizontal"), 1) << "D beside the stick";
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetActionDown(Action::Jump)) << "held, not pressed again";
+    in.SetPad(0, {});
+    in.SetPad(2, {});
+    in.SetKey(Key::D, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetActionUp(Action::Jump)) << "unplugging lets go";
+    EXPECT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_FALSE(in.AnyPadConnected());
+
+    pad.axes = {};
+    pad.axes[std::size_t(PadAxis::LeftX)] = 0.14f;
+    pad.axes[std::size_t(PadAxis::LeftY)] = 0.14f;
+    in.SetPad(0, pad);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxis("Horizontal"), 0) << "inside the dead zone";
+}
+
+TEST(Input, TheStickLooksAtItsSpeedBesideTheMouse) {
+    Input in;  // no world: 1/60 s frames
+    auto pad = Plugged();
+    pad.axes[std::size_t(engine::PadAxis::RightX)] = 1;
+    in.SetPad(0, pad);
+    in.AddMouseMotion({30, 10});
+    in.BeginFrame();
+    const engine::Vec2 look = in.ActionVector(engine::Action::Look);
+    EXPECT_NEAR(look.x, 30 + Input::kStickLookPixels / 60, 1e-3);
+    EXPECT_NEAR(look.y, -10, 1e-4) << "down on screen looks down";
+    EXPECT_NEAR(in.GetAxis("Mouse X"), look.x * 0.1f, 1e-4);
+}
+
+// A menu that used Escape takes it from everyone else for the frame: the pause sees nothing.
+TEST(Input, AConsumedPressReachesNoOtherAction) {
+    Input in;
+    in.SetKey(Key::Escape, true);
+    in.BeginFrame();
+    ASSERT_TRUE(in.GetActionDown(engine::Action::Pause));
+    in.Consume(engine::Action::Back);
+    EXPECT_FALSE(in.GetActionDown(engine::Action::Pause));
+    EXPECT_FALSE(in.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(in.GetAction(engine::Action::Pause)) << "still held";
+}
+
+TEST(Input, RebindingMovesWhatTheAxesRead) {
+    Input in;
+    std::string error;
+    ASSERT_TRUE(in.GetBindings().Rebind(engine::Action::Move, 0, "I/J/K/L", error)) << error;
+    in.SetKey(Key::W, true);
+    in.SetKey(Key::I, true);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxis("Vertical"), 1) << "I, not W";
+    in.SetKey(Key::I, false);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetAxis("Vertical"), 0);
+}

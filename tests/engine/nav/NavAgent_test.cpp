@@ -233,10 +233,10 @@ TEST(NavAgent, DebugViewByScriptAndKey) {
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(script.Parse("navdebug maybe\n", "t.script", error) && script.Run(host, error));
 
-    s.Tap(engine::Key::F3);
+    s.Tap(engine::Key::F4);
     EXPECT_TRUE(s.world.Nav().DebugView());
     EXPECT_FALSE(lines.empty());
-    s.Tap(engine::Key::F3);
+    s.Tap(engine::Key::F4);
     EXPECT_FALSE(s.world.Nav().DebugView());
     EXPECT_TRUE(lines.empty());
 }

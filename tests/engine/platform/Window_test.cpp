@@ -156,3 +156,19 @@ TEST_F(WindowTest, F9AndTheFocusReachTheGame) {
     Poll();
     EXPECT_TRUE(input.Focused());
 }
+
+TEST_F(WindowTest, TheSettingsChangeFullScreenVsyncAndSize) {
+    window.SetSize(960, 540);
+    Poll();
+    EXPECT_EQ(window.DrawableWidth(), 960);
+    EXPECT_EQ(window.DrawableHeight(), 540);
+    EXPECT_FALSE(window.Vsync());  // as it opened
+    window.SetVsync(true);
+    EXPECT_TRUE(window.Vsync());
+    // F11 and the setting share one state: a set after the key agrees with it.
+    Key(SDL_SCANCODE_F11, true);
+    Poll();
+    EXPECT_TRUE(window.Fullscreen());
+    window.SetFullscreen(false);
+    EXPECT_FALSE(window.Fullscreen());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 
 using namespace engine;
 
@@ -9,6 +11,11 @@ namespace {
 
 bool SameInput(const RawInput& a, const RawInput& b) {
     if (a.keys != b.keys || a.mouseButtons != b.mouseButtons || a.focused != b.focused) return false;
+    for (std::size_t p = 0; p < a.pads.size(); ++p) {
+        if (a.pads[p].connected != b.pads[p].connected || a.pads[p].buttons != b.pads[p].buttons) return false;
+        for (std::size_t x = 0; x < a.pads[p].axes.size(); ++x)
+            if (FloatBits(a.pads[p].axes[x]) != FloatBits(b.pads[p].axes[x])) return false;
+    }
     auto same = [](Vec2 p, Vec2 q) { return FloatBits(p.x) == FloatBits(q.x) && FloatBits(p.y) == FloatBits(q.y); };
     if (!same(a.mousePosition, b.mousePosition) || !same(a.mouseMotion, b.mouseMotion) ||
         !same(a.mouseDownPosition, b.mouseDownPosition) || a.fingers.size() != b.fingers.size())
@@ -46,6 +53,11 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
         if (i == 90) raw.fingers.clear();
         if (i == 70) raw.focused = false;
         if (i == 75) raw.focused = true;
+        // A pad plugged into the second slot, its stick swept and buttons pressed, then pulled out.
+        if (i == 100) raw.pads[1].connected = true;
+        if (i > 100 && i < 150) raw.pads[1].axes[std::size_t(i % 6)] = std::sin(float(i)) * 0.999f;
+        if (i % 9 == 0 && i > 100) raw.pads[1].buttons[std::size_t(i % 15)] = !raw.pads[1].buttons[std::size_t(i % 15)];
+        if (i == 160) raw.pads[1] = {};
         frames.push_back(raw);
         times.push_back(i < 100 ? 1.0 / 60.0 : 0.0123 + 1e-5 * i);
     }

@@ -140,16 +140,16 @@ TEST(LevelManager, LoadLevelWithoutIndexLoadsAtOnce) {
     }
 }
 
-TEST(LevelManager, BackToMenuHidesTheCursorAndTakesThreeSeconds) {
+TEST(LevelManager, BackToMenuKeepsTheCursorAndTakesThreeSeconds) {
     SceneFixture s(kFlow);
     ASSERT_TRUE(s.world.LoadSceneNow("LevelSelect"));
     s.Build(kSelect);
     s.Frames(1);
     s.world.FindComponent<game::LevelManager>()->BackToMenu();
-    EXPECT_FALSE(s.world.GetInput().cursorVisible);
     EXPECT_EQ(s.Played("click"), 1);
     s.Seconds(2.99);
     EXPECT_EQ(s.world.SceneName(), "LevelSelect");
+    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "menus need the pointer";
     s.Frames(1);
     EXPECT_EQ(s.world.SceneName(), "MainMenu");
 }

@@ -92,7 +92,6 @@ TEST(MenuController, LeavingRestoresTimeAndWaitsATenthOfASecond) {
         ASSERT_TRUE(engine::InvokeOn(l.menu->GetObject(), c.op, {})) << c.op;
         EXPECT_EQ(s.world.TimeScale(), 1) << c.op;
         EXPECT_EQ(l.menu->fadeOut->Shown(), c.fade) << c.op;
-        EXPECT_FALSE(s.world.GetInput().cursorVisible) << c.op;
         s.Frames(5);
         EXPECT_NE(s.world.FindComponent<game::MenuController>(), nullptr) << c.op << ": still in the level";
         s.Frames(1);

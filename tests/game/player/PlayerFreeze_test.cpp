@@ -3,6 +3,7 @@
 
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/LevelClearCondition.h"
@@ -11,6 +12,7 @@
 #include "game/player/FixedTouchField.h"
 #include "game/player/PlayerFootsteps.h"
 #include "game/player/PlayerFreeze.h"
+#include "game/weapons/HealthScript.h"
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerSprintAndCrouch.h"
@@ -150,14 +152,40 @@ TEST(PlayerFreeze, ReleaseGivesBackOnlyWhatTheFreezeSwitchedOff) {
     EXPECT_FALSE(player.Get<game::PlayerFreeze>()->frozen);
 }
 
-TEST(PlayerFreeze, AKeyboardPlayerFrozenSeesTheCursorAndGetsItBackHidden) {
+// The cursor hides only while play steers: in each setup, paused, dead and after leaving a level
+// it shows; resumed it hides again.
+TEST(PlayerFreeze, TheCursorShowsWhereverThePointerIsNeeded) {
+    for (const char* level : {"Level01", "Level02", "Level03"}) {
+        SceneFixture s;
+        ASSERT_TRUE(s.world.LoadSceneNow(level));
+        engine::Input& in = s.world.GetInput();
+        s.Frames(2);
+        EXPECT_FALSE(in.CursorVisible()) << level << ": in play";
+        auto* menu = s.world.FindComponent<game::MenuController>();
+        menu->Pause();
+        s.Frames(1);
+        EXPECT_TRUE(in.CursorVisible()) << level << ": the pause menu needs the pointer";
+        menu->Resume();
+        s.Frames(1);
+        EXPECT_FALSE(in.CursorVisible()) << level << ": resumed";
+        menu->BackToMenu();
+        s.Seconds(0.5);
+        EXPECT_EQ(s.world.SceneName(), "MainMenu") << level;
+        EXPECT_TRUE(in.CursorVisible()) << level << ": after leaving the level";
+    }
     SceneFixture s;
     ASSERT_TRUE(s.world.LoadSceneNow("Level02"));
-    s.Frames(1);
-    auto* menu = s.world.FindComponent<game::MenuController>();
-    EXPECT_FALSE(s.world.GetInput().cursorVisible);
-    menu->Pause();
-    EXPECT_TRUE(s.world.GetInput().cursorVisible) << "the pause menu needs the pointer";
-    menu->Resume();
-    EXPECT_FALSE(s.world.GetInput().cursorVisible);
+    s.Frames(2);
+    // The security desk's view: the player's cameras off, the feed's buttons need the pointer.
+    engine::Object* eye = s.world.FindWithTag("MainCamera");
+    ASSERT_NE(eye, nullptr);
+    eye->Get<engine::Camera>()->SetEnabled(false);
+    s.Frames(2);
+    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "another view needs the pointer";
+    eye->Get<engine::Camera>()->SetEnabled(true);
+    s.Frames(2);
+    EXPECT_FALSE(s.world.GetInput().CursorVisible()) << "the player's view again";
+    s.world.FindWithTag("Player")->Get<game::HealthScript>()->ApplyDamage(1000);
+    s.Frames(2);
+    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "the death screen needs the pointer";
 }

@@ -118,7 +118,7 @@ TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
     s.Frames(1);
     Object& player = *s.world.Find("PLAYER");
     Object& camera = *player.Child("Look Root")->Child("Main Camera");
-    EXPECT_FALSE(s.world.GetInput().cursorVisible);
+    EXPECT_FALSE(s.world.GetInput().CursorVisible());
     // 0.1 a pixel, 2 degrees a unit: 50 pixels right turns 10 degrees, 25 up tilts 5 up.
     s.world.GetInput().AddMouseMotion({50, -25});
     s.Frames(1);
@@ -127,5 +127,6 @@ TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
     s.Frames(1);
     EXPECT_NEAR(player.Rotation().EulerAngles().y, 10, 1e-3) << "no motion, no turn";
     s.world.FindComponent<game::PlayerLook>()->SetEnabled(false);
-    EXPECT_TRUE(s.world.GetInput().cursorVisible);
+    s.Frames(1);
+    EXPECT_TRUE(s.world.GetInput().CursorVisible());
 }
