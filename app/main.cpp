@@ -123,7 +123,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--fast") { o.fast = true; continue; }
         static constexpr std::string_view kTakeValues[] = {
             "--data-dir", "--content", "--script", "--dump", "--seed", "--frame-time", "--seconds", "--window",
-            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper"};
+            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper", "--autoplay-for"};
         if (std::find(std::begin(kTakeValues), std::end(kTakeValues), a) == std::end(kTakeValues)) {
             std::fprintf(stderr, "sauria: unrecognized option '%s'\n%s", a.c_str(), kTryHelp);
             return 2;

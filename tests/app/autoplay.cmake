@@ -47,6 +47,12 @@ execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/one --autoplay 2
 if(NOT status EQUAL 0 OR NOT table MATCHES "\nLevel02 .* cleared\n" OR table MATCHES "Level01")
   message(FATAL_ERROR "autoplay 2 did not play level 2 alone (status ${status}):\n${table}")
 endif()
+# A soak's pass count: the wall-clock span is over after the first pass.
+execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/soak --autoplay 3 --autoplay-for 0.001
+  RESULT_VARIABLE status OUTPUT_VARIABLE table)
+if(NOT status EQUAL 0 OR NOT table MATCHES "^pass 1 .*Level03 .* cleared\npasses 1, levels passed 1 of 1\n$")
+  message(FATAL_ERROR "autoplay-for did not play one pass (status ${status}):\n${table}")
+endif()
 execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/bad --autoplay MainMenu
   RESULT_VARIABLE status ERROR_VARIABLE err)
 if(status EQUAL 0 OR NOT err MATCHES "\"MainMenu\" is neither a story level nor a hunt")
