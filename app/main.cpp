@@ -23,6 +23,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
+#include "game/bot/Autoplay.h"
 #include "game/flow/Settings.h"
 
 namespace {
@@ -52,6 +53,9 @@ constexpr const char* kUsage =
     "  --against DUMP   the recording's state dump at that frame, to name the fields that differ\n"
     "  --force          play a replay of another game or content version, or one cut short\n"
     "  --fast           a window shows a replay as fast as it draws, not at the recorded pace\n"
+    "  --autoplay [L]   the bot plays level L (a build index or a scene name), or every story\n"
+    "                   level in order and both hunts, and prints how it went\n"
+    "  --autoplay-for S the same, again and again until S seconds of wall-clock time have passed\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
@@ -65,6 +69,9 @@ struct Options {
     int width = 1280, height = 720;
     bool secondsGiven = false, sizeGiven = false;
     std::string dataDir, contentDir, script, dump;
+    bool autoplay = false;
+    std::string autoplayWhat;
+    double autoplayFor = 0;
     std::string record, replay, against, tamper;
     bool verify = false, force = false, fast = false;
     long dumpFrame = -1;
@@ -106,12 +113,17 @@ int ParseArgs(int argc, char** argv, Options& o) {
         }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        if (a == "--autoplay") {
+            o.autoplay = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.autoplayWhat = argv[++i];
+            continue;
+        }
         if (a == "--verify") { o.verify = true; continue; }
         if (a == "--force") { o.force = true; continue; }
         if (a == "--fast") { o.fast = true; continue; }
         static constexpr std::string_view kTakeValues[] = {
             "--data-dir", "--content", "--script", "--dump", "--seed", "--frame-time", "--seconds", "--window",
-            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper"};
+            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper", "--autoplay-for"};
         if (std::find(std::begin(kTakeValues), std::end(kTakeValues), a) == std::end(kTakeValues)) {
             std::fprintf(stderr, "sauria: unrecognized option '%s'\n%s", a.c_str(), kTryHelp);
             return 2;
@@ -140,6 +152,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
         else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
         else if (a == "--window" && ParseSize(v, o.width, o.height)) o.sizeGiven = true;
+        else if (a == "--autoplay-for" && ParseNumber(v, d) && d >= 0) { o.autoplay = true; o.autoplayFor = d; }
         else {
             std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kTryHelp);
             return 2;
@@ -151,6 +164,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
     };
     if (!o.replay.empty() && !o.record.empty()) return refuse("--record and --replay do not go together");
     if (!o.replay.empty() && !o.script.empty()) return refuse("a replay brings its own input: no --script");
+    if (!o.replay.empty() && o.autoplay) return refuse("a replay brings its own input: no --autoplay");
+    if (o.autoplay && !o.script.empty()) return refuse("--autoplay plays by itself: no --script");
     if (o.replay.empty() && (o.verify || o.force || o.fast || !o.against.empty() || o.tamperFrame > 0))
         return refuse("--verify, --against, --force and --fast go with --replay");
     if (o.dumpFrame > 0 && o.dump.empty()) return refuse("--dump-frame needs --dump FILE");
@@ -237,6 +252,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path dataDir = opt.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(opt.dataDir);
+    if (opt.autoplay && opt.dataDir.empty()) dataDir = game::bot::FreshDataFolder();
     if (dataDir.empty()) { std::fputs("sauria: no data folder (set --data-dir)\n", stderr); return 1; }
     if (auto s = engine::CreateDataFolder(dataDir); !s.ok) {
         std::fprintf(stderr, "sauria: %s\n", s.error.c_str());
@@ -287,7 +303,7 @@ int main(int argc, char** argv) {
     // A window where one can be had; a scripted window (or a replay) steps as a headless run does.
     Display display;
     bool windowed = false;
-    const bool driven = !opt.script.empty() || replaying;
+    const bool driven = !opt.script.empty() || replaying || opt.autoplay;
     if (!opt.headless) {
         // The command line wins over the settings; a script's or a replay's window is only what
         // it says.
@@ -320,10 +336,10 @@ int main(int argc, char** argv) {
         status = PlayReplay(world, windowed ? &display : nullptr, replay, play);
         if (opt.dumpFrame > 0) dumped = true;
     } else {
-        const double seconds = windowed && !opt.secondsGiven ? 1e300 : opt.seconds;
+        const double seconds = (windowed || opt.autoplay) && !opt.secondsGiven ? 1e300 : opt.seconds;
         auto frame = [&] {
             if (windowed) {
-                if (!display.Frame(opt.script.empty() ? -1 : opt.frameTime)) return false;
+                if (!display.Frame(driven ? opt.frameTime : -1)) return false;
             } else {
                 world.Frame(opt.frameTime);
             }
@@ -338,7 +354,9 @@ int main(int argc, char** argv) {
             if (opt.dumpFrame > 0 && world.FrameCount() == opt.dumpFrame) dumpNow();
             return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;
         };
-        if (!opt.script.empty()) {
+        if (opt.autoplay) {
+            status = game::bot::Autoplay(world, opt.autoplayWhat, frame, opt.autoplayFor);
+        } else if (!opt.script.empty()) {
             engine::Script script;
             engine::Script::Host host{&world, opt.frameTime, frame, {}};
             if (windowed)

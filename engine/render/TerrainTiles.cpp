@@ -159,4 +159,8 @@ void TerrainTileCache::Keep(const std::vector<Terrain*>& terrains) {
     });
 }
 
+void TerrainTileCache::Forget(std::uint64_t objectId) {
+    std::erase_if(mEntries, [&](const Entry& e) { return e.objectId == objectId; });
+}
+
 }  // namespace engine

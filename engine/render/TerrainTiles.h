@@ -54,6 +54,11 @@ public:
     const TerrainTiles& For(const Terrain& terrain);
     // Forgets terrains that are gone: keeps only those whose object ids are listed.
     void Keep(const std::vector<Terrain*>& terrains);
+    // Forgets one terrain (its object is being removed): headless runs draw no frame that
+    // would call Keep, and each level loaded would leave its tiles behind.
+    void Forget(std::uint64_t objectId);
+    // Terrains whose tiles are held.
+    std::size_t Count() const { return mEntries.size(); }
 
 private:
     struct Entry {

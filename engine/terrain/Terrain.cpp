@@ -39,6 +39,7 @@ void Terrain::OnEnabled() {
     scene.TileCache().For(*this);
 }
 void Terrain::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void Terrain::OnRemove() { GetWorld().GetRenderScene().TileCache().Forget(GetObject().Id()); }
 
 float Terrain::GroundHeight(Vec3 world) const {
     // Terrains are placed, not turned or scaled.

@@ -14,6 +14,7 @@ public:
     void OnCreate() override { Build(); }
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnRemove() override;
 
     // Makes the field again from the settings (also at creation).
     void Build();

@@ -1,11 +1,13 @@
 #include "game/flow/LevelManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
+#include "game/flow/StoryLevels.h"
 
 namespace game {
 
@@ -60,7 +62,17 @@ engine::Sequence LevelManager::LoadAfterFade() {
     ShowIfSet(fadeOut, true);
     PlayIfSet(buttonStart);
     co_await engine::Seconds(4);
-    GetWorld().LoadScene(level);
+    engine::World& world = GetWorld();
+    if (!IsStoryLevel(world, level)) {
+        engine::Log("level selection: build index " + std::to_string(level) + " holds no level; staying here");
+        ShowIfSet(fadeOut, false);
+        co_return;
+    }
+    world.LoadScene(level);
+    // Still here a frame later: the level's file was refused. The fade would hide the buttons
+    // behind it for good, so it comes down and the selection answers again.
+    co_await engine::NextFrame();
+    ShowIfSet(fadeOut, false);
 }
 
 void LevelManager::LoadLevel() { GetWorld().LoadScene(level); }

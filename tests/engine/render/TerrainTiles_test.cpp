@@ -135,3 +135,23 @@ TEST(TerrainTileCache, MadeAgainWhenWhatTheyShowChanges) {
         EXPECT_NE(cache.For(ground).Generation(), before) << c.what;
     }
 }
+
+// Headless runs gather no draw list, so the tiles of a removed terrain go with it: a run that
+// loads level after level keeps one level's tiles, not all of them.
+TEST(TerrainTileCache, ARemovedTerrainTakesItsTilesAlong) {
+    SceneFixture s;
+    engine::TerrainTileCache& cache = s.world.GetRenderScene().TileCache();
+    for (int load = 0; load < 3; ++load) {
+        auto& ground = s.Make<engine::Terrain>("Ground");
+        s.Frames(1);
+        EXPECT_EQ(cache.Count(), 1u) << "load " << load;
+        s.world.Remove(ground.GetObject());
+        s.Frames(1);
+        EXPECT_EQ(cache.Count(), 0u) << "load " << load;
+    }
+    // Hidden, it keeps them for when it shows again.
+    auto& ground = s.Make<engine::Terrain>("Ground");
+    ground.GetObject().SetShown(false);
+    s.Frames(1);
+    EXPECT_EQ(cache.Count(), 1u);
+}

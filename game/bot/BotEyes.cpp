@@ -1,0 +1,117 @@
+#include "game/bot/BotEyes.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Ui.h"
+#include "game/creatures/AnimalsController.h"
+#include "game/creatures/DinosaursController.h"
+#include "game/flow/Names.h"
+#include "game/weapons/HealthScript.h"
+
+namespace game::bot {
+
+using engine::Vec3;
+
+namespace {
+
+Kind KindOf(const engine::Object& o) {
+    const std::string_view name = o.name;
+    if (o.tag == Tags::ANIMALS_TAG) return Kind::Animal;
+    if (o.tag == Tags::ENEMY_TAG) return Kind::Brute;
+    if (name.find("Target") != std::string_view::npos) return Kind::Objective;
+    if (name.find("Trex") != std::string_view::npos) return Kind::Tyrant;
+    if (name.find("Raptor") != std::string_view::npos) return Kind::Raptor;
+    return Kind::Herbivore;
+}
+
+// The middle of the body: the centre of its solid box, else a metre up.
+Vec3 AimPointOf(const engine::Object& o) {
+    if (auto* box = o.Get<engine::BoxCollider>(); box && !box->isTrigger) return o.Position() + o.Rotation() * box->center;
+    return o.Position() + Vec3{0, 1, 0};
+}
+
+int NumberOn(engine::World& world, const char* name) {
+    engine::Object* o = world.Find(name);
+    if (!o) return -1;
+    auto* text = o->Get<engine::Text>();
+    if (!text) return -1;
+    int value = -1;
+    const std::string& s = text->text;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() ? value : -1;
+}
+
+}  // namespace
+
+engine::Vec2 YawPitchOf(Vec3 d) {
+    const Vec3 n = d.Normalized();
+    const float yaw = std::atan2(n.x, n.z) * engine::kRadToDeg;
+    const float pitch = -std::asin(engine::Clamp(n.y, -1.0f, 1.0f)) * engine::kRadToDeg;
+    return {yaw, pitch};
+}
+
+void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
+    sight.creatures.clear();
+    engine::Object* player = world.FindWithTag(Tags::PLAYER_TAG);
+    sight.player = player != nullptr;
+    if (player) {
+        sight.feet = player->Position();
+        sight.health = 100;  // a player without health cannot be hurt
+        if (auto* health = player->Get<HealthScript>()) sight.health = health->health;
+        engine::Object* eye = player;
+        if (auto* cam = player->GetInChildren<engine::Camera>()) eye = &cam->GetObject();
+        sight.eye = eye->Position();
+        sight.forward = eye->Forward();
+        const engine::Vec2 yp = YawPitchOf(sight.forward);
+        sight.yaw = yp.x;
+        sight.pitch = yp.y;
+    }
+    sight.magazine = NumberOn(world, objectName::kAmmo);
+    sight.reserve = NumberOn(world, objectName::kMagazine);
+
+    mNow.clear();
+    world.EachObject([&](engine::Object& o) {
+        if (!o.Shown() || o.Parent()) return;
+        const bool dinosaur = o.tag == Tags::DINOSAUR_TAG, animal = o.tag == Tags::ANIMALS_TAG,
+                   enemy = o.tag == Tags::ENEMY_TAG;
+        if (!dinosaur && !animal && !enemy) return;
+        Creature c;
+        c.id = o.Id();
+        c.position = o.Position();
+        c.aimPoint = AimPointOf(o);
+        c.kind = KindOf(o);
+        // Lying on its side is plain to see.
+        if (auto* d = o.Get<DinosaursController>()) c.dead = d->is_Dead;
+        if (auto* a = o.Get<AnimalsController>()) c.dead = a->is_Dead;
+        if (auto* h = o.Get<HealthScript>()) c.dead = h->health <= 0;
+        for (const auto& [id, was] : mLast)
+            if (id == c.id && frameSeconds > 0) c.velocity = (c.position - was) / float(frameSeconds);
+        mNow.emplace_back(c.id, c.position);
+        sight.creatures.push_back(c);
+    });
+    std::swap(mLast, mNow);
+}
+
+bool BotEyes::InLine(engine::World& world, const Sight& sight, std::uint64_t id) const {
+    if (!world.HasPhysics()) return false;
+    engine::RaycastHit hit;
+    if (!world.Physics().Raycast(sight.eye, sight.forward, hit)) return false;
+    return hit.collider && hit.collider->GetObject().Root().Id() == id;
+}
+
+bool BotEyes::ClearLine(engine::World& world, Vec3 eye, Vec3 point, std::uint64_t id) const {
+    if (!world.HasPhysics()) return false;
+    const Vec3 toward = point - eye;
+    engine::RaycastHit hit;
+    if (!world.Physics().Raycast(eye, toward.Normalized(), hit, toward.Length() + 2)) return false;
+    return hit.collider && hit.collider->GetObject().Root().Id() == id;
+}
+
+}  // namespace game::bot
