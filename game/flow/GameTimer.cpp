@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/NumberText.h"
 #include "game/flow/ScoreScript.h"
@@ -27,17 +28,25 @@ void GameTimer::OnBegin() {
     GameStart = true;
     if (GetWorld().FindComponent<ScoreScriptDay>(true)) mHuntScore = &ScoreScriptDay::scoreValue;
     else if (GetWorld().FindComponent<ScoreScriptNight>(true)) mHuntScore = &ScoreScriptNight::scoreValue;
+    mClear = GetWorld().FindComponent<LevelClearCondition>(true);
 }
 
 void GameTimer::OnFrame() {
     // The step ends after this frame's calls, so the next one begins a frame later at the soonest.
     if (takingAway || secondsLeft <= 0) return;
+    // A cleared level has no time left to lose.
+    if (mClear && mClear->levelIsClear) return;
     Begin(TimerTake(), "TimerTake");
 }
 
 engine::Sequence GameTimer::TimerTake() {
     takingAway = true;
     co_await engine::Seconds(1);
+    // Cleared during this second: the clock stands where it was.
+    if (mClear && mClear->levelIsClear) {
+        takingAway = false;
+        co_return;
+    }
     --secondsLeft;
     SetNumberText(textDisplay, "", secondsLeft);
     if (secondsLeft == 0) TimeOut();

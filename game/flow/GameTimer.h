@@ -4,9 +4,11 @@
 
 namespace game {
 
+class LevelClearCondition;
+
 // The countdown of a timed hunt. Each second of game time takes one off `secondsLeft`; at 0
 // the time-out screen shows, the player stops, game time stops and the hunt's score is
-// credited to the money total.
+// credited to the money total. In a story level the clock stops once the level is clear.
 class GameTimer : public engine::Component {
 public:
     static constexpr const char* kType = "GameTimer";
@@ -30,6 +32,7 @@ private:
     engine::Sequence TimerTake();
     void TimeOut();
     const int* mHuntScore = nullptr;  // the running hunt's process-wide score, if any
+    engine::Ref<LevelClearCondition> mClear;  // the story level's objective, if any
 };
 
 }  // namespace game

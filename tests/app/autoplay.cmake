@@ -9,7 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "autoplay failed (status ${status}):\n${table}\n${err}")
 endif()
 
-foreach(level Level01 Level02 Level03)
+foreach(level Level01 Level02 Level03 Level04 Level05 Level06 Level07 Level08 Level09 Level10 Level11 Level12)
   if(NOT table MATCHES "\n${level} +[0-9.]+ +[0-9]+ +[0-9]+  cleared\n")
     message(FATAL_ERROR "${level} was not cleared:\n${table}")
   endif()
@@ -21,15 +21,15 @@ foreach(hunt DayHunt NightHunt)
 endforeach()
 # The story levels come in build order, before the hunts.
 string(FIND "${table}" "Level01" first)
-string(FIND "${table}" "Level03" last)
+string(FIND "${table}" "Level12" last)
 string(FIND "${table}" "DayHunt" day)
 if(NOT first LESS last OR NOT last LESS day)
   message(FATAL_ERROR "the levels were played out of order:\n${table}")
 endif()
 
-# Each clear went out through its Continue button: the three levels unlocked the fourth button.
+# Each clear went out through its Continue button: the twelve levels unlocked them all.
 file(READ ${WORK}/data/prefs.txt prefs)
-if(NOT prefs MATCHES "levelsUnlocked=4")
+if(NOT prefs MATCHES "levelsUnlocked=13")
   message(FATAL_ERROR "the clears were not stored: ${prefs}")
 endif()
 

@@ -138,12 +138,12 @@ TEST(LevelClearCondition, CheckIsLevelClearShowsThePanelAtOnceWhenTheCountMatche
 
 TEST(LevelClearCondition, LevelUpStoresTheBuildIndexPlusOneAndNeverLowersIt) {
     struct Case { std::optional<int> stored; int expected; };
-    // LevelSelect stands in for a level at build index 5.
-    for (auto [stored, expected] : {Case{std::nullopt, 6}, {5, 6}, {3, 6}, {6, 6}, {7, 7}, {-2, 6}}) {
+    // LevelSelect stands in for a level at build index 14.
+    for (auto [stored, expected] : {Case{std::nullopt, 15}, {14, 15}, {3, 15}, {15, 15}, {16, 16}, {-2, 15}}) {
         SceneFixture s;
         if (stored) s.prefs->SetInt("levelsUnlocked", *stored);
         Scene l(s, 1, "LevelSelect");
-        ASSERT_EQ(s.world.SceneIndex(), 5);
+        ASSERT_EQ(s.world.SceneIndex(), 14);
         l.clear->LevelUp();
         EXPECT_EQ(s.prefs->GetInt("levelsUnlocked", 0), expected) << "stored " << stored.value_or(-99);
     }
