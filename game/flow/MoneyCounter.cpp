@@ -12,7 +12,7 @@ void MoneyCounter::OnCreate() { txt = GetObject().Get<engine::Text>(); }
 
 void MoneyCounter::OnFrame() {
     if (!SaveManager::instance) return;
-    SetNumberText(txt, "", SaveManager::instance->money, "$");
+    SetNumberText(txt, "SAVED : $", SaveManager::instance->money);
 }
 
 }  // namespace game

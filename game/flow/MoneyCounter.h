@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Shows the money of the player data file on its own object's text: the amount, then "$".
+// Shows the money of the player data file on its own object's text, labelled: "SAVED : $" and the amount.
 class MoneyCounter : public engine::Component {
 public:
     static constexpr const char* kType = "MoneyCounter";

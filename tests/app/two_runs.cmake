@@ -36,7 +36,7 @@ wait 6.1
 expect scene "MainMenu"
 expect HighScores.HighScoreDay.text "DayHunt Highscore : 42"
 expect HighScores.HighScoreNight.text "NightHunt Highscore : 0"
-expect MoneyCounter.txt.text "100$"
+expect MoneyCounter.txt.text "SAVED : $100"
 expect static MoneyManager.totalMoneys 100
 frames 2
 expect MoneyManager.moneyText.text "MONEY  : $100"

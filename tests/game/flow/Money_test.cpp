@@ -64,7 +64,7 @@ TEST(MoneyManager, TheTotalShowsAtTheNextPhysicsStepAndHoldsWhileTimeStops) {
     SaveManager::instance->money = 30;
     s.Frames(5);
     EXPECT_EQ(m.total->text, "MONEY  : $75");
-    EXPECT_EQ(m.counter->text, "30$");  // the counter goes on every frame
+    EXPECT_EQ(m.counter->text, "SAVED : $30");  // the counter goes on every frame
 }
 
 TEST(MoneyManager, CreditAddsToTheStoredTotalAndSaturates) {
@@ -82,12 +82,12 @@ TEST(MoneyManager, CreditAddsToTheStoredTotalAndSaturates) {
 TEST(MoneyAdd, EAndFChangeThePlayerDataMoneyAndSaveIt) {
     SceneFixture s;
     Menu m(s);
-    EXPECT_EQ(m.counter->text, "0$");
+    EXPECT_EQ(m.counter->text, "SAVED : $0");
     EXPECT_FALSE(std::filesystem::exists(s.folder / "playerInfo.dat"));
 
     s.Tap(engine::Key::F);
     EXPECT_EQ(SaveManager::instance->money, -100);
-    EXPECT_EQ(m.counter->text, "-100$");
+    EXPECT_EQ(m.counter->text, "SAVED : $-100");
     EXPECT_EQ(MoneyInFile(s), -100);
 
     // Both in one frame: E only.
@@ -102,7 +102,7 @@ TEST(MoneyAdd, EAndFChangeThePlayerDataMoneyAndSaveIt) {
     s.Frames(1);
     s.Tap(engine::Key::E);
     EXPECT_EQ(SaveManager::instance->money, 100);
-    EXPECT_EQ(m.counter->text, "100$");
+    EXPECT_EQ(m.counter->text, "SAVED : $100");
     EXPECT_EQ(MoneyInFile(s), 100);
     // The two counts stay apart.
     EXPECT_EQ(MoneyManager::totalMoneys, 0);
