@@ -21,6 +21,7 @@
 #include "game/creatures/DinosaursManager.h"
 #include "game/creatures/EnemyManager.h"
 #include "game/creatures/ObjectiveManager.h"
+#include "game/flow/FirstRunPrompts.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/BindingRow.h"
 #include "game/flow/FrameTimeOverlay.h"
@@ -126,6 +127,7 @@ void RegisterGame() {
     r.Add<WeaponsSelection>();
     r.Add<Turntable>();
     r.Add<GameTimer>();
+    r.Add<FirstRunPrompts>();
     r.Add<ScoreScriptDay>();
     r.Add<ScoreScriptNight>();
     r.Add<ScoreScript>();
