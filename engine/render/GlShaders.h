@@ -187,10 +187,12 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-    vec4 c = texture(uColors, vUv);
+    // Half a level sharper: the pictures are about the size they are drawn at, and a blurred one
+    // looks softer than the faces around it.
+    vec4 c = texture(uColors, vUv, -0.5);
     if (c.a < 0.5) discard;
     vec3 base = c.rgb / c.a * vTint;
-    vec3 normal = vToWorld * (texture(uNormals, vUv).rgb / c.a * 2.0 - 1.0);
+    vec3 normal = vToWorld * (texture(uNormals, vUv, -0.5).rgb / c.a * 2.0 - 1.0);
     float len = length(normal);
     vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
     float sun = max(dot(n, -uSunDir), 0.0);
