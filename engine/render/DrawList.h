@@ -62,10 +62,11 @@ public:
     // parts of a far creature are meshes of their own, and larger ones would lose theirs.
     static constexpr float kCullShare = 0.0014f;
     // Below this share a still prop is drawn as its picture (Impostors.h) instead of its mesh:
-    // about 70 pixels of 720 across its bounds, a tree some 50 tall, which its pictures' 64 texels
-    // still show as sharply as its faces. Smaller shares spare little: on a level's 256 m ground
-    // most trees in view cover 3 to 10 % and cost their triangles at levels 0 and 1.
-    static constexpr float kImpostorShare = 0.1f;
+    // about 86 pixels of 720 across its bounds, a tree some 65 tall (45 m away), which its
+    // pictures' 64 texels still show as sharply as its faces. Smaller shares spare little: on a
+    // level's 256 m ground most trees in view cover 3 to 10 % and cost their triangles at levels
+    // 0 and 1.
+    static constexpr float kImpostorShare = 0.12f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     // -1 when it is too small to draw (kCullShare).

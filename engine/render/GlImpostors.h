@@ -7,6 +7,10 @@
 
 #include "engine/render/GlCommon.h"
 
+namespace engine {
+class Mesh;
+}
+
 namespace engine::gl {
 
 class MeshCache;
@@ -38,7 +42,7 @@ private:
     GLint mBakeProj = -1;
     GLuint mColors = 0, mNormals = 0, mFbo = 0, mDepth = 0, mInstance = 0;
     int mRows = 0;                        // slots the textures hold
-    std::vector<const void*> mMesh;       // by slot: the mesh painted and its revision
+    std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
 };
 
