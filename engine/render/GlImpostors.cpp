@@ -110,7 +110,6 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glEnable(GL_SCISSOR_TEST);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glClearColor(0, 0, 0, 0);
     mBake.Use();
@@ -120,7 +119,6 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
         mMesh[i] = slots[i].mesh;
         mRevision[i] = slots[i].revision;
     }
-    glDisable(GL_SCISSOR_TEST);
     for (GLuint t : {mColors, mNormals}) {
         glBindTexture(GL_TEXTURE_2D, t);
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -137,11 +135,15 @@ void ImpostorAtlas::Paint(int slot, MeshCache& meshes) {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mInstance);
     PointInstances(0);
+    // One clear for the slot's row (a clear is a pass of its own for the rasteriser); each view's
+    // mesh fits its square, so the viewport alone keeps it there.
     const int cell = ImpostorSlots::kCell;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, slot * cell, kWidth, cell);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     for (int v = 0; v < ImpostorSlots::kViews; ++v) {
         glViewport(v * cell, slot * cell, cell, cell);
-        glScissor(v * cell, slot * cell, cell, cell);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SetMat4(mBakeProj, ViewProjection(s.box, ImpostorViewAt(v)));
         glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, 1);
     }
