@@ -67,7 +67,9 @@ void ImpostorAtlas::Grow(int rows) {
     const int height = rows * ImpostorSlots::kCell;
     for (GLuint t : {mColors, mNormals}) {
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int level = 0; level <= kMaxLevel; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kWidth >> level, height >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
         // One level, one lookup: a far prop is a few dozen pixels.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -116,13 +118,11 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (mMesh[i] == slots[i].mesh && mRevision[i] == slots[i].revision) continue;
         Paint(int(i), meshes);
+        MakeLevels(int(i));
         mMesh[i] = slots[i].mesh;
         mRevision[i] = slots[i].revision;
     }
-    for (GLuint t : {mColors, mNormals}) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
@@ -146,6 +146,39 @@ void ImpostorAtlas::Paint(int slot, MeshCache& meshes) {
         glViewport(v * cell, slot * cell, cell, cell);
         SetMat4(mBakeProj, ViewProjection(s.box, ImpostorViewAt(v)));
         glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, 1);
+    }
+}
+
+void ImpostorAtlas::MakeLevels(int slot) {
+    // Averaged on the processor, the slot's row alone: the driver's own mipmapping redoes the whole
+    // texture and, the first time, builds its programs for it (about 0.1 s).
+    const int cell = ImpostorSlots::kCell;
+    const std::size_t bytes = std::size_t(kWidth) * cell * 4;
+    mRow.resize(bytes);
+    mHalf.resize(bytes / 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    const GLuint textures[2] = {mColors, mNormals};
+    for (int t = 0; t < 2; ++t) {
+        glReadBuffer(attachments[t]);
+        glReadPixels(0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
+        glBindTexture(GL_TEXTURE_2D, textures[t]);
+        int w = kWidth, h = cell;
+        for (int level = 1; level <= kMaxLevel; ++level) {
+            const int hw = w / 2, hh = h / 2;
+            for (int y = 0; y < hh; ++y)
+                for (int x = 0; x < hw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        auto at = [&](int px, int py) { return unsigned(mRow[(std::size_t(py) * w + px) * 4 + c]); };
+                        const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                        mHalf[(std::size_t(y) * hw + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+                    }
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, slot * hh, hw, hh, GL_RGBA, GL_UNSIGNED_BYTE, mHalf.data());
+            std::copy_n(mHalf.begin(), std::size_t(hw) * hh * 4, mRow.begin());
+            w = hw;
+            h = hh;
+        }
     }
 }
 

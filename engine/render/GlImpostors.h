@@ -2,6 +2,7 @@
 // The far props' atlases on the GPU (Impostors.h): colours and normals, a row of views per slot,
 // painted when a slot is first used or its mesh changes, and kept for the run; and the program
 // that draws the quads from them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
 private:
     void Grow(int rows);
     void Paint(int slot, MeshCache& meshes);
+    // The coarser levels of a slot's row, from its painted one.
+    void MakeLevels(int slot);
 
     Program mBake, mDraw;
     struct {
@@ -44,6 +47,7 @@ private:
     int mRows = 0;                        // slots the textures hold
     std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
+    std::vector<std::uint8_t> mRow, mHalf;   // scratch of MakeLevels
 };
 
 }  // namespace engine::gl
