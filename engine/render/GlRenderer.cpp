@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Effects.h"
 #include "engine/render/GlCommon.h"
+#include "engine/render/GlImpostors.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlUi.h"
@@ -73,6 +74,7 @@ private:
     GLuint mEmptyVao = 0, mSkyVao = 0, mSkyIndices = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
     MeshCache mMeshes;
+    ImpostorAtlas mImpostors;
     InstanceBuffer mInstances;
     DrawList mList;
     TargetCache mTargets;
@@ -90,7 +92,8 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         return false;
     }
     if (!BuildLit(error) || !BuildSky(error) ||
-        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mUi.Init(settings.fontFile, error))
+        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mImpostors.Init(error) ||
+        !mUi.Init(settings.fontFile, error))
         return false;
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
           mFxProgram.Uniform("uFogDensity")};
@@ -164,6 +167,7 @@ bool GlRenderer::BuildSky(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     mMeshes.Release();
+    mImpostors.Release();
     mTargets.Release();
     mInstances.Release();
     glDeleteVertexArrays(1, &mEmptyVao);
@@ -268,6 +272,15 @@ void GlRenderer::WarmUpShaders(int width, int height) {
         shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
         shape.Add<MeshRenderer>().mesh = "cube";
     }
+    // A prop far enough to be drawn as its picture: the pictures' programs and atlas are made now.
+    // The level's own props are pictured in its first frame.
+    for (const std::string& name : MeshLibrary::Get().Names()) {
+        if (MeshLibrary::Get().Find(name)->lods.empty()) continue;
+        Object& prop = warm.Create("FarProp");
+        prop.localPosition = {0, 0, 200};
+        prop.Add<MeshRenderer>().mesh = name;
+        break;
+    }
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");
         shape.localPosition = {alpha - 0.5f, 0, 4};
@@ -371,6 +384,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     RenderScene& scene = world.GetRenderScene();
     mList.Gather(scene, camera, aspect);
     scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
+    // Far props seen for the first time are pictured before they are drawn.
+    mImpostors.Update(mMeshes);
     const auto& instances = mList.Instances();
     mInstances.Fill(instances.data(), instances.size() * sizeof(DrawInstance));
 
@@ -393,8 +408,18 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         variant = want;
         UseLit(want, viewProj, eye, env);
     };
+    const Mesh* impostor = &DrawList::ImpostorQuad();
     std::size_t next = 0;
     for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
+        if (batches[next].mesh == impostor) {
+            // The quads turn to the eye whichever way their object faces: both sides drawn.
+            mImpostors.Use(viewProj, eye, {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
+            variant = -1;
+            glDisable(GL_CULL_FACE);
+            Submit(batches[next]);
+            glEnable(GL_CULL_FACE);
+            continue;
+        }
         use(batches[next], 0);
         Submit(batches[next]);
     }
