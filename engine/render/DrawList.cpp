@@ -175,7 +175,7 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
         }
         const bool opaque = r->color.a >= 0.999f;
         // A far still prop: two triangles showing its picture, all of them in one batch.
-        if (opaque && radius * focal < kImpostorShare * distance && MayUseImpostor(o)) {
+        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && MayUseImpostor(o)) {
             const int slot = ImpostorSlots::Get().SlotFor(*mesh);
             if (slot >= 0) {
                 const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;

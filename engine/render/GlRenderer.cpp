@@ -272,14 +272,15 @@ void GlRenderer::WarmUpShaders(int width, int height) {
         shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
         shape.Add<MeshRenderer>().mesh = "cube";
     }
-    // A prop far enough to be drawn as its picture: the pictures' programs and atlas are made now.
-    // The level's own props are pictured in its first frame.
+    // Every prop mesh far enough to be drawn as its picture: the pictures' programs and atlas are
+    // made, and each prop painted, now, so that a level's first frame paints none.
+    int props = 0;
     for (const std::string& name : MeshLibrary::Get().Names()) {
-        if (MeshLibrary::Get().Find(name)->lods.empty()) continue;
+        if (!MeshLibrary::Get().Find(name)->prop) continue;
         Object& prop = warm.Create("FarProp");
-        prop.localPosition = {0, 0, 200};
+        prop.localPosition = {float(props % 8) * 6 - 21, 0, 200};
         prop.Add<MeshRenderer>().mesh = name;
-        break;
+        ++props;
     }
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");

@@ -210,6 +210,10 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     rig.Add<engine::Animator>();
     engine::Object& body = v.s.Object("Body", &rig);
     v.Put("FarLeg", {-8, 0, level1}, "pine", &body);
+    // A mesh its recipe does not mark as a prop (a crate, a step) keeps its mesh however far.
+    const engine::Mesh* cube = library.Find("cube");
+    ASSERT_TRUE(cube && !cube->prop && tree->prop);
+    v.Put("FarCube", {12, 0, level1}, "cube");
     v.Gather();
 
     std::map<const engine::Mesh*, std::uint32_t> counts;
@@ -218,6 +222,7 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     EXPECT_EQ(counts[&quad], 2u) << "a tree and a pine in one batch of pictures";
     EXPECT_EQ(counts[&pine->Level(1)], 1u) << "a creature's part, however deep below its animator, keeps its mesh";
     EXPECT_EQ(counts[&tree->Level(1)], 1u) << "see-through things keep their meshes";
+    EXPECT_EQ(counts[&cube->Level(1)], 1u) << "only props become pictures";
     int pictureBatches = 0;
     for (const auto& b : v.list.Batches()) {
         if (b.mesh != &quad) continue;
@@ -245,7 +250,8 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     }
     EXPECT_EQ(v.list.Stats().triangles, std::int64_t(tree->indices.size() / 3) + 2 * 2 +
                                             std::int64_t(pine->Level(1).indices.size() / 3) +
-                                            std::int64_t(tree->Level(1).indices.size() / 3));
+                                            std::int64_t(tree->Level(1).indices.size() / 3) +
+                                            std::int64_t(cube->Level(1).indices.size() / 3));
     // Later frames reuse the slots.
     v.Gather();
     v.Gather();
