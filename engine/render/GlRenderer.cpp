@@ -47,6 +47,7 @@ public:
     void WarmUpShaders(int width, int height) override;
     bool ReadPixels(Picture& out) override;
     void Finish() override { glFinish(); }
+    void Prepare(World& world) override;
     GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
 
 private:
@@ -247,6 +248,22 @@ void GlRenderer::Draw(World& world, int width, int height) {
     mUi.Draw(world, mWidth, mHeight, *this);
 }
 
+void GlRenderer::Prepare(World& world) {
+    // Texture cameras' targets first: a raw image that shows one is then no picture to make.
+    RenderScene& scene = world.GetRenderScene();
+    for (Camera* c : scene.Cameras())
+        if (!c->targetTexture.empty()) mTargets.For(*c);
+    // The ground's tiles at every resolution: which ones a frame draws depends on where the eye goes.
+    for (Terrain* t : scene.Terrains()) {
+        const TerrainTiles& tiles = scene.TileCache().For(*t);
+        for (std::size_t i = 0; i < tiles.Tiles().size(); ++i)
+            for (int level = 0; level < TerrainTile::kLevels; ++level)
+                mMeshes.ForTile(t->GetObject().Id(), tiles.Generation(),
+                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level)), tiles.Tiles()[i].levels[level]);
+    }
+    mUi.Prepare(world, *this);
+}
+
 void GlRenderer::WarmUpShaders(int width, int height) {
     // A small scene with every program and state a level uses, drawn by day and by night into the
     // back buffer (the next frame clears it), so that the driver builds its shader variants now,
@@ -255,6 +272,11 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     Object& eye = warm.Create("Eye");
     eye.tag = "MainCamera";
     eye.Add<Camera>();
+    // The same scene into a texture as well: the driver builds its variants per kind of picture
+    // drawn into, and a level's mini map draws into one.
+    Camera& intoTexture = eye.Add<Camera>();
+    intoTexture.targetTexture = "warm-up";
+    intoTexture.targetWidth = intoTexture.targetHeight = 64;
     warm.Create("Sun").Add<engine::Light>().GetObject().localRotation = Quat::Euler(50, 30, 0);
     Sky& sky = warm.Create("Sky").Add<Sky>();
     Terrain& ground = warm.Create("Ground").Add<Terrain>();
