@@ -1,5 +1,5 @@
 # The settings and bindings across two runs of the game: what the page changes in the first run,
-# the second one reads; a value out of range in the file reads as its default, with a line naming it.
+# the second one reads (a jump rebound to J jumps in level 2); a value out of range in the file reads as its default, with a line naming it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 file(WRITE ${WORK}/data/prefs.txt "Settings.MasterVolume=250\nSettings.ShowFrameTime=1\n")
@@ -20,6 +20,10 @@ call BindingRow[7].Listen
 frames 1
 tap K
 expect BindingRow[7].value.text \"K, Pad X\"
+expect BindingRow[2].label.text \"JUMP\"
+call BindingRow[2].Listen
+frames 1
+tap J
 ")
 file(WRITE ${WORK}/second.script "${open_options}
 expect SettingRow[9].value.text \"65°\"
@@ -28,6 +32,13 @@ expect static LookSettings.mouseSensitivity 0.9
 expect SettingRow[0].value.text \"100 %\"
 expect pref Settings.MasterVolume 250
 expect BindingRow[7].value.text \"K, Pad X\"
+load Level02
+frames 60
+expect PlayerMovement.position.y < 0.1
+key down J
+frames 12
+key up J
+expect PlayerMovement.position.y > 1
 ")
 foreach(run first second)
   execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --script ${WORK}/${run}.script
