@@ -63,6 +63,11 @@ bool Display::Frame(double fixedFrameTime) {
     double dt = fixedFrameTime >= 0 ? fixedFrameTime : (mLastTime < 0 ? 1.0 / 60.0 : now - mLastTime);
     mLastTime = now;
     w.Frame(dt);
+    // A scene loaded at this frame's end: what it draws is made now, not in its first frame.
+    if (w.SceneName() != mPreparedScene) {
+        mRenderer->Prepare(w);
+        mPreparedScene = w.SceneName();
+    }
     // The cursor as this frame left it: hidden and held while play steers, shown elsewhere.
     engine::Input& input = w.GetInput();
     mWindow->SetCursorVisible(input.CursorVisible());

@@ -45,6 +45,7 @@ private:
     bool mScripted = false;
     double mLastTime = -1;
     bool mWarmed = false;
+    std::string mPreparedScene;   // the scene whose pictures the renderer has made
 };
 
 // The UI's font: content/fonts/ui.ttf when the content has one, else DejaVu Sans Bold.

@@ -7,6 +7,7 @@
 #include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Impostors.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -52,6 +53,18 @@ DrawList::DrawList() {
 const Mesh& DrawList::WaterPlane() {
     static const Mesh plane = BuildMesh({"water", {MeshPart{Shape::Plane, {}, {}, {1, 1, 1}, {1, 1, 1, 1}}}});
     return plane;
+}
+
+const Mesh& DrawList::ImpostorQuad() {
+    static const Mesh quad = [] {
+        Mesh m;
+        m.name = "impostor";
+        for (Vec3 p : {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}}) m.vertices.push_back({p, {0, 0, 1}});
+        m.indices = {0, 1, 2, 0, 2, 3};
+        m.ComputeBounds();
+        return m;
+    }();
+    return quad;
 }
 
 void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
@@ -154,16 +167,35 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
             ++mStats.culled;
             continue;
         }
-        const int level = LevelFor(radius, (centre - eye).Length(), focal);
+        const float distance = (centre - eye).Length();
+        const int level = LevelFor(radius, distance, focal);
         if (level < 0) {
             ++mStats.culled;
             continue;
+        }
+        const bool opaque = r->color.a >= 0.999f;
+        // A far still prop: two triangles showing its picture, all of them in one batch.
+        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && MayUseImpostor(o)) {
+            const int slot = ImpostorSlots::Get().SlotFor(*mesh);
+            if (slot >= 0) {
+                const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;
+                DrawInstance d = Instance(model, DrawnRotation(o), scale, r->color);
+                d.model[12] = centre.x;
+                d.model[13] = centre.y;
+                d.model[14] = centre.z;
+                d.normal[3] = float(slot);
+                d.normal[7] = box.halfWidth;
+                d.normal[11] = box.halfHeight;
+                mOpaque.push_back({&ImpostorQuad(), Dot(centre - eye, forward), std::uint32_t(mScratch.size())});
+                mScratch.push_back(d);
+                continue;
+            }
         }
         // Each level is a mesh of its own, so the sort below batches the levels apart.
         const Mesh& drawn = mesh->Level(level);
         const Item item{&drawn, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
         mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
-        (r->color.a < 0.999f ? mSeeThrough : mOpaque).push_back(item);
+        (opaque ? mOpaque : mSeeThrough).push_back(item);
     }
 }
 

@@ -51,12 +51,22 @@ public:
     const std::vector<Camera*>& OrderedCameras(const RenderScene& scene);
     // The unit square the water tiles scale, one unit a side, facing up.
     static const Mesh& WaterPlane();
+    // The quad far props are drawn as (Impostors.h): corners at x, y = ±1. Its instances carry the
+    // object's transform moved to the mesh's centre, and in the fourth rows of their normals the
+    // slot, the half width and the half height of its pictures.
+    static const Mesh& ImpostorQuad();
     // Below these shares of the picture's height a mesh is drawn at level 1, then 2 (Mesh::Level).
     static constexpr float kLevelShares[2] = {0.06f, 0.025f};
     // Below this share of the picture's height a mesh is not drawn at all: about a pixel of 720,
     // where it costs its triangles and shows as a speck at most. Kept that small because the
     // parts of a far creature are meshes of their own, and larger ones would lose theirs.
     static constexpr float kCullShare = 0.0014f;
+    // Below this share a still prop is drawn as its picture (Impostors.h) instead of its mesh:
+    // about 86 pixels of 720 across its bounds, a tree some 65 tall (45 m away), which its
+    // pictures' 64 texels still show as sharply as its faces. Smaller shares spare little: on a
+    // level's 256 m ground most trees in view cover 3 to 10 % and cost their triangles at levels
+    // 0 and 1.
+    static constexpr float kImpostorShare = 0.12f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     // -1 when it is too small to draw (kCullShare).

@@ -177,8 +177,20 @@ void Font::BreakLines(std::string_view text, float size, float maxWidth) const {
     mLines.push_back({lineStart, text.size(), width});
 }
 
-void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out) const {
+float Font::GlyphMargin(float pixelsPerTexel) {
+    // The shader's edge is 0.7 × fwidth of the distance wide, at most √2 × 0.7 of a texel's step
+    // per window pixel: under one window pixel of reach, plus a texel of filtering and some slack.
+    if (!(pixelsPerTexel > 0)) return float(kPadding);
+    return std::min(float(kPadding), 1.5f + 1 / pixelsPerTexel);
+}
+
+void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out,
+                  float screenScale) const {
     if (!mLoaded || text.empty() || size <= 0) return;
+    // The padding no pixel shows, trimmed off every side of each quad and its atlas window.
+    const float inset = float(kPadding) - GlyphMargin(size * screenScale / kBaseSize);
+    const float in = inset * size / kBaseSize;
+    const Vec2 inUv{inset / float(std::max(mT.atlasWidth, 1)), inset / float(std::max(mT.atlasHeight, 1))};
     BreakLines(text, size, box.width);
     const float lineHeight = mT.lineHeight * size;
     const float top = box.y + (box.height - lineHeight * float(mLines.size())) / 2;
@@ -194,8 +206,9 @@ void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign 
             const FontGlyph& g = mT.glyphs[std::size_t(s)];
             pen += Kern(prev, s) * size;
             if (g.drawn)
-                out.push_back({{pen + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size},
-                               g.uv0, g.uv1});
+                out.push_back({{pen + g.x0 * size + in, baseline + g.y0 * size + in, (g.x1 - g.x0) * size - 2 * in,
+                                (g.y1 - g.y0) * size - 2 * in},
+                               g.uv0 + inUv, g.uv1 - inUv});
             pen += g.advance * size;
             prev = s;
         }

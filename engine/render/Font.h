@@ -64,8 +64,15 @@ public:
     // Width of one line of text at `size` pixels per em.
     float Measure(std::string_view utf8, float size) const;
     float LineHeight(float size) const { return mT.lineHeight * size; }
-    // Appends the glyphs of `utf8` laid out in `box` to `out` (`out` is not cleared).
-    void Layout(std::string_view utf8, float size, const Rect& box, TextAlign align, std::vector<Quad>& out) const;
+    // Appends the glyphs of `utf8` laid out in `box` to `out` (`out` is not cleared), drawn at
+    // `screenScale` window pixels per layout pixel: each quad keeps of its glyph's padding only the
+    // margin that can show at that scale (GlyphMargin), for the rest is shaded to nothing.
+    void Layout(std::string_view utf8, float size, const Rect& box, TextAlign align, std::vector<Quad>& out,
+                float screenScale = 1) const;
+    // Atlas pixels beyond a glyph's outline that the text shader can still tint, seen at
+    // `pixelsPerTexel` window pixels per atlas pixel: its edge fades over about a window pixel, and
+    // the filtering reaches one texel further. At most kPadding.
+    static float GlyphMargin(float pixelsPerTexel);
 
 private:
     static constexpr int kFirst = FontTables::kFirst, kCount = FontTables::kCount;

@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Effects.h"
 #include "engine/render/GlCommon.h"
+#include "engine/render/GlImpostors.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlUi.h"
@@ -46,6 +47,7 @@ public:
     void WarmUpShaders(int width, int height) override;
     bool ReadPixels(Picture& out) override;
     void Finish() override { glFinish(); }
+    void Prepare(World& world) override;
     GLuint TargetTexture(std::string_view name) const override { return mTargets.Texture(name); }
 
 private:
@@ -73,6 +75,7 @@ private:
     GLuint mEmptyVao = 0, mSkyVao = 0, mSkyIndices = 0, mFxVao = 0, mFxVbo = 0;
     std::size_t mFxBytes = 0;
     MeshCache mMeshes;
+    ImpostorAtlas mImpostors;
     InstanceBuffer mInstances;
     DrawList mList;
     TargetCache mTargets;
@@ -90,7 +93,8 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         return false;
     }
     if (!BuildLit(error) || !BuildSky(error) ||
-        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mUi.Init(settings.fontFile, error))
+        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mImpostors.Init(error) ||
+        !mUi.Init(settings.fontFile, error))
         return false;
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
           mFxProgram.Uniform("uFogDensity")};
@@ -164,6 +168,7 @@ bool GlRenderer::BuildSky(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     mMeshes.Release();
+    mImpostors.Release();
     mTargets.Release();
     mInstances.Release();
     glDeleteVertexArrays(1, &mEmptyVao);
@@ -243,6 +248,22 @@ void GlRenderer::Draw(World& world, int width, int height) {
     mUi.Draw(world, mWidth, mHeight, *this);
 }
 
+void GlRenderer::Prepare(World& world) {
+    // Texture cameras' targets first: a raw image that shows one is then no picture to make.
+    RenderScene& scene = world.GetRenderScene();
+    for (Camera* c : scene.Cameras())
+        if (!c->targetTexture.empty()) mTargets.For(*c);
+    // The ground's tiles at every resolution: which ones a frame draws depends on where the eye goes.
+    for (Terrain* t : scene.Terrains()) {
+        const TerrainTiles& tiles = scene.TileCache().For(*t);
+        for (std::size_t i = 0; i < tiles.Tiles().size(); ++i)
+            for (int level = 0; level < TerrainTile::kLevels; ++level)
+                mMeshes.ForTile(t->GetObject().Id(), tiles.Generation(),
+                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level)), tiles.Tiles()[i].levels[level]);
+    }
+    mUi.Prepare(world, *this);
+}
+
 void GlRenderer::WarmUpShaders(int width, int height) {
     // A small scene with every program and state a level uses, drawn by day and by night into the
     // back buffer (the next frame clears it), so that the driver builds its shader variants now,
@@ -251,6 +272,11 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     Object& eye = warm.Create("Eye");
     eye.tag = "MainCamera";
     eye.Add<Camera>();
+    // The same scene into a texture as well: the driver builds its variants per kind of picture
+    // drawn into, and a level's mini map draws into one.
+    Camera& intoTexture = eye.Add<Camera>();
+    intoTexture.targetTexture = "warm-up";
+    intoTexture.targetWidth = intoTexture.targetHeight = 64;
     warm.Create("Sun").Add<engine::Light>().GetObject().localRotation = Quat::Euler(50, 30, 0);
     Sky& sky = warm.Create("Sky").Add<Sky>();
     Terrain& ground = warm.Create("Ground").Add<Terrain>();
@@ -267,6 +293,16 @@ void GlRenderer::WarmUpShaders(int width, int height) {
         Object& shape = warm.Create("Crowd");
         shape.localPosition = {float(i % 40) - 20, 0, float(i / 40) + 6};
         shape.Add<MeshRenderer>().mesh = "cube";
+    }
+    // Every prop mesh far enough to be drawn as its picture: the pictures' programs and atlas are
+    // made, and each prop painted, now, so that a level's first frame paints none.
+    int props = 0;
+    for (const std::string& name : MeshLibrary::Get().Names()) {
+        if (!MeshLibrary::Get().Find(name)->prop) continue;
+        Object& prop = warm.Create("FarProp");
+        prop.localPosition = {float(props % 8) * 6 - 21, 0, 200};
+        prop.Add<MeshRenderer>().mesh = name;
+        ++props;
     }
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");
@@ -371,6 +407,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     RenderScene& scene = world.GetRenderScene();
     mList.Gather(scene, camera, aspect);
     scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
+    // Far props seen for the first time are pictured before they are drawn.
+    mImpostors.Update(mMeshes);
     const auto& instances = mList.Instances();
     mInstances.Fill(instances.data(), instances.size() * sizeof(DrawInstance));
 
@@ -393,8 +431,18 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         variant = want;
         UseLit(want, viewProj, eye, env);
     };
+    const Mesh* impostor = &DrawList::ImpostorQuad();
     std::size_t next = 0;
     for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
+        if (batches[next].mesh == impostor) {
+            // The quads turn to the eye whichever way their object faces: both sides drawn.
+            mImpostors.Use(viewProj, eye, {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
+            variant = -1;
+            glDisable(GL_CULL_FACE);
+            Submit(batches[next]);
+            glEnable(GL_CULL_FACE);
+            continue;
+        }
         use(batches[next], 0);
         Submit(batches[next]);
     }

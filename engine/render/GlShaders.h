@@ -100,6 +100,107 @@ void main() {
 }
 )";
 
+// A far prop's pictures (Impostors.h), painted once per view into two atlases: its flat colours,
+// and its faces' normals in its own units (as 0..1), both with full alpha where it covers and
+// nothing elsewhere, so that filtered texels stay premultiplied by their coverage.
+inline const char* kImpostorBakeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+flat out vec3 vColor;
+flat out vec3 vNormal;
+void main() {
+    vColor = aColor.rgb;
+    vNormal = aNormal;
+    gl_Position = uProj * vec4(aPos, 1.0);
+}
+)";
+
+inline const char* kImpostorBakeFragment = R"(#version 330 core
+flat in vec3 vColor;
+flat in vec3 vNormal;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oNormal;
+void main() {
+    float len = length(vNormal);
+    vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    oColor = vec4(vColor, 1.0);
+    oNormal = vec4(n * 0.5 + 0.5, 1.0);
+}
+)";
+
+// Far props as one quad each, upright in the prop's own units and turned to the eye, showing the
+// picture of the view nearest the eye's heading (ImpostorViewFor), lit per texel from its normals
+// as the mesh is at its corners (kLitVertex), and fogged at the corners. The instance's fourth
+// normal row holds the slot, the half width and the half height (DrawList::ImpostorQuad). Built
+// after a line that defines VIEWS.
+inline const char* kImpostorVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uFogDensity;
+uniform float uRowShare;
+out vec2 vUv;
+out float vFog;
+flat out vec3 vTint;
+flat out mat3 vToWorld;
+const float kStep = 6.28318531 / float(VIEWS);
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat3 toWorld = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz);
+    // The normals' matrix is the inverse of the model's turn and scale, transposed.
+    vec3 local = transpose(toWorld) * (uEye - model[3].xyz);
+    float len = length(local.xz);
+    vec2 d = len > 1e-6 ? local.xz / len : vec2(0.0, 1.0);
+    float view = mod(floor(atan(d.x, d.y) / kStep + 0.5), float(VIEWS));
+    vec3 right = vec3(d.y, 0.0, -d.x);
+    vec4 world = model * vec4(right * (aPos.x * iNormal1.w) + vec3(0.0, aPos.y * iNormal2.w, 0.0), 1.0);
+    vUv = vec2((view + aPos.x * 0.5 + 0.5) / float(VIEWS), (iNormal0.w + aPos.y * 0.5 + 0.5) * uRowShare);
+    float f = length(world.xyz - uEye) * uFogDensity;
+    vFog = 1.0 - exp(-f * f);
+    vTint = iColor.rgb;
+    vToWorld = toWorld;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline const char* kImpostorFragment = R"(#version 330 core
+in vec2 vUv;
+in float vFog;
+flat in vec3 vTint;
+flat in mat3 vToWorld;
+uniform sampler2D uColors;
+uniform sampler2D uNormals;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    // Half a level sharper: the pictures are about the size they are drawn at, and a blurred one
+    // looks softer than the faces around it.
+    vec4 c = texture(uColors, vUv, -0.5);
+    if (c.a < 0.5) discard;
+    vec3 base = c.rgb / c.a * vTint;
+    vec3 normal = vToWorld * (texture(uNormals, vUv, -0.5).rgb / c.a * 2.0 - 1.0);
+    float len = length(normal);
+    vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+    float sun = max(dot(n, -uSunDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    oColor = vec4(mix(base * (ambient + uSunColor * sun), uFogColor, vFog), 1.0);
+}
+)";
+
 // The night sky, at every pixel (its stars need it): a triangle over the whole view.
 inline const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
 
 namespace engine::gl {
 
@@ -148,6 +150,17 @@ void UiPainter::Draw(World& world, int width, int height, const TextureLookup& t
     // After the first frame is on the screen, not before it: the start stays short, and the
     // splash that shows next hides the compiling.
     if (mFramesDrawn < 2 && ++mFramesDrawn == 2) WarmUp(width, height);
+}
+
+void UiPainter::Prepare(World& world, const TextureLookup& targets) {
+    mTargets = &targets;
+    world.EachComponent([&](Component& c) {
+        if (auto* image = dynamic_cast<Image*>(&c)) {
+            if (!image->sprite.empty()) Picture(image->sprite);
+        } else if (auto* raw = dynamic_cast<RawImage*>(&c)) {
+            if (!raw->texture.empty() && !(mTargets && mTargets->TargetTexture(raw->texture))) Picture(raw->texture);
+        }
+    });
 }
 
 void UiPainter::WarmUp(int width, int height) {

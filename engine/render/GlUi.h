@@ -31,6 +31,8 @@ public:
     bool Init(const std::string& fontFile, std::string& error);
     void Release();
     void Draw(World& world, int width, int height, const TextureLookup& targets);
+    // Makes the pictures the world's images and raw images name.
+    void Prepare(World& world, const TextureLookup& targets);
     // The calls of the last Draw (benchmarks, tests).
     const UiBatch& LastBatch() const { return mBatch; }
 

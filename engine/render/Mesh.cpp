@@ -274,6 +274,7 @@ Mesh BuildMesh(const MeshRecipe& recipe) {
         m.lods.push_back(std::move(lod));
     }
     ShareCorners(m);
+    m.prop = recipe.prop;
     return m;
 }
 

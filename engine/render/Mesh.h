@@ -33,6 +33,7 @@ public:
     // Faceted (ShareCorners): each face is lit from its first corner's normal and colour, and
     // its other corners share vertices with the faces around; drawn flat.
     bool flat = false;
+    bool prop = false;                   // from its recipe: a far still one is drawn as a picture
 
     // The variant drawn at level `wanted` (0: this mesh): the last one from that level or below.
     const Mesh& Level(int wanted) const {
@@ -67,6 +68,7 @@ struct MeshPart {
 struct MeshRecipe {
     std::string name;
     std::vector<MeshPart> parts;
+    bool prop = false;           // scenery that never animates: far away it may be drawn as a picture
 };
 
 // Levels of detail a recipe mesh can have, itself included.

@@ -26,6 +26,10 @@ public:
     // level costs what its later frames cost; the app calls it after its first frame, while the
     // splash shows. (The UI warms its own shaders in its second frame.)
     virtual void WarmUpShaders(int width, int height) { (void)width; (void)height; }
+    // Makes what a freshly loaded scene will draw (its pictures, its cameras' textures) before its
+    // first frame: the app calls it once a scene has loaded, so that first frame costs what later
+    // ones do.
+    virtual void Prepare(World& world) { (void)world; }
     // Waits until the drawing is done (benchmarks).
     virtual void Finish() {}
 };

@@ -80,7 +80,7 @@ void UiBatch::DrawElement(Object& o, const Look& look, Color ownTint) {
     }
     if (auto* text = o.Get<Text>(); text && mFont && mFont->Loaded() && !text->text.empty()) {
         mGlyphs.clear();
-        mFont->Layout(text->text, text->fontSize, reference, text->alignment, mGlyphs);
+        mFont->Layout(text->text, text->fontSize, reference, text->alignment, mGlyphs, mFit.scale);
         const Color c = Times(text->color, tint);
         const UiTexture atlas = mTextures->FontAtlas();
         for (const Font::Quad& g : mGlyphs) {

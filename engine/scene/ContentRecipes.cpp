@@ -169,7 +169,11 @@ bool Content::OpenMeshes(std::string& error) {
         MeshRecipe recipe;
         recipe.name = m["name"].get<std::string>();
         for (auto& [key, value] : m.items())
-            if (key != "name" && key != "parts") { error = where + ": unknown key \"" + key + "\""; return false; }
+            if (key != "name" && key != "parts" && key != "prop") { error = where + ": unknown key \"" + key + "\""; return false; }
+        if (m.contains("prop")) {
+            if (!m["prop"].is_boolean()) { error = where + ": \"prop\" must be true or false"; return false; }
+            recipe.prop = m["prop"].get<bool>();
+        }
         if (!m.contains("parts") || !m["parts"].is_array() || m["parts"].empty()) {
             error = where + ": needs a list of \"parts\"";
             return false;

@@ -137,6 +137,12 @@ void BotHands::Apply(engine::Input& input) {
         ApplyKeyboard(input);
         return;
     }
+    if (mRegrip) {
+        if (mMoveDown) input.TouchUp(kMoveFinger);
+        if (mLookDown) input.TouchUp(kLookFinger);
+        mMoveDown = mLookDown = mRegrip = false;
+        return;
+    }
     ApplyTouchMove(input);
     ApplyTouchLook(input);
     if (mHasFire) PressButton(input, kFireFinger, mFireAt, mFire, mFireDown);

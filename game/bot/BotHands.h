@@ -32,6 +32,9 @@ public:
     // A tap or a click on a point of the screen (reference pixels), as on a menu button.
     void Tap(engine::Vec2 point);
 
+    // Lifts the thumb and the look finger for a frame, to put them down afresh: a control that
+    // was hidden under them (the HUD goes during a kill's slow motion) let go of its press.
+    void Regrip() { mRegrip = true; }
     // Writes the wishes into the input before the frame, lifting what was pressed last frame.
     void Apply(engine::Input& input);
     // Lets go of everything (the level is over).
@@ -52,6 +55,7 @@ private:
     engine::Vec2 mWalk, mLook;
     bool mRun = false, mFire = false, mReload = false, mAim = false;
     bool mTapWanted = false;
+    bool mRegrip = false;
     engine::Vec2 mTapAt;
 
     // What is held now.

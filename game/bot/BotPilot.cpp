@@ -178,6 +178,7 @@ void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away
             mSidestepUntil = now + kSidestepTime;
             mSidestepSign = -mSidestepSign;
             mPathTime = -1e9;
+            mHands.Regrip();
         }
         mStuckFrom = mSight.feet;
         mStuckSince = now;

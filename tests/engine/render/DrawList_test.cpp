@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Impostors.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -69,6 +71,7 @@ TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
     for (int i = 0; i < kCubes; ++i) v.Put("Cube", {float(i % 4) - 2, float(i / 4), 20});
     // A creature of parts: the children are instanced with every other renderer of their mesh.
     engine::Object& body = v.Put("Body", {0, 3, 25}, "rock").GetObject();
+    body.Add<engine::Animator>();  // its parts keep their meshes when far
     v.Put("Leg", {0, 2, 25}, "cube", &body);
     v.Put("Tail", {0, 3, 26}, "rock", &body);
     v.Put("NearGlass", {0, 0, 8}).color = {1, 1, 1, 0.5f};
@@ -155,18 +158,21 @@ TEST(DrawListLevels, SpecksAreCulledUntilTheViewMakesThemBig) {
     EXPECT_EQ(v.Listed().size(), 2u);
 }
 
-TEST(DrawListLevels, FarTreesAreBatchedApartWithTheirSimplerMeshes) {
+TEST(DrawListLevels, FarPartsOfAnimatedThingsAreBatchedApartWithTheirSimplerMeshes) {
     View v;
     const engine::Mesh* tree = engine::MeshLibrary::Get().Find("tree");
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->lods.size(), 2u);
+    // Parts moved by an animator keep their meshes, however far (props become pictures).
+    engine::Object& rig = v.s.Object("Rig");
+    rig.Add<engine::Animator>();
     // Where the tree covers a tenth, a twenty-fifth and a fiftieth of the picture's height (60°: focal √3).
     const float size = tree->Radius() * std::sqrt(3.0f);
     const float near = size / 0.1f, middle = size / 0.04f, far = size / 0.02f;
-    v.Put("Near", {0, 0, near}, "tree");
-    v.Put("Far", {-5, 0, far}, "tree");
-    v.Put("Middle", {0, 0, middle}, "tree");
-    v.Put("AlsoFar", {5, 0, far}, "tree");
+    v.Put("Near", {0, 0, near}, "tree", &rig);
+    v.Put("Far", {-5, 0, far}, "tree", &rig);
+    v.Put("Middle", {0, 0, middle}, "tree", &rig);
+    v.Put("AlsoFar", {5, 0, far}, "tree", &rig);
     v.Gather();
 
     std::map<const engine::Mesh*, std::uint32_t> counts;
@@ -182,4 +188,72 @@ TEST(DrawListLevels, FarTreesAreBatchedApartWithTheirSimplerMeshes) {
     v.camera.fieldOfView = 60.0f / 8;
     v.Gather();
     for (const auto& b : v.list.Batches()) EXPECT_NE(b.mesh, &tree->lods[1]);
+}
+
+TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
+    View v;
+    const engine::MeshLibrary& library = engine::MeshLibrary::Get();
+    const engine::Mesh* tree = library.Find("tree");
+    const engine::Mesh* pine = library.Find("pine");
+    ASSERT_TRUE(tree && pine);
+    const engine::Mesh& quad = engine::DrawList::ImpostorQuad();
+    // Just over and just under the share, at 60° (focal √3).
+    const float at = tree->Radius() * std::sqrt(3.0f) / engine::DrawList::kImpostorShare;
+    v.Put("Near", {0, 0, at * 0.95f}, "tree");
+    v.Put("Far", {-4, 0, at * 1.05f}, "tree");
+    // Scaled up, so that it counts as large: as far again as the trees.
+    v.Put("FarPine", {4, 0, at * 4}, "pine").GetObject().localScale = {2, 1, 2};
+    // Where the meshes are drawn at level 1.
+    const float level1 = at * engine::DrawList::kImpostorShare / 0.03f;
+    v.Put("FarGlass", {8, 0, level1}, "tree").color.a = 0.5f;
+    engine::Object& rig = v.s.Object("Creature");
+    rig.Add<engine::Animator>();
+    engine::Object& body = v.s.Object("Body", &rig);
+    v.Put("FarLeg", {-8, 0, level1}, "pine", &body);
+    // A mesh its recipe does not mark as a prop (a crate, a step) keeps its mesh however far.
+    const engine::Mesh* cube = library.Find("cube");
+    ASSERT_TRUE(cube && !cube->prop && tree->prop);
+    v.Put("FarCube", {12, 0, level1}, "cube");
+    v.Gather();
+
+    std::map<const engine::Mesh*, std::uint32_t> counts;
+    for (const auto& b : v.list.Batches()) counts[b.mesh] += b.count;
+    EXPECT_EQ(counts[tree], 1u) << "the near tree keeps its mesh";
+    EXPECT_EQ(counts[&quad], 2u) << "a tree and a pine in one batch of pictures";
+    EXPECT_EQ(counts[&pine->Level(1)], 1u) << "a creature's part, however deep below its animator, keeps its mesh";
+    EXPECT_EQ(counts[&tree->Level(1)], 1u) << "see-through things keep their meshes";
+    EXPECT_EQ(counts[&cube->Level(1)], 1u) << "only props become pictures";
+    int pictureBatches = 0;
+    for (const auto& b : v.list.Batches()) {
+        if (b.mesh != &quad) continue;
+        ++pictureBatches;
+        EXPECT_EQ(b.pass, engine::DrawPass::Opaque);
+    }
+    EXPECT_EQ(pictureBatches, 1);
+
+    // Each picture is placed at its mesh's centre and names its slot and its half sizes.
+    const engine::ImpostorSlots& slots = engine::ImpostorSlots::Get();
+    const std::size_t made = slots.Slots().size();
+    for (const auto& b : v.list.Batches()) {
+        if (b.mesh != &quad) continue;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const engine::DrawInstance& d = v.list.Instances()[i];
+            const int slot = int(d.normal[3]);
+            ASSERT_GE(slot, 0);
+            ASSERT_LT(std::size_t(slot), made);
+            const engine::Mesh* mesh = slots.Slots()[std::size_t(slot)].mesh;
+            EXPECT_EQ(mesh, d.model[12] < 0 ? tree : pine);
+            EXPECT_FLOAT_EQ(d.model[13], mesh->Center().y);
+            EXPECT_FLOAT_EQ(d.normal[7], slots.Slots()[std::size_t(slot)].box.halfWidth);
+            EXPECT_FLOAT_EQ(d.normal[11], slots.Slots()[std::size_t(slot)].box.halfHeight);
+        }
+    }
+    EXPECT_EQ(v.list.Stats().triangles, std::int64_t(tree->indices.size() / 3) + 2 * 2 +
+                                            std::int64_t(pine->Level(1).indices.size() / 3) +
+                                            std::int64_t(tree->Level(1).indices.size() / 3) +
+                                            std::int64_t(cube->Level(1).indices.size() / 3));
+    // Later frames reuse the slots.
+    v.Gather();
+    v.Gather();
+    EXPECT_EQ(slots.Slots().size(), made);
 }

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,53 @@ TEST_F(FontTest, WrapsAtSpacesWithinTheWidthAndAtNewLines) {
     std::vector<engine::Font::Quad> word;
     font.Layout("Tyrannosaurus", 30, {0, 0, 50, 100}, engine::TextAlign::Left, word);
     EXPECT_LT(Extent(word).height, line);
+}
+
+TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
+    // Window pixels per atlas texel: small print keeps all its padding, large titles little of it.
+    struct Case { float pixelsPerTexel, margin; };
+    for (auto c : {Case{0, 6}, Case{-1, 6}, Case{0.1f, 6}, Case{0.25f, 5.5f}, Case{1, 2.5f}, Case{2, 2}, Case{8, 1.625f}})
+        EXPECT_FLOAT_EQ(engine::Font::GlyphMargin(c.pixelsPerTexel), c.margin) << c.pixelsPerTexel;
+
+    const float size = 60, scale = 1.5f;   // a title on a large window: 1.875 pixels a texel
+    const float perTexel = size * scale / engine::Font::kBaseSize;
+    const engine::Rect box{0, 0, 2000, 200};
+    std::vector<engine::Font::Quad> whole, trimmed;
+    font.Layout("LEVEL 1: gq@%", size, box, engine::TextAlign::Center, whole, 1e-3f);
+    font.Layout("LEVEL 1: gq@%", size, box, engine::TextAlign::Center, trimmed, scale);
+    ASSERT_EQ(whole.size(), trimmed.size());
+    const int w = font.AtlasWidth(), h = font.AtlasHeight();
+    // The shader's alpha is nought below this distance value at that scale (see GlyphMargin).
+    const float step = 128.0f / engine::Font::kPadding / 255;
+    const float threshold = 0.5f - 0.7f * std::sqrt(2.0f) * step / perTexel;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const auto& a = whole[i];
+        const auto& b = trimmed[i];
+        // The same texels land on the same pixels: the trimmed quad is a window of the whole one.
+        auto uvAt = [](const engine::Font::Quad& q, float x, float y) {
+            return engine::Vec2{q.uv0.x + (x - q.rect.x) / q.rect.width * (q.uv1.x - q.uv0.x),
+                                q.uv0.y + (y - q.rect.y) / q.rect.height * (q.uv1.y - q.uv0.y)};
+        };
+        for (auto [x, y] : {std::pair{b.rect.x, b.rect.y}, std::pair{b.rect.x + b.rect.width, b.rect.y + b.rect.height}}) {
+            const engine::Vec2 want = uvAt(a, x, y), got = uvAt(b, x, y);
+            EXPECT_NEAR(got.x, want.x, 1e-5f) << i;
+            EXPECT_NEAR(got.y, want.y, 1e-5f) << i;
+        }
+        EXPECT_LT(b.rect.width * b.rect.height, a.rect.width * a.rect.height * 0.8f) << i;
+        // Any point of the trimmed band blends texels within one of it: all of those are below
+        // what the shader shows, so the band was drawn as nothing before too.
+        const int x0 = int(std::lround(a.uv0.x * w)), y0 = int(std::lround(a.uv0.y * h));
+        const int x1 = int(std::lround(a.uv1.x * w)), y1 = int(std::lround(a.uv1.y * h));
+        const float kept = b.uv0.x * float(w) - float(x0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const bool inside = x >= x0 + kept + 0.5f && x < x1 - kept - 0.5f && y >= y0 + kept + 0.5f &&
+                                    y < y1 - kept - 0.5f;
+                if (inside) continue;
+                EXPECT_LT(font.Atlas()[std::size_t(y) * std::size_t(w) + std::size_t(x)] / 255.0f, threshold)
+                    << "glyph " << i << " texel " << x - x0 << ", " << y - y0;
+            }
+    }
 }
 
 TEST(Utf8, DecodesCodePointsAndReadsBadBytesAsQuestionMarks) {

@@ -1,0 +1,218 @@
+#include "engine/render/GlImpostors.h"
+
+#include <algorithm>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Impostors.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr int kWidth = ImpostorSlots::kViews * ImpostorSlots::kCell;
+// Coarser levels would blend a view with its neighbours.
+constexpr int kMaxLevel = 4;
+
+// Mesh units to the view's square: x along its right, y up, depth toward the eye (nearer is less).
+Mat4 ViewProjection(const ImpostorBox& box, const ImpostorView& view) {
+    Mat4 m;
+    const Vec3 c = box.centre, r = view.right, e = view.toEye;
+    const float w = 1 / box.halfWidth, h = 1 / box.halfHeight, d = 1 / box.depth;
+    m.m[0] = r.x * w, m.m[4] = r.y * w, m.m[8] = r.z * w, m.m[12] = -Dot(c, r) * w;
+    m.m[1] = 0, m.m[5] = h, m.m[9] = 0, m.m[13] = -c.y * h;
+    m.m[2] = -e.x * d, m.m[6] = -e.y * d, m.m[10] = -e.z * d, m.m[14] = Dot(c, e) * d;
+    m.m[3] = 0, m.m[7] = 0, m.m[11] = 0, m.m[15] = 1;
+    return m;
+}
+
+}  // namespace
+
+bool ImpostorAtlas::Init(std::string& error) {
+    const std::string vertex = "#version 330 core\n#define VIEWS " + std::to_string(ImpostorSlots::kViews) + "\n" +
+                               kImpostorVertex;
+    if (!mBake.Build(kImpostorBakeVertex, kImpostorBakeFragment, "far props' pictures", error) ||
+        !mDraw.Build(vertex.c_str(), kImpostorFragment, "far props", error))
+        return false;
+    mBakeProj = mBake.Uniform("uProj");
+    const Program& p = mDraw;
+    mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"), p.Uniform("uRowShare"),
+          p.Uniform("uColors"), p.Uniform("uNormals"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
+          p.Uniform("uAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uFogColor")};
+    // The meshes' vertex arrays read instances: one that leaves them where they are.
+    DrawInstance still{};
+    for (int i = 0; i < 4; ++i) still.model[i * 5] = 1;
+    for (int i = 0; i < 3; ++i) still.normal[i * 5] = 1;
+    still.color = {1, 1, 1, 1};
+    glGenBuffers(1, &mInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, mInstance);
+    glBufferData(GL_ARRAY_BUFFER, sizeof still, &still, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void ImpostorAtlas::Grow(int rows) {
+    // Everything is painted again into the larger textures.
+    mRows = rows;
+    mMesh.assign(std::size_t(rows), nullptr);
+    mRevision.assign(std::size_t(rows), -1);
+    if (!mFbo) {
+        glGenFramebuffers(1, &mFbo);
+        glGenTextures(1, &mColors);
+        glGenTextures(1, &mNormals);
+        glGenRenderbuffers(1, &mDepth);
+    }
+    const int height = rows * ImpostorSlots::kCell;
+    for (GLuint t : {mColors, mNormals}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        for (int level = 0; level <= kMaxLevel; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kWidth >> level, height >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        // One level, one lookup: a far prop is a few dozen pixels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxLevel);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColors, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, mNormals, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    glViewport(0, 0, kWidth, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ImpostorAtlas::Update(MeshCache& meshes) {
+    const std::vector<ImpostorSlot>& slots = ImpostorSlots::Get().Slots();
+    bool stale = int(slots.size()) > mRows;
+    for (std::size_t i = 0; !stale && i < slots.size(); ++i)
+        stale = mMesh[i] != slots[i].mesh || mRevision[i] != slots[i].revision;
+    if (!stale) return;
+
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (int(slots.size()) > mRows) {
+        int rows = std::max(mRows, 8);
+        while (rows < int(slots.size())) rows *= 2;
+        Grow(rows);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glClearColor(0, 0, 0, 0);
+    mBake.Use();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (mMesh[i] == slots[i].mesh && mRevision[i] == slots[i].revision) continue;
+        Paint(int(i), meshes);
+        MakeLevels(int(i));
+        mMesh[i] = slots[i].mesh;
+        mRevision[i] = slots[i].revision;
+    }
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void ImpostorAtlas::Paint(int slot, MeshCache& meshes) {
+    const ImpostorSlot& s = ImpostorSlots::Get().Slots()[std::size_t(slot)];
+    const GpuMesh& gpu = meshes.For(*s.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mInstance);
+    PointInstances(0);
+    // One clear for the slot's row (a clear is a pass of its own for the rasteriser); each view's
+    // mesh fits its square, so the viewport alone keeps it there.
+    const int cell = ImpostorSlots::kCell;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, slot * cell, kWidth, cell);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    for (int v = 0; v < ImpostorSlots::kViews; ++v) {
+        glViewport(v * cell, slot * cell, cell, cell);
+        SetMat4(mBakeProj, ViewProjection(s.box, ImpostorViewAt(v)));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, 1);
+    }
+}
+
+void ImpostorAtlas::MakeLevels(int slot) {
+    // Averaged on the processor, the slot's row alone: the driver's own mipmapping redoes the whole
+    // texture and, the first time, builds its programs for it (about 0.1 s).
+    const int cell = ImpostorSlots::kCell;
+    const std::size_t bytes = std::size_t(kWidth) * cell * 4;
+    mRow.resize(bytes);
+    mHalf.resize(bytes / 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    const GLuint textures[2] = {mColors, mNormals};
+    for (int t = 0; t < 2; ++t) {
+        glReadBuffer(attachments[t]);
+        glReadPixels(0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
+        glBindTexture(GL_TEXTURE_2D, textures[t]);
+        int w = kWidth, h = cell;
+        for (int level = 1; level <= kMaxLevel; ++level) {
+            const int hw = w / 2, hh = h / 2;
+            for (int y = 0; y < hh; ++y)
+                for (int x = 0; x < hw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        auto at = [&](int px, int py) { return unsigned(mRow[(std::size_t(py) * w + px) * 4 + c]); };
+                        const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                        mHalf[(std::size_t(y) * hw + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+                    }
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, slot * hh, hw, hh, GL_RGBA, GL_UNSIGNED_BYTE, mHalf.data());
+            std::copy_n(mHalf.begin(), std::size_t(hw) * hh * 4, mRow.begin());
+            w = hw;
+            h = hh;
+        }
+    }
+}
+
+void ImpostorAtlas::Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& light) {
+    mDraw.Use();
+    SetMat4(mU.viewProj, viewProj);
+    SetVec3(mU.eye, eye);
+    glUniform1f(mU.fogDensity, light.fogDensity);
+    glUniform1f(mU.rowShare, 1.0f / float(std::max(mRows, 1)));
+    SetVec3(mU.sunDir, light.sunDir);
+    SetColor3(mU.sunColor, light.sunColor);
+    SetColor3(mU.ambient, light.ambient);
+    SetColor3(mU.groundAmbient, light.groundAmbient);
+    SetColor3(mU.fogColor, light.fogColor);
+    glUniform1i(mU.colors, 0);
+    glUniform1i(mU.normals, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mNormals);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mColors);
+}
+
+void ImpostorAtlas::Release() {
+    if (mFbo) glDeleteFramebuffers(1, &mFbo);
+    if (mColors) glDeleteTextures(1, &mColors);
+    if (mNormals) glDeleteTextures(1, &mNormals);
+    if (mDepth) glDeleteRenderbuffers(1, &mDepth);
+    if (mInstance) glDeleteBuffers(1, &mInstance);
+    mFbo = mColors = mNormals = mDepth = mInstance = 0;
+    mRows = 0;
+    mMesh.clear();
+    mRevision.clear();
+    mBake.Release();
+    mDraw.Release();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,53 @@
+#pragma once
+// The far props' atlases on the GPU (Impostors.h): colours and normals, a row of views per slot,
+// painted when a slot is first used or its mesh changes, and kept for the run; and the program
+// that draws the quads from them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlCommon.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace engine::gl {
+
+class MeshCache;
+
+struct ImpostorLight {
+    Vec3 sunDir;
+    Color sunColor, ambient, groundAmbient, fogColor;
+    float fogDensity = 0;
+};
+
+class ImpostorAtlas {
+public:
+    bool Init(std::string& error);
+    // Paints the slots made or changed since the last call (none in a steady frame), keeping the
+    // bound framebuffer and viewport. The meshes go through `meshes`.
+    void Update(MeshCache& meshes);
+    // Sets up the quads' program and textures for a pass (the cull state is the caller's).
+    void Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& light);
+    void Release();
+
+private:
+    void Grow(int rows);
+    void Paint(int slot, MeshCache& meshes);
+    // The coarser levels of a slot's row, from its painted one.
+    void MakeLevels(int slot);
+
+    Program mBake, mDraw;
+    struct {
+        GLint viewProj, eye, fogDensity, rowShare, colors, normals, sunDir, sunColor, ambient, groundAmbient, fogColor;
+    } mU{};
+    GLint mBakeProj = -1;
+    GLuint mColors = 0, mNormals = 0, mFbo = 0, mDepth = 0, mInstance = 0;
+    int mRows = 0;                        // slots the textures hold
+    std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
+    std::vector<int> mRevision;
+    std::vector<std::uint8_t> mRow, mHalf;   // scratch of MakeLevels
+};
+
+}  // namespace engine::gl
