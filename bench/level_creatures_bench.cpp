@@ -14,6 +14,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "Allocations.h"
+#include "TempFolder.h"
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -33,22 +34,10 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kTemplates[] = {"templates/creatures/Triceratops.json", "templates/creatures/Deer.json",
                                       "templates/creatures/Stegosaurus.json", "templates/creatures/Hare.json"};
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The first level, loaded as the game loads it, with `count` creatures of our own in place of
 // its spawners' (so that the count is exactly the one asked for).
 struct Herd {
-    Folder folder;
+    TempFolder folder;
     engine::Preferences prefs{folder.path / "prefs.txt"};
     engine::Content content{SAURIA_CONTENT_DIR};
     engine::World world;

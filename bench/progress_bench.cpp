@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
@@ -16,19 +17,6 @@
 #include "game/flow/ScoreScript.h"
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 game::SaveManager& MakeStore(engine::World& world) {
     auto& store = world.Create("PlayerData").Add<game::SaveManager>();

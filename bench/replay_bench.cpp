@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "TempFolder.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -95,22 +96,10 @@ void TouchMinuteSize(benchmark::State& state) {
 }
 BENCHMARK(TouchMinuteSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The first level as the game runs it, recorded: the whole recorder's share of a frame (taking
 // the input, and on every 60th frame hashing the state), beside the hash alone.
 struct RecordedLevel {
-    Folder folder;
+    TempFolder folder;
     engine::Preferences prefs{folder.path / "prefs.txt"};
     engine::Content content{SAURIA_CONTENT_DIR};
     engine::World world;

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "TempFolder.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/platform/AudioDevice.h"
@@ -37,18 +38,6 @@ void RegisterOnce() {
     }();
     (void)done;
 }
-
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 // What the game does from main() to its first frame.
 struct Start {
