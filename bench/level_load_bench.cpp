@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Content.h"
@@ -21,16 +22,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::filesystem::path LoadBenchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "sauria-load-bench-XXXXXX").string();
-    if (!mkdtemp(name.data())) return {};
-    return name;
-}
-
 void LevelLoadWarm(benchmark::State& state, const char* scene) {
     engine::RegisterEngineComponents();
     game::RegisterGame();
-    const auto folder = LoadBenchFolder();
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path;
     if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
