@@ -46,6 +46,8 @@ DrawList::DrawList() {
     mScratch.reserve(1024);
     mWater.reserve(64);
     mOpaque.reserve(1024);
+    mNearest.reserve(256);
+    mSorted.reserve(256);
     mSeeThrough.reserve(64);
     mCameras.reserve(8);
 }
@@ -83,11 +85,15 @@ void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
 
     const float halfFov = camera.DrawnFieldOfView() * 0.5f * kDegToRad;
     GatherRenderers(scene, camera, eye, forward, 1 / std::tan(halfFov));
-    // Solid meshes by mesh (one batch each), ties in creation order.
+    // Solid meshes by mesh (one batch each), each batch near to far, ties in creation order; then
+    // the batches by their nearest instance. What near things cover fails the depth test before it
+    // is shaded, and a forest's far trees are mostly covered.
     std::sort(mOpaque.begin(), mOpaque.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? std::less<const Mesh*>()(a.mesh, b.mesh) : a.instance < b.instance;
+        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+        return a.depth != b.depth ? a.depth < b.depth : a.instance < b.instance;
     });
     AddBatches(mOpaque, DrawPass::Opaque);
+    SortNearestFirst();
     // The ground after the things standing on it: what they hide of it fails the depth test before
     // it is shaded.
     GatherTerrains(scene, camera, eye);
@@ -197,6 +203,21 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
         mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
         (opaque ? mOpaque : mSeeThrough).push_back(item);
     }
+}
+
+void DrawList::SortNearestFirst() {
+    mNearest.clear();
+    std::size_t item = 0;
+    for (std::size_t b = 0; b < mBatches.size(); ++b) {
+        mNearest.push_back({mOpaque[item].depth, std::uint32_t(b)});
+        item += mBatches[b].count;
+    }
+    std::sort(mNearest.begin(), mNearest.end(), [](const Nearest& a, const Nearest& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.batch < b.batch;
+    });
+    mSorted.clear();
+    for (const Nearest& n : mNearest) mSorted.push_back(mBatches[n.batch]);
+    mBatches.swap(mSorted);
 }
 
 void DrawList::AddBatches(std::vector<Item>& items, DrawPass pass) {

@@ -1,8 +1,8 @@
 #pragma once
 // What one camera draws this frame, gathered without OpenGL so that headless runs count it too:
 // the mesh renderers in its view and on its layers, sorted into batches of one mesh each (drawn
-// with one instanced call), the terrain's tiles, the water, then the see-through renderers from
-// back to front. Buffers are kept between frames: a steady frame allocates nothing.
+// with one instanced call) from near to far, the terrain's tiles, the water, then the see-through
+// renderers from back to front. Buffers are kept between frames: a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -62,11 +62,11 @@ public:
     // parts of a far creature are meshes of their own, and larger ones would lose theirs.
     static constexpr float kCullShare = 0.0014f;
     // Below this share a still prop is drawn as its picture (Impostors.h) instead of its mesh:
-    // about 86 pixels of 720 across its bounds, a tree some 65 tall (45 m away), which its
-    // pictures' 64 texels still show as sharply as its faces. Smaller shares spare little: on a
-    // level's 256 m ground most trees in view cover 3 to 10 % and cost their triangles at levels
-    // 0 and 1.
-    static constexpr float kImpostorShare = 0.12f;
+    // about 144 pixels of 720 across its bounds, a tree some 105 tall (28 m away), which its
+    // pictures' 96 texels show about as sharply as its faces. A software rasteriser pays for a
+    // mesh's every corner and face on one thread, so a tree in the middle distance costs several
+    // times its picture; smaller shares leave most of a forest's trees as meshes.
+    static constexpr float kImpostorShare = 0.2f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     // -1 when it is too small to draw (kCullShare).
@@ -81,6 +81,8 @@ private:
     void GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye);
     void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal);
     void AddBatches(std::vector<Item>& items, DrawPass pass);
+    // Puts the (opaque) batches listed so far in the order of their nearest instances.
+    void SortNearestFirst();
 
     Mat4 mViewProj;
     Frustum mFrustum;
@@ -89,6 +91,12 @@ private:
     std::vector<DrawInstance> mScratch;
     std::vector<DrawInstance> mWater;
     std::vector<Item> mOpaque, mSeeThrough;
+    struct Nearest {
+        float depth;
+        std::uint32_t batch;
+    };
+    std::vector<Nearest> mNearest;
+    std::vector<DrawBatch> mSorted;
     std::vector<Camera*> mCameras;
     RenderStats mStats;
 };

@@ -101,6 +101,31 @@ TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
     EXPECT_EQ(v.list.Stats().instances, kCubes + 1 + 2 + 3);
 }
 
+TEST(DrawList, SolidBatchesAndTheirInstancesGoFromNearToFar) {
+    // Created far first, so that creation order is not what puts them in order; boxes, which have
+    // no simpler levels nor pictures, so that there is one batch a mesh.
+    for (bool crateNearest : {false, true}) {
+        View v;
+        v.Put("FarCube", {0, 0, 16});
+        v.Put("FarCrate", {2, 0, 11}, "crate");
+        v.Put("MidCube", {-2, 0, 10});
+        v.Put("NearCrate", {2, 0, crateNearest ? 5.0f : 9.0f}, "crate");
+        v.Put("NearCube", {0, 0, 7});
+        v.Gather();
+        const auto& batches = v.list.Batches();
+        ASSERT_EQ(batches.size(), 2u);
+        EXPECT_EQ(batches[0].mesh->name, crateNearest ? "crate" : "cube") << "the nearest thing's batch first";
+        float lastFirst = -1;
+        for (const engine::DrawBatch& b : batches) {
+            const float first = v.list.Instances()[b.first].model[14];
+            EXPECT_GT(first, lastFirst);
+            lastFirst = first;
+            for (std::uint32_t k = 1; k < b.count; ++k)
+                EXPECT_LT(v.list.Instances()[b.first + k - 1].model[14], v.list.Instances()[b.first + k].model[14]) << b.mesh->name;
+        }
+    }
+}
+
 TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
     View v;
     auto& ground = v.s.Make<engine::Terrain>("Ground");
