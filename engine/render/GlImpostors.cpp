@@ -1,6 +1,8 @@
 #include "engine/render/GlImpostors.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlResources.h"
@@ -31,14 +33,12 @@ Mat4 ViewProjection(const ImpostorBox& box, const ImpostorView& view) {
 }  // namespace
 
 bool ImpostorAtlas::Init(std::string& error) {
-    const std::string vertex = "#version 330 core\n#define VIEWS " + std::to_string(ImpostorSlots::kViews) + "\n" +
-                               kImpostorVertex;
     if (!mBake.Build(kImpostorBakeVertex, kImpostorBakeFragment, "far props' pictures", error) ||
-        !mDraw.Build(vertex.c_str(), kImpostorFragment, "far props", error))
+        !mDraw.Build(kImpostorVertex, kImpostorFragment, "far props", error))
         return false;
     mBakeProj = mBake.Uniform("uProj");
     const Program& p = mDraw;
-    mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"), p.Uniform("uRowShare"),
+    mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"),
           p.Uniform("uColors"), p.Uniform("uNormals"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
           p.Uniform("uAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uFogColor")};
     // The meshes' vertex arrays read instances: one that leaves them where they are.
@@ -187,7 +187,6 @@ void ImpostorAtlas::Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& lig
     SetMat4(mU.viewProj, viewProj);
     SetVec3(mU.eye, eye);
     glUniform1f(mU.fogDensity, light.fogDensity);
-    glUniform1f(mU.rowShare, 1.0f / float(std::max(mRows, 1)));
     SetVec3(mU.sunDir, light.sunDir);
     SetColor3(mU.sunColor, light.sunColor);
     SetColor3(mU.ambient, light.ambient);
@@ -201,13 +200,81 @@ void ImpostorAtlas::Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& lig
     glBindTexture(GL_TEXTURE_2D, mColors);
 }
 
+void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 eye) {
+    if (!count) return;
+    mCorners.clear();
+    const float rowShare = 1.0f / float(std::max(mRows, 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawInstance& d = instances[i];
+        const float* m = d.model;
+        const float* n = d.normal;
+        const Vec3 centre{m[12], m[13], m[14]};
+        // The normals' matrix is the inverse of the model's turn and scale, transposed: its
+        // transpose takes the eye into the prop's units.
+        const Vec3 toEye = eye - centre;
+        const Vec3 local{n[0] * toEye.x + n[1] * toEye.y + n[2] * toEye.z, 0,
+                         n[8] * toEye.x + n[9] * toEye.y + n[10] * toEye.z};
+        const float across = std::sqrt(local.x * local.x + local.z * local.z);
+        const float dx = across > 1e-6f ? local.x / across : 0, dz = across > 1e-6f ? local.z / across : 1;
+        const int view = ImpostorViewFor({dx, 0, dz});
+        const float slot = n[3], halfWidth = n[7], halfHeight = n[11];
+        const std::uint32_t tint = PackColor({d.color.r, d.color.g, d.color.b, 1});
+        constexpr float kAt[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& at : kAt) {
+            // In the prop's units: across the view's right (dz, 0, -dx), and up.
+            const float x = dz * at[0] * halfWidth, y = at[1] * halfHeight, z = -dx * at[0] * halfWidth;
+            Corner c;
+            c.position[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+            c.position[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+            c.position[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+            c.uv[0] = (float(view) + at[0] * 0.5f + 0.5f) / float(ImpostorSlots::kViews);
+            c.uv[1] = (slot + at[1] * 0.5f + 0.5f) * rowShare;
+            c.tint = tint;
+            for (int k = 0; k < 3; ++k)
+                for (int r = 0; r < 3; ++r) c.toWorld[k * 3 + r] = n[k * 4 + r];
+            mCorners.push_back(c);
+        }
+    }
+    if (!mQuadVao) {
+        glGenVertexArrays(1, &mQuadVao);
+        glGenBuffers(1, &mQuadIndices);
+        glBindVertexArray(mQuadVao);
+        for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
+    }
+    glBindVertexArray(mQuadVao);
+    if (count > mIndexedQuads) {
+        // A forest's worth at first, so that a level's first frames do not grow it.
+        mIndexedQuads = std::max({count, mIndexedQuads * 2, std::size_t(1024)});
+        std::vector<std::uint32_t> indices;
+        indices.reserve(mIndexedQuads * 6);
+        for (std::uint32_t q = 0; q < mIndexedQuads; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mQuadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    }
+    mStream.Fill(mCorners.data(), mCorners.size() * sizeof(Corner));
+    auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    constexpr GLsizei stride = sizeof(Corner);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Corner, tint)));
+    for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(3 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, toWorld) + k * 12));
+    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
 void ImpostorAtlas::Release() {
     if (mFbo) glDeleteFramebuffers(1, &mFbo);
     if (mColors) glDeleteTextures(1, &mColors);
     if (mNormals) glDeleteTextures(1, &mNormals);
     if (mDepth) glDeleteRenderbuffers(1, &mDepth);
     if (mInstance) glDeleteBuffers(1, &mInstance);
-    mFbo = mColors = mNormals = mDepth = mInstance = 0;
+    if (mQuadVao) glDeleteVertexArrays(1, &mQuadVao);
+    if (mQuadIndices) glDeleteBuffers(1, &mQuadIndices);
+    mStream.Release();
+    mFbo = mColors = mNormals = mDepth = mInstance = mQuadVao = mQuadIndices = 0;
+    mIndexedQuads = 0;
     mRows = 0;
     mMesh.clear();
     mRevision.clear();

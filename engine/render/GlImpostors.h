@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/GlCommon.h"
+#include "engine/render/GlResources.h"
 
 namespace engine {
 class Mesh;
@@ -30,6 +32,11 @@ public:
     void Update(MeshCache& meshes);
     // Sets up the quads' program and textures for a pass (the cull state is the caller's).
     void Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& light);
+    // Draws the quads of `count` instances (DrawList::ImpostorQuad) seen from `eye`, with the
+    // program in use, in one call that is not instanced: the software rasteriser runs its whole
+    // vertex pipeline once per instance, which costs a far prop more than its four corners do, so
+    // the corners are placed here.
+    void Draw(const DrawInstance* instances, std::size_t count, Vec3 eye);
     void Release();
 
 private:
@@ -40,7 +47,7 @@ private:
 
     Program mBake, mDraw;
     struct {
-        GLint viewProj, eye, fogDensity, rowShare, colors, normals, sunDir, sunColor, ambient, groundAmbient, fogColor;
+        GLint viewProj, eye, fogDensity, colors, normals, sunDir, sunColor, ambient, groundAmbient, fogColor;
     } mU{};
     GLint mBakeProj = -1;
     GLuint mColors = 0, mNormals = 0, mFbo = 0, mDepth = 0, mInstance = 0;
@@ -48,6 +55,18 @@ private:
     std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
     std::vector<std::uint8_t> mRow, mHalf;   // scratch of MakeLevels
+    // Draw's corners: in the world, their place in the atlas, the prop's tint and its normals'
+    // matrix (three columns), for the lighting per texel.
+    struct Corner {
+        float position[3];
+        float uv[2];
+        std::uint32_t tint;
+        float toWorld[9];
+    };
+    std::vector<Corner> mCorners;
+    InstanceBuffer mStream;
+    GLuint mQuadVao = 0, mQuadIndices = 0;
+    std::size_t mIndexedQuads = 0;
 };
 
 }  // namespace engine::gl

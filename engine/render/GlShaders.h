@@ -130,46 +130,31 @@ void main() {
 }
 )";
 
-// Far props as one quad each, upright in the prop's own units and turned to the eye, showing the
-// picture of the view nearest the eye's heading (ImpostorViewFor), lit per texel from its normals
-// as the mesh is at its corners (kLitVertex), and fogged at the corners. The instance's fourth
-// normal row holds the slot, the half width and the half height (DrawList::ImpostorQuad). Built
-// after a line that defines VIEWS.
-inline const char* kImpostorVertex = R"(
+// Far props as one quad each, its corners placed on the processor (ImpostorAtlas::Draw): upright in
+// the prop's own units, turned to the eye, showing the picture of the view nearest the eye's
+// heading (ImpostorViewFor), lit per texel from its normals as the mesh is at its corners
+// (kLitVertex), and fogged at the corners.
+inline const char* kImpostorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iNormal0;
-layout(location = 8) in vec4 iNormal1;
-layout(location = 9) in vec4 iNormal2;
-layout(location = 10) in vec4 iColor;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aTint;
+layout(location = 3) in vec3 aToWorld0;
+layout(location = 4) in vec3 aToWorld1;
+layout(location = 5) in vec3 aToWorld2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform float uFogDensity;
-uniform float uRowShare;
 out vec2 vUv;
 out float vFog;
 flat out vec3 vTint;
 flat out mat3 vToWorld;
-const float kStep = 6.28318531 / float(VIEWS);
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    mat3 toWorld = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz);
-    // The normals' matrix is the inverse of the model's turn and scale, transposed.
-    vec3 local = transpose(toWorld) * (uEye - model[3].xyz);
-    float len = length(local.xz);
-    vec2 d = len > 1e-6 ? local.xz / len : vec2(0.0, 1.0);
-    float view = mod(floor(atan(d.x, d.y) / kStep + 0.5), float(VIEWS));
-    vec3 right = vec3(d.y, 0.0, -d.x);
-    vec4 world = model * vec4(right * (aPos.x * iNormal1.w) + vec3(0.0, aPos.y * iNormal2.w, 0.0), 1.0);
-    vUv = vec2((view + aPos.x * 0.5 + 0.5) / float(VIEWS), (iNormal0.w + aPos.y * 0.5 + 0.5) * uRowShare);
-    float f = length(world.xyz - uEye) * uFogDensity;
+    vUv = aUv;
+    float f = length(aPos - uEye) * uFogDensity;
     vFog = 1.0 - exp(-f * f);
-    vTint = iColor.rgb;
-    vToWorld = toWorld;
-    gl_Position = uViewProj * world;
+    vTint = aTint.rgb;
+    vToWorld = mat3(aToWorld0, aToWorld1, aToWorld2);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
