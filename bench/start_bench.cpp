@@ -157,14 +157,19 @@ void Level01FirstFrame(benchmark::State& state) {
         s->world->Frame(1.0 / 60.0);  // the level's own start, undrawn
         s->renderer->Prepare(*s->world);  // as the game does once a scene has loaded
         const int w = s->window.DrawableWidth(), h = s->window.DrawableHeight();
+        // Frames as the game runs them, the first and the later ones alike: the world's step, then
+        // its drawing, done before the next (a texture camera draws every few frames, as in play).
+        s->world->draw = [&s, w, h] { s->renderer->Draw(*s->world, w, h); };
         state.ResumeTiming();
-        s->renderer->Draw(*s->world, w, h);
+        s->world->Frame(1.0 / 60.0);
         s->renderer->Finish();
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        constexpr int kLater = 5;
-        for (int i = 0; i < kLater; ++i) s->renderer->Draw(*s->world, w, h);
-        s->renderer->Finish();
+        constexpr int kLater = 6;
+        for (int i = 0; i < kLater; ++i) {
+            s->world->Frame(1.0 / 60.0);
+            s->renderer->Finish();
+        }
         later += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kLater;
         s.reset();
         state.ResumeTiming();

@@ -240,6 +240,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
         } else if (Target* t = mTargets.For(*c)) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             DrawCamera(world, *c, t->width, t->height, env);
+            mTargets.Publish(*t);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -439,7 +440,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
             mImpostors.Use(viewProj, eye, {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
             variant = -1;
             glDisable(GL_CULL_FACE);
-            Submit(batches[next]);
+            mImpostors.Draw(instances.data() + batches[next].first, batches[next].count, eye);
             glEnable(GL_CULL_FACE);
             continue;
         }

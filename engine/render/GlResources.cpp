@@ -64,10 +64,17 @@ void InstanceBuffer::Fill(const void* data, std::size_t bytes) {
     mAt = (mAt + 1) % kRing;
     if (!mIds[mAt]) glGenBuffers(1, &mIds[mAt]);
     glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]);
-    std::size_t& size = mBytes[mAt];
-    if (bytes > size) {
-        size = std::max(bytes, size * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STREAM_DRAW);
+    if (bytes > mBytes[mAt]) {
+        // Every buffer of the ring at once: the next frames then find theirs large enough, and a
+        // level's first frames (or the warm-up's) pay for the growth, not frames in play.
+        const std::size_t size = std::max(bytes, mBytes[mAt] * 2);
+        for (int i = 0; i < kRing; ++i) {
+            if (!mIds[i]) glGenBuffers(1, &mIds[i]);
+            glBindBuffer(GL_ARRAY_BUFFER, mIds[i]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STREAM_DRAW);
+            mBytes[i] = size;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, mIds[mAt]);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
@@ -123,6 +130,14 @@ void MeshCache::Release() {
     mTerrains.clear();
 }
 
+void ShapeTargetTexture(int width, int height) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 Target* TargetCache::For(const Camera& camera) {
     const int w = std::clamp(camera.targetWidth, 1, 4096), h = std::clamp(camera.targetHeight, 1, 4096);
     auto it = mTargets.find(camera.targetTexture);
@@ -132,16 +147,15 @@ Target* TargetCache::For(const Camera& camera) {
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
         glGenTextures(1, &t.texture);
+        glGenTextures(1, &t.shown);
         glGenRenderbuffers(1, &t.depth);
     }
     t.width = w;
     t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.shown);
+    ShapeTargetTexture(w, h);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ShapeTargetTexture(w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -159,13 +173,28 @@ Target* TargetCache::For(const Camera& camera) {
 
 GLuint TargetCache::Texture(std::string_view name) const {
     auto it = mTargets.find(name);
-    return it == mTargets.end() || it->second.failed ? 0 : it->second.texture;
+    return it == mTargets.end() || it->second.failed ? 0 : it->second.shown;
+}
+
+void TargetCache::Publish(const Target& target) {
+    mPixels.resize(std::size_t(target.width) * std::size_t(target.height) * 4);
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    glBindTexture(GL_TEXTURE_2D, target.shown);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void TargetCache::Release() {
     for (auto& [name, t] : mTargets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.texture);
+        glDeleteTextures(1, &t.shown);
         glDeleteRenderbuffers(1, &t.depth);
     }
     mTargets.clear();

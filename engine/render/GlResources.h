@@ -70,8 +70,14 @@ private:
     std::vector<TerrainEntry> mTerrains;
 };
 
+// Gives the bound texture the storage and sampling of a camera's target: RGBA, `width` x
+// `height`, filtered, one level, clamped. The UI's warm-up draws one too, since the driver builds
+// a shader variant per kind of texture sampled.
+void ShapeTargetTexture(int width, int height);
+
 struct Target {
-    GLuint fbo = 0, texture = 0, depth = 0;
+    // Drawn into `texture`; the UI samples `shown`, a copy made by TargetCache::Publish.
+    GLuint fbo = 0, texture = 0, depth = 0, shown = 0;
     int width = 0, height = 0;
     bool failed = false;     // the driver refused this size; not tried again until it changes
 };
@@ -80,12 +86,17 @@ class TargetCache {
 public:
     // The camera's target at its size, made or remade as needed; nullptr when it cannot be had.
     Target* For(const Camera& camera);
-    // The colour texture of a target by name, or 0.
+    // The texture that shows a target's last published picture, by name, or 0.
     GLuint Texture(std::string_view name) const;
+    // Copies what was drawn into `target` to the texture that shows it. On a software rasteriser
+    // sampling a texture that was drawn into makes it finish the screen's drawing first, in the
+    // middle of the frame; the copy, made on the processor, was never drawn into.
+    void Publish(const Target& target);
     void Release();
 
 private:
     std::map<std::string, Target, std::less<>> mTargets;
+    std::vector<std::uint8_t> mPixels;   // Publish's scratch
 };
 
 }  // namespace engine::gl

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/GlResources.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 
@@ -116,6 +117,7 @@ void UiPainter::Release() {
     if (mVao) glDeleteVertexArrays(1, &mVao);
     mVbo = mVao = 0;
     gl::Release(mFontTexture);
+    gl::Release(mWarmTarget);
     for (Texture& t : mOwned) gl::Release(t);
     mOwned.clear();
     mPictures.clear();
@@ -175,6 +177,15 @@ void UiPainter::WarmUp(int width, int height) {
     mWarmBatch.Quad(r, {0, 0}, {1, 1}, seeThrough, {}, UiMode::Solid);
     mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, {picture.id, true}, UiMode::Picture);
     mWarmBatch.Quad(r, {0, 0}, {1, 1}, seeThrough, picture, UiMode::Picture);
+    // A camera's picture, as a mini map shows one: a texture of another kind than the pictures'.
+    if (!mWarmTarget.id) {
+        glGenTextures(1, &mWarmTarget.id);
+        glBindTexture(GL_TEXTURE_2D, mWarmTarget.id);
+        ShapeTargetTexture(4, 4);
+        mWarmTarget.width = mWarmTarget.height = 4;
+    }
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, {mWarmTarget.id, true}, UiMode::Picture);
+    mWarmBatch.Quad(r, {0, 0}, {1, 1}, seeThrough, {mWarmTarget.id, false}, UiMode::Picture);
     if (atlas.id) mWarmBatch.Quad(r, {0, 0}, {1, 1}, opaque, atlas, UiMode::Text);
     Flush(mWarmBatch, width, height);
 }

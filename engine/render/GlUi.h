@@ -54,6 +54,7 @@ private:
     std::size_t mVboBytes = 0;
     Font mFont;
     Texture mFontTexture;
+    Texture mWarmTarget;      // WarmUp's stand-in for a camera's picture
     std::map<std::string, UiTexture, std::less<>> mPictures;
     std::vector<Texture> mOwned;
     std::vector<std::string> mWarned;
