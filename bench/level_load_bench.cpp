@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LevelLoads.h"
 #include "TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
@@ -57,11 +58,13 @@ void LevelLoadWarm(benchmark::State& state, const char* scene) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+}  // namespace
+
 // One benchmark for each story level and hunt of the build list, so a new level is measured too.
-const bool kRegistered = [] {
+void RegisterLevelLoads() {
     engine::Content content(SAURIA_CONTENT_DIR);
     std::string error;
-    if (!content.Open(error)) return false;
+    if (!content.Open(error)) return;
     engine::World world;
     content.Attach(world);
     static std::vector<std::string> scenes;
@@ -72,7 +75,4 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("LevelLoadWarm/" + scene).c_str(), LevelLoadWarm, scene.c_str())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    return true;
-}();
-
-}  // namespace
+}

@@ -1,21 +1,33 @@
 // Start-up: from nothing to the splash's first frame on the screen (content, world, window,
 // renderer with its fonts and warmed shaders, sound device, one drawn and shown frame), beside a
-// bare program that only opens an OpenGL window and swaps once. Then the main menu's frame beside
-// an empty frame; run that one with LP_NUM_THREADS=2 to see a two-core machine on llvmpipe.
+// bare program that only opens an OpenGL window and swaps once. Both are process starts: the
+// benchmark spawns itself as `sauria_bench --start-child=game --data-dir=PATH` (the game's
+// preferences and saves go to PATH, a fresh temporary folder) or `--start-child=bare`, and times
+// from just before the spawn to the child's first line on stdout, written once its frame is shown;
+// so the figures do not depend on what ran before them in this process. Then the main menu's frame
+// beside an empty frame; run that one with LP_NUM_THREADS=2 to see a two-core machine on llvmpipe.
 // Needs a display or SDL's offscreen driver; skipped without. The font atlas comes from the user's
 // cache after the first start, as in the game.
 #include <SDL.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "ChildProcess.h"
+#include "StartChild.h"
 #include "TempFolder.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -105,36 +117,69 @@ struct Start {
     }
 };
 
+// The child's side of a game start: the step times on the first line, the warm-up's on the second.
+int RunGameChild(std::string_view dataDir) {
+    if (dataDir.empty()) {
+        std::printf("error: no data folder given (%sPATH)\n", std::string(kDataDirFlag).c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    Start start;
+    if (!start.Run(std::filesystem::path(dataDir))) {
+        std::printf("error: %s\n", start.error.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    const auto& ms = start.stepMs;
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", ms[0], ms[1], ms[2], ms[3], ms[4]);
+    std::fflush(stdout);
+    std::printf("%.3f\n", start.WarmUp());
+    std::fflush(stdout);
+    _exit(0);  // closing is not part of the start
+}
+
+// Reads exactly `out.size()` numbers from `line`.
+bool ReadNumbers(const std::string& line, std::span<double> out) {
+    std::istringstream in(line);
+    for (double& x : out)
+        if (!(in >> x)) return false;
+    in >> std::ws;
+    return in.eof();
+}
+
 void StartToFirstFrame(benchmark::State& state) {
     TempFolder folder;
-    double firstSound = 0;
-    {
-        Start warm;  // fills the font cache once, as an earlier start of the game would have
-        if (!warm.Run(folder.path)) {
-            state.SkipWithError(("no window here: " + warm.error).c_str());
-            return;
-        }
-        // Later starts in this process find SDL's driver already chosen.
-        firstSound = warm.stepMs[3];
+    if (folder.path.empty()) {
+        state.SkipWithError("no temporary folder for the game's data");
+        return;
+    }
+    const std::vector<std::string> args{std::string(kStartChildFlag) + "game",
+                                        std::string(kDataDirFlag) + folder.path.string()};
+    // Fills the font cache once, as an earlier start of the game would have.
+    if (const ChildRun warm = RunSelf(args); !warm.error.empty()) {
+        state.SkipWithError(("no window here: " + warm.error).c_str());
+        return;
     }
     std::array<double, 5> total{};
     double warm = 0;
     for (auto _ : state) {
-        auto s = std::make_unique<Start>();
-        if (!s->Run(folder.path)) {
-            state.SkipWithError(s->error.c_str());
+        ChildRun run = RunSelf(args);
+        std::array<double, 5> steps{};
+        std::array<double, 1> warmUp{};
+        if (run.error.empty() && (run.lines.size() != 2 || !ReadNumbers(run.lines[0], steps) ||
+                                  !ReadNumbers(run.lines[1], warmUp)))
+            run.error = "the game's start wrote something else than its two lines of times";
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
             return;
         }
-        state.PauseTiming();  // closing is not part of the start
-        for (std::size_t i = 0; i < total.size(); ++i) total[i] += s->stepMs[i];
-        warm += s->WarmUp();
-        s.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(run.firstLineMs / 1000.0);
+        for (std::size_t i = 0; i < total.size(); ++i) total[i] += steps[i];
+        warm += warmUp[0];
     }
     const char* names[] = {"scene_ms", "window_ms", "renderer_ms", "sound_ms", "frame_ms"};
     for (std::size_t i = 0; i < total.size(); ++i) state.counters[names[i]] = total[i] / double(state.iterations());
     state.counters["then_warm_ms"] = warm / double(state.iterations());
-    state.counters["first_sound_ms"] = firstSound;
 }
 
 // The first frame of level 1 after a start and its splash, beside the frames that follow it.
@@ -178,39 +223,86 @@ void Level01FirstFrame(benchmark::State& state) {
 }
 
 // A bare SDL2 program: an OpenGL 3.3 core window, cleared and swapped once.
-void BareWindowSwap(benchmark::State& state) {
-    using GlClear = void (*)(unsigned);
-    using GlFinish = void (*)();
-    for (auto _ : state) {
+struct BareWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string error;
+
+    // Opens, clears and swaps; the milliseconds it took, or a negative number with `error` set.
+    double Show() {
+        using GlClear = void (*)(unsigned);
+        using GlFinish = void (*)();
+        const auto t0 = std::chrono::steady_clock::now();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            state.SkipWithError(SDL_GetError());
-            return;
+            error = SDL_GetError();
+            return -1;
         }
+        mVideo = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                              SDL_WINDOW_OPENGL);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                  SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context) {
-            state.SkipWithError(SDL_GetError());
-            if (window) SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return;
+            error = SDL_GetError();
+            return -1;
         }
         auto clear = reinterpret_cast<GlClear>(SDL_GL_GetProcAddress("glClear"));
         auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
         clear(0x00004000u | 0x00000100u);  // colour and depth
         SDL_GL_SwapWindow(window);
         finish();
-        state.PauseTiming();
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        state.ResumeTiming();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
+    ~BareWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (mVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+private:
+    bool mVideo = false;
+};
+
+// The child's side of a bare start: one line with its own time from SDL's start to the swap,
+// written before the window closes.
+int RunBareChild() {
+    BareWindow bare;
+    const double ms = bare.Show();
+    if (ms < 0) {
+        std::printf("error: %s\n", bare.error.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    return 0;
+}
+
+void BareWindowSwap(benchmark::State& state) {
+    const std::vector<std::string> args{std::string(kStartChildFlag) + "bare"};
+    // The program and its libraries come from the page cache, as for the game after its warm start.
+    if (const ChildRun warm = RunSelf(args); !warm.error.empty()) {
+        state.SkipWithError(("no window here: " + warm.error).c_str());
+        return;
+    }
+    double inChild = 0;
+    for (auto _ : state) {
+        ChildRun run = RunSelf(args);
+        std::array<double, 1> ms{};
+        if (run.error.empty() && (run.lines.size() != 1 || !ReadNumbers(run.lines[0], ms)))
+            run.error = "the bare start wrote something else than its line of time";
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        state.SetIterationTime(run.firstLineMs / 1000.0);
+        inChild += ms[0];
+    }
+    state.counters["in_child_ms"] = inChild / double(state.iterations());
 }
 
 // The main menu after its fade, drawn over and over, beside a world with nothing in it.
@@ -258,10 +350,18 @@ void DrawWorld(benchmark::State& state, bool menu) {
 void MainMenuFrame(benchmark::State& state) { DrawWorld(state, true); }
 void EmptyFrame(benchmark::State& state) { DrawWorld(state, false); }
 
-BENCHMARK(BareWindowSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BareWindowSwap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(Level01FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+int RunStartChild(std::string_view kind, std::string_view dataDir) {
+    if (kind == "game") return RunGameChild(dataDir);
+    if (kind == "bare") return RunBareChild();
+    std::printf("error: unknown start \"%s\" (game or bare)\n", std::string(kind).c_str());
+    std::fflush(stdout);
+    return 1;
+}
