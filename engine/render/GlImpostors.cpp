@@ -39,7 +39,7 @@ bool ImpostorAtlas::Init(std::string& error) {
     mBakeProj = mBake.Uniform("uProj");
     const Program& p = mDraw;
     mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"),
-          p.Uniform("uColors"), p.Uniform("uNormals"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
+          p.Uniform("uColors"), p.Uniform("uNormals"), p.Uniform("uSunColor"),
           p.Uniform("uAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uFogColor")};
     // The meshes' vertex arrays read instances: one that leaves them where they are.
     DrawInstance still{};
@@ -187,7 +187,7 @@ void ImpostorAtlas::Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& lig
     SetMat4(mU.viewProj, viewProj);
     SetVec3(mU.eye, eye);
     glUniform1f(mU.fogDensity, light.fogDensity);
-    SetVec3(mU.sunDir, light.sunDir);
+    mToSun = -light.sunDir;
     SetColor3(mU.sunColor, light.sunColor);
     SetColor3(mU.ambient, light.ambient);
     SetColor3(mU.groundAmbient, light.groundAmbient);
@@ -219,6 +219,13 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         const int view = ImpostorViewFor({dx, 0, dz});
         const float slot = n[3], halfWidth = n[7], halfHeight = n[11];
         const std::uint32_t tint = PackColor({d.color.r, d.color.g, d.color.b, 1});
+        // The light in the prop's units: the normals' matrix transposed takes a world direction
+        // there (exactly for a prop scaled evenly, which only turns its normals).
+        auto inProp = [n](Vec3 v) {
+            return Vec3{n[0] * v.x + n[1] * v.y + n[2] * v.z, n[4] * v.x + n[5] * v.y + n[6] * v.z,
+                        n[8] * v.x + n[9] * v.y + n[10] * v.z}.Normalized();
+        };
+        const Vec3 toSun = inProp(mToSun), up = inProp({0, 1, 0});
         constexpr float kAt[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& at : kAt) {
             // In the prop's units: across the view's right (dz, 0, -dx), and up.
@@ -230,8 +237,12 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
             c.uv[0] = (float(view) + at[0] * 0.5f + 0.5f) / float(ImpostorSlots::kViews);
             c.uv[1] = (slot + at[1] * 0.5f + 0.5f) * rowShare;
             c.tint = tint;
-            for (int k = 0; k < 3; ++k)
-                for (int r = 0; r < 3; ++r) c.toWorld[k * 3 + r] = n[k * 4 + r];
+            c.toSun[0] = toSun.x;
+            c.toSun[1] = toSun.y;
+            c.toSun[2] = toSun.z;
+            c.up[0] = up.x;
+            c.up[1] = up.y;
+            c.up[2] = up.z;
             mCorners.push_back(c);
         }
     }
@@ -239,7 +250,7 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         glGenVertexArrays(1, &mQuadVao);
         glGenBuffers(1, &mQuadIndices);
         glBindVertexArray(mQuadVao);
-        for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
+        for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
     }
     glBindVertexArray(mQuadVao);
     if (count > mIndexedQuads) {
@@ -258,8 +269,8 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, position)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Corner, tint)));
-    for (GLuint k = 0; k < 3; ++k)
-        glVertexAttribPointer(3 + k, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, toWorld) + k * 12));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, toSun)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Corner, up)));
     glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }

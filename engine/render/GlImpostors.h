@@ -47,21 +47,23 @@ private:
 
     Program mBake, mDraw;
     struct {
-        GLint viewProj, eye, fogDensity, colors, normals, sunDir, sunColor, ambient, groundAmbient, fogColor;
+        GLint viewProj, eye, fogDensity, colors, normals, sunColor, ambient, groundAmbient, fogColor;
     } mU{};
     GLint mBakeProj = -1;
+    Vec3 mToSun{0, 1, 0};                 // world: toward the sun, from the last Use
     GLuint mColors = 0, mNormals = 0, mFbo = 0, mDepth = 0, mInstance = 0;
     int mRows = 0;                        // slots the textures hold
     std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
     std::vector<std::uint8_t> mRow, mHalf;   // scratch of MakeLevels
-    // Draw's corners: in the world, their place in the atlas, the prop's tint and its normals'
-    // matrix (three columns), for the lighting per texel.
+    // Draw's corners: in the world, their place in the atlas, the prop's tint, and the light in its
+    // own units (toward the sun, and up) for the lighting per texel.
     struct Corner {
         float position[3];
         float uv[2];
         std::uint32_t tint;
-        float toWorld[9];
+        float toSun[3];
+        float up[3];
     };
     std::vector<Corner> mCorners;
     InstanceBuffer mStream;

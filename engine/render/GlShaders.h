@@ -133,39 +133,39 @@ void main() {
 // Far props as one quad each, its corners placed on the processor (ImpostorAtlas::Draw): upright in
 // the prop's own units, turned to the eye, showing the picture of the view nearest the eye's
 // heading (ImpostorViewFor), lit per texel from its normals as the mesh is at its corners
-// (kLitVertex), and fogged at the corners.
+// (kLitVertex), and fogged at the corners. The light comes in the prop's own units (toward the sun,
+// and up), so that the pictures' normals need no turning: a software rasteriser pays for every
+// value a triangle carries to its pixels.
 inline const char* kImpostorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aTint;
-layout(location = 3) in vec3 aToWorld0;
-layout(location = 4) in vec3 aToWorld1;
-layout(location = 5) in vec3 aToWorld2;
+layout(location = 3) in vec3 aToSun;
+layout(location = 4) in vec3 aUp;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform float uFogDensity;
-out vec2 vUv;
-out float vFog;
+out vec3 vUvFog;
 flat out vec3 vTint;
-flat out mat3 vToWorld;
+flat out vec3 vToSun;
+flat out vec3 vUp;
 void main() {
-    vUv = aUv;
     float f = length(aPos - uEye) * uFogDensity;
-    vFog = 1.0 - exp(-f * f);
+    vUvFog = vec3(aUv, 1.0 - exp(-f * f));
     vTint = aTint.rgb;
-    vToWorld = mat3(aToWorld0, aToWorld1, aToWorld2);
+    vToSun = aToSun;
+    vUp = aUp;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 inline const char* kImpostorFragment = R"(#version 330 core
-in vec2 vUv;
-in float vFog;
+in vec3 vUvFog;
 flat in vec3 vTint;
-flat in mat3 vToWorld;
+flat in vec3 vToSun;
+flat in vec3 vUp;
 uniform sampler2D uColors;
 uniform sampler2D uNormals;
-uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
@@ -174,15 +174,15 @@ out vec4 oColor;
 void main() {
     // Half a level sharper: the pictures are about the size they are drawn at, and a blurred one
     // looks softer than the faces around it.
-    vec4 c = texture(uColors, vUv, -0.5);
+    vec4 c = texture(uColors, vUvFog.xy, -0.5);
     if (c.a < 0.5) discard;
     vec3 base = c.rgb / c.a * vTint;
-    vec3 normal = vToWorld * (texture(uNormals, vUv, -0.5).rgb / c.a * 2.0 - 1.0);
+    vec3 normal = texture(uNormals, vUvFog.xy, -0.5).rgb / c.a * 2.0 - 1.0;
     float len = length(normal);
-    vec3 n = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    oColor = vec4(mix(base * (ambient + uSunColor * sun), uFogColor, vFog), 1.0);
+    vec3 n = len > 0.0 ? normal / len : vUp;
+    float sun = max(dot(n, vToSun), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, dot(n, vUp) * 0.5 + 0.5);
+    oColor = vec4(mix(base * (ambient + uSunColor * sun), uFogColor, vUvFog.z), 1.0);
 }
 )";
 
