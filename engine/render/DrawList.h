@@ -62,11 +62,11 @@ public:
     // parts of a far creature are meshes of their own, and larger ones would lose theirs.
     static constexpr float kCullShare = 0.0014f;
     // Below this share a still prop is drawn as its picture (Impostors.h) instead of its mesh:
-    // about 144 pixels of 720 across its bounds, a tree some 105 tall (28 m away), which its
-    // pictures' 96 texels show about as sharply as its faces. A software rasteriser pays for a
-    // mesh's every corner and face on one thread, so a tree in the middle distance costs several
-    // times its picture; smaller shares leave most of a forest's trees as meshes.
-    static constexpr float kImpostorShare = 0.2f;
+    // about 86 pixels of 720 across its bounds, a tree some 65 tall (45 m away), which its
+    // pictures' 64 texels still show as sharply as its faces. Larger shares spare a software
+    // rasteriser's one vertex thread a mesh's corners but cost its few pixel threads more: a
+    // picture's pixels each take two filtered lookups, a mesh's a colour.
+    static constexpr float kImpostorShare = 0.12f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     // -1 when it is too small to draw (kCullShare).

@@ -35,7 +35,7 @@ public:
     // Headings a mesh is pictured from, evenly around it; the first looks at its front (+z).
     static constexpr int kViews = 16;
     // A view's picture, texels a side; kViews of them side by side make a slot's row.
-    static constexpr int kCell = 96;
+    static constexpr int kCell = 64;
     // Slots at most: meshes past them keep their meshes however far.
     static constexpr int kMaxSlots = 64;
     // The share of a picture's side left empty around the mesh on each edge (margin for filtering).
