@@ -34,6 +34,8 @@ public:
     // Whether a texture camera draws in `frame`, and notes that it did: its first frame after being
     // switched on always draws.
     bool DueToDraw(long frame);
+    // Makes the next DueToDraw true, as after being switched on (a picture drawn ahead, unseen).
+    void RedrawNext() { mDrawnFrame = -1; }
 
     // The main camera of the world: see RenderScene::MainCamera.
     static Camera* Main(World& world);

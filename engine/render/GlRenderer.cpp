@@ -263,6 +263,15 @@ void GlRenderer::Prepare(World& world) {
                                 std::uint32_t(i * TerrainTile::kLevels + std::size_t(level)), tiles.Tiles()[i].levels[level]);
     }
     mUi.Prepare(world, *this);
+    // And a frame of it, unseen (the next frame draws over all of it): the driver builds here the
+    // variants of its programs this scene's states need, which a small warm-up cannot foresee
+    // them all, and the rasteriser's buffers grow to this scene's size.
+    if (mWidth > 0) {
+        Draw(world, mWidth, mHeight);
+        glFinish();
+        // The scene has not run yet: its cameras' pictures are drawn again once it has.
+        for (Camera* c : scene.Cameras()) c->RedrawNext();
+    }
 }
 
 void GlRenderer::WarmUpShaders(int width, int height) {
