@@ -1,6 +1,8 @@
 // Drawing a level on the machine's OpenGL: frame time at two window sizes, beside a floor that
 // draws the same calls and triangles with one plain shader; the level with 1,000 and 10,000 more
-// trees; the heap allocations a drawn frame makes. Needs a display or SDL's offscreen driver;
+// trees, and what those trees add measured in pairs of frames with and without them
+// (DrawLevelTreesPaired: steadier on a shared machine than two runs); the heap allocations a drawn
+// frame makes. Needs a display or SDL's offscreen driver;
 // skipped without. Mesa's llvmpipe reads LP_NUM_THREADS when the context is made, so a thread
 // count takes a run of its own:
 //   xvfb-run -a -s "-screen 0 1280x720x24" sauria_bench --benchmark_filter=Draw
@@ -11,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -226,8 +229,8 @@ struct Stage {
         for (int i = 0; i < 90; ++i) world->Frame(1.0 / 60.0);  // past the fades
         return true;
     }
-    // `count` more trees over the level's ground, the same ones on every run.
-    void PlantTrees(int count) {
+    // `count` more trees over the level's ground, the same ones on every run, on `layer`.
+    void PlantTrees(int count, int layer = 0) {
         const engine::RenderScene& scene = world->GetRenderScene();
         if (scene.Terrains().empty()) return;
         const engine::Terrain& ground = *scene.Terrains().front();
@@ -243,6 +246,7 @@ struct Stage {
             at.y = ground.GroundHeight(at);
             engine::Object& o = world->Create("ExtraTree");
             o.SetPosition(at);
+            o.layer = layer;
             o.Add<engine::MeshRenderer>().mesh = next() < 0.5f ? "tree" : "pine";
         }
         world->Frame(1.0 / 60.0);
@@ -307,6 +311,60 @@ void DrawScene(benchmark::State& state, const std::string& scene, Drawer drawer,
     Measure(state, s, w, h, drawer);
 }
 
+// The trees' own cost, measured in pairs of frames: one with the trees, the next without them
+// (their layer left out of every camera), so that a load on the machine that comes and goes weighs
+// on both frames of a pair alike. Reports both medians and what the trees add.
+void DrawLevelTreesPaired(benchmark::State& state) {
+    Stage& s = TheStage();
+    if (!s.Load("Level01")) {
+        state.SkipWithError(("no OpenGL here: " + s.error).c_str());
+        return;
+    }
+    constexpr int kTreeLayer = 30;
+    const int trees = int(state.range(2));
+    s.PlantTrees(trees, kTreeLayer);
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::vector<engine::Camera*> cameras(s.world->GetRenderScene().Cameras().begin(),
+                                         s.world->GetRenderScene().Cameras().end());
+    auto show = [&](bool on) {
+        for (engine::Camera* c : cameras)
+            c->cullingMask = on ? (c->cullingMask | (1 << kTreeLayer)) : (c->cullingMask & ~(1 << kTreeLayer));
+    };
+    auto frame = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.renderer->Draw(*s.world, w, h);
+        s.renderer->Finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (int i = 0; i < 5; ++i) {
+        show(i % 2 == 0);
+        frame();
+    }
+    std::vector<double> with, without;
+    for (auto _ : state) {
+        show(true);
+        const double a = frame();
+        show(false);
+        const double b = frame();
+        with.push_back(a);
+        without.push_back(b);
+        state.SetIterationTime((a + b) / 2e3);
+    }
+    show(true);
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> extra(with.size());
+    for (std::size_t i = 0; i < with.size(); ++i) extra[i] = with[i] - without[i];
+    state.counters["with_ms"] = median(with);
+    state.counters["without_ms"] = median(without);
+    state.counters["extra_ms"] = median(extra);
+    state.counters["extra_ms_per_1000"] = median(extra) * 1000.0 / double(trees);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(trees) + " trees, " + s.threads);
+}
+
 void DrawLevel(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer); }
 void DrawLevelFloor(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Floor); }
 // The level without its HUD, whose drawing is the UI's (GlUi), apart from the scene's.
@@ -348,6 +406,8 @@ BENCHMARK(DrawLevelTrees)->ComputeStatistics("min", Least)->Args({1280, 720, 100
     ->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelTreesFloor)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
     ->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTreesPaired)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
+    ->UseManualTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(GatherLevel)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(DrawMainMenu)->ComputeStatistics("min", Least)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
