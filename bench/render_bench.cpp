@@ -225,6 +225,8 @@ struct Stage {
     }
     bool Load(const std::string& scene) {
         if (!renderer || !error.empty()) return false;
+        // Other benchmarks of the binary open windows of their own, run in between when interleaved.
+        window.MakeCurrent();
         if (!world->LoadSceneNow(scene, &error)) return false;
         for (int i = 0; i < 90; ++i) world->Frame(1.0 / 60.0);  // past the fades
         return true;

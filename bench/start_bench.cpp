@@ -333,6 +333,7 @@ void DrawWorld(benchmark::State& state, bool menu) {
         return;
     }
     engine::World& world = menu ? *m.start.world : *m.empty;
+    m.start.window.MakeCurrent();  // other benchmarks may have made theirs current since
     const int w = m.start.window.DrawableWidth(), h = m.start.window.DrawableHeight();
     for (int i = 0; i < 5; ++i) m.start.renderer->Draw(world, w, h);
     m.start.renderer->Finish();

@@ -257,6 +257,10 @@ void Window::SetCursorVisible(bool visible) {
 
 void Window::Present() { SDL_GL_SwapWindow(mImpl->window); }
 
+void Window::MakeCurrent() {
+    if (mImpl->window && mImpl->context) SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
+}
+
 int Window::DrawableWidth() const {
     int w, h;
     SDL_GL_GetDrawableSize(mImpl->window, &w, &h);

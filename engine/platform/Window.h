@@ -61,6 +61,8 @@ public:
     Gamepads& Pads();
     // Shows what was drawn.
     void Present();
+    // Makes this window's OpenGL context the current one (where a process has several windows).
+    void MakeCurrent();
     // Pixels to draw into (may differ from the window's size on high-density screens).
     int DrawableWidth() const;
     int DrawableHeight() const;
