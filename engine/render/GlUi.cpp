@@ -17,46 +17,42 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
-flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMode = int(aMode + 0.5);
     gl_Position = uProj * vec4(aPos, 0.0, 1.0);
 }
 )";
 
-// Mode 0: the colour. Mode 1: a picture times the colour. Mode 2: text from the signed-distance atlas.
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-flat in int vMode;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-    if (vMode == 0) {
-        oColor = vColor;
-        return;
-    }
-    vec4 t = texture(uTex, vUv);
-    if (vMode == 2) {
-        float d = t.r;
-        float w = max(fwidth(d) * 0.7, 0.01);
-        oColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
-    } else {
-        oColor = t * vColor;
-    }
-}
-)";
-
+// One program a kind of quad (UiMode): each pixel runs only its kind's work.
 const char* kSolidFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; }
+)";
+
+const char* kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUv) * vColor; }
+)";
+
+// Text from the signed-distance atlas.
+const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    float d = texture(uTex, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.01);
+    oColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+}
 )";
 
 bool AllOpaque(const Picture& p) {
@@ -68,9 +64,10 @@ bool AllOpaque(const Picture& p) {
 }  // namespace
 
 bool UiPainter::Init(const std::string& fontFile, std::string& error) {
-    if (!mTextured.program.Build(kVertex, kFragment, "ui", error)) return false;
-    if (!mSolid.program.Build(kVertex, kSolidFragment, "ui solid", error)) return false;
-    for (Pass* p : {&mTextured, &mSolid}) {
+    if (!mSolid.program.Build(kVertex, kSolidFragment, "ui colour", error)) return false;
+    if (!mPicture.program.Build(kVertex, kPictureFragment, "ui pictures", error)) return false;
+    if (!mText.program.Build(kVertex, kTextFragment, "ui text", error)) return false;
+    for (Pass* p : {&mSolid, &mPicture, &mText}) {
         p->proj = p->program.Uniform("uProj");
         p->tex = p->program.Uniform("uTex");
     }
@@ -85,8 +82,6 @@ bool UiPainter::Init(const std::string& fontFile, std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), at(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, mode)));
     glBindVertexArray(0);
 
     std::string why;
@@ -111,8 +106,7 @@ bool UiPainter::Init(const std::string& fontFile, std::string& error) {
 }
 
 void UiPainter::Release() {
-    mTextured.program.Release();
-    mSolid.program.Release();
+    for (Pass* p : {&mSolid, &mPicture, &mText}) p->program.Release();
     if (mVbo) glDeleteBuffers(1, &mVbo);
     if (mVao) glDeleteVertexArrays(1, &mVao);
     mVbo = mVao = 0;
@@ -198,7 +192,7 @@ void UiPainter::Flush(const UiBatch& batch, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
     const Mat4 proj = Mat4::Ortho2D(float(width), float(height));
-    for (Pass* p : {&mTextured, &mSolid}) {
+    for (Pass* p : {&mSolid, &mPicture, &mText}) {
         p->program.Use();
         SetMat4(p->proj, proj);
         if (p->tex >= 0) glUniform1i(p->tex, 0);
@@ -216,7 +210,9 @@ void UiPainter::Flush(const UiBatch& batch, int width, int height) {
     bool blending = false;
     glDisable(GL_BLEND);
     for (const UiCall& c : batch.Calls()) {
-        const Program* want = c.texture ? &mTextured.program : &mSolid.program;
+        const Program* want = c.mode == UiMode::Text      ? &mText.program
+                              : c.mode == UiMode::Picture ? &mPicture.program
+                                                          : &mSolid.program;
         if (want != bound) { want->Use(); bound = want; }
         if (c.blend != blending) {
             if (c.blend) glEnable(GL_BLEND);

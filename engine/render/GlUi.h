@@ -49,7 +49,7 @@ private:
         Program program;
         GLint proj = -1, tex = -1;
     };
-    Pass mTextured, mSolid;   // mSolid samples nothing: calls without a texture use it
+    Pass mSolid, mPicture, mText;   // by UiMode: plain colour, pictures, text
     GLuint mVao = 0, mVbo = 0;
     std::size_t mVboBytes = 0;
     Font mFont;

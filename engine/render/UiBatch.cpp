@@ -1,5 +1,7 @@
 #include "engine/render/UiBatch.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -35,27 +37,49 @@ void UiBatch::Clear() {
     mCalls.clear();
 }
 
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 void UiBatch::Quad(const Rect& r, Vec2 a, Vec2 b, Color c, UiTexture texture, UiMode mode) {
     if (c.a <= 0.002f || r.width <= 0 || r.height <= 0) return;
     if (mode != UiMode::Solid && texture.id == 0) mode = UiMode::Solid;
     const bool textured = mode != UiMode::Solid;
     const bool opaque = mode != UiMode::Text && c.a >= 1.0f && (!textured || texture.opaque);
-    // An opaque quad may join a blending call (blending it changes nothing), never the other way.
-    UiCall* call = mCalls.empty() ? nullptr : &mCalls.back();
-    const bool fits = call && (call->blend || opaque) &&
-                      (!textured || call->texture == 0 || call->texture == texture.id);
-    if (!fits) {
-        mCalls.push_back({textured ? texture.id : 0, !opaque, int(mVertices.size()), 0});
-        call = &mCalls.back();
+    const std::uint32_t id = textured ? texture.id : 0;
+    // The latest call this quad may join: of its kind and texture, and blending if the quad
+    // needs it (an opaque quad may join a blending call, never the other way), with no later
+    // call overlapping the quad, since those are drawn after it.
+    std::size_t at = mCalls.size();
+    for (std::size_t i = mCalls.size(); i-- > 0;) {
+        const UiCall& k = mCalls[i];
+        if (k.mode == mode && k.texture == id && (k.blend || opaque)) {
+            at = i;
+            break;
+        }
+        if (Overlap(k.bounds, r)) break;
     }
-    if (textured) call->texture = texture.id;
+    if (at == mCalls.size()) mCalls.push_back({id, !opaque, int(mVertices.size()), 0, mode, r});
+    UiCall& call = mCalls[at];
     const std::uint32_t col = PackColor(c);
-    const float m = float(mode);
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const UiVertex v[6] = {{x0, y0, a.x, a.y, col, m}, {x1, y0, b.x, a.y, col, m}, {x1, y1, b.x, b.y, col, m},
-                           {x0, y0, a.x, a.y, col, m}, {x1, y1, b.x, b.y, col, m}, {x0, y1, a.x, b.y, col, m}};
-    mVertices.insert(mVertices.end(), std::begin(v), std::end(v));
-    call->count += 6;
+    const UiVertex v[6] = {{x0, y0, a.x, a.y, col}, {x1, y0, b.x, a.y, col}, {x1, y1, b.x, b.y, col},
+                           {x0, y0, a.x, a.y, col}, {x1, y1, b.x, b.y, col}, {x0, y1, a.x, b.y, col}};
+    // At the end of its call: the calls after it move along.
+    mVertices.insert(mVertices.begin() + (call.first + call.count), std::begin(v), std::end(v));
+    for (std::size_t i = at + 1; i < mCalls.size(); ++i) mCalls[i].first += 6;
+    call.count += 6;
+    call.bounds = Union(call.bounds, r);
 }
 
 void UiBatch::DrawElement(Object& o, const Look& look, Color ownTint) {

@@ -1,7 +1,10 @@
 #pragma once
-// The UI of a frame as one vertex array and a short list of draw calls, built without OpenGL:
-// solid rectangles need no texture and join any call, opaque quads need no blending, and a call
-// ends only where the texture changes or where a see-through quad follows an opaque call.
+// The UI of a frame as one vertex array and a short list of draw calls, built without OpenGL. A
+// call draws quads of one kind (plain colour, picture or text) and texture, so that each kind's
+// pixels cost only what that kind needs (a software rasteriser runs every branch of a shader for
+// every pixel); opaque quads need no blending. A quad joins the latest call of its kind that no
+// call after it overlaps, so the buttons of a screen and their labels still take a call or two
+// each, and where quads overlap they are drawn in the order of the elements.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,14 +41,16 @@ struct UiVertex {
     float x, y;              // window pixels, y down
     float u, v;
     std::uint32_t color;     // RGBA, 8 bits each, red in the lowest byte
-    float mode;              // a UiMode
 };
 
-// One draw call: `count` vertices from `first`, with `texture` bound (0: solid quads only).
+// One draw call: `count` vertices from `first`, quads of one `mode`, with `texture` bound (0 for
+// plain colour); `bounds` holds all its quads (window pixels).
 struct UiCall {
     std::uint32_t texture = 0;
     bool blend = false;
     int first = 0, count = 0;
+    UiMode mode = UiMode::Solid;
+    Rect bounds;
 };
 
 class UiBatch {
