@@ -206,7 +206,8 @@ void UiPainter::Flush(const UiBatch& batch, int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mVboBytes), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
-    const Program* bound = &mSolid.program;
+    // None yet as far as the calls go: the uniforms' loop above left its last program in use.
+    const Program* bound = nullptr;
     bool blending = false;
     glDisable(GL_BLEND);
     for (const UiCall& c : batch.Calls()) {
