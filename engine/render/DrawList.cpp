@@ -180,8 +180,11 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
             continue;
         }
         const bool opaque = r->color.a >= 0.999f;
-        // A far still prop: two triangles showing its picture, all of them in one batch.
-        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && MayUseImpostor(o)) {
+        // A far still prop: two triangles showing its picture, all of them in one batch. Not
+        // seen steeply from above or below (a mini map's camera): the pictures are side views.
+        const Vec3 toProp = centre - eye;
+        const bool sideOn = toProp.y * toProp.y <= kImpostorSteep * kImpostorSteep * (toProp.x * toProp.x + toProp.z * toProp.z);
+        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && sideOn && MayUseImpostor(o)) {
             const int slot = ImpostorSlots::Get().SlotFor(*mesh);
             if (slot >= 0) {
                 const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;

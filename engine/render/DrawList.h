@@ -67,6 +67,9 @@ public:
     // rasteriser's one vertex thread a mesh's corners but cost its few pixel threads more: a
     // picture's pixels each take two filtered lookups, a mesh's a colour.
     static constexpr float kImpostorShare = 0.12f;
+    // Pictures only for props seen at most this steeply (rise over run, about 31°): they show
+    // the props from the side, and an upright quad seen from above is a sliver.
+    static constexpr float kImpostorSteep = 0.6f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
     // -1 when it is too small to draw (kCullShare).

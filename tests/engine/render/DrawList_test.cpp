@@ -256,6 +256,16 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     }
     EXPECT_EQ(pictureBatches, 1);
 
+    // As far, seen steeply from above (a mini map's camera looking down): its mesh, for the
+    // pictures are side views.
+    View above;
+    above.camera.GetObject().SetRotation(engine::Quat::Euler(60, 0, 0));  // looking down
+    const float run = level1 * 0.5f;
+    above.Put("Below", {0, -run * std::tan(60 * engine::kDegToRad), run}, "tree");
+    above.Gather();
+    ASSERT_EQ(above.list.Batches().size(), 1u);
+    EXPECT_EQ(above.list.Batches()[0].mesh, &tree->Level(1));
+
     // Each picture is placed at its mesh's centre and names its slot and its half sizes.
     const engine::ImpostorSlots& slots = engine::ImpostorSlots::Get();
     const std::size_t made = slots.Slots().size();
