@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TempFolder.h"
+
 #include "Allocations.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 struct AidsStage {
-    std::filesystem::path folder;
+    TempFolder folder;
     std::unique_ptr<engine::Preferences> prefs;
     engine::Window window;
     std::unique_ptr<engine::Content> content;
@@ -50,14 +52,12 @@ struct AidsStage {
         game::RegisterGame();
         content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
         if (!content->Open(error)) return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-aids-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) { error = "no temporary folder"; return; }
-        folder = pattern;
-        prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
+        if (folder.path.empty()) { error = "no temporary folder"; return; }
+        prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
         prefs->Open();
         world = std::make_unique<engine::World>();
         world->SetPreferences(prefs.get());
-        world->SetDataFolder(folder.string());
+        world->SetDataFolder(folder.path.string());
         content->Attach(*world);
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
         if (!renderer || !error.empty() || !world->LoadSceneNow("Level01", &error)) return;
@@ -65,10 +65,9 @@ struct AidsStage {
         for (int i = 0; i < 90; ++i) world->Frame(1.0 / 60.0);  // past the fades
     }
     ~AidsStage() {
+        window.MakeCurrent();  // the GL objects go with this window's context
         renderer.reset();
         world.reset();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
     bool Ready() const { return renderer && error.empty() && desk && mapA && mapB; }
 

@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TempFolder.h"
+
 #include "Allocations.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -184,7 +186,7 @@ private:
 };
 
 struct Stage {
-    std::filesystem::path folder;
+    TempFolder folder;
     std::unique_ptr<engine::Preferences> prefs;
     engine::Window window;
     std::unique_ptr<engine::Content> content;
@@ -203,25 +205,22 @@ struct Stage {
         content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
         if (!content->Open(error)) return;
         // A fresh data folder: the levels read and write preferences and the player data file.
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) { error = "no temporary folder"; return; }
-        folder = pattern;
-        prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
+        if (folder.path.empty()) { error = "no temporary folder"; return; }
+        prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
         prefs->Open();
         world = std::make_unique<engine::World>();
         world->SetPreferences(prefs.get());
-        world->SetDataFolder(folder.string());
+        world->SetDataFolder(folder.path.string());
         content->Attach(*world);
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
         floor = std::make_unique<Floor>();
         if (renderer && !floor->Init()) error = "the floor's shader did not link";
     }
     ~Stage() {
+        window.MakeCurrent();  // the GL objects go with this window's context
         floor.reset();
         renderer.reset();
         world.reset();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
     bool Load(const std::string& scene) {
         if (!renderer || !error.empty()) return false;

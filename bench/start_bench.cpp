@@ -110,6 +110,7 @@ struct Start {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     ~Start() {
+        window.MakeCurrent();  // the GL objects go with this window's context
         if (world) world->draw = nullptr;
         sound.reset();
         renderer.reset();

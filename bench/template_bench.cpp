@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TempFolder.h"
+
 #include "Allocations.h"
 
 #include "engine/core/Object.h"
@@ -33,30 +35,24 @@ constexpr const char* kCreature = R"({"name": "Raptor", "tag": "Enemy", "compone
   {"name": "Bite", "shown": false, "components": [{"type": "SphereCollider", "isTrigger": true}]}]})";
 
 struct Templates {
-    std::filesystem::path folder;
+    TempFolder folder;
     std::unique_ptr<engine::Content> content;
     engine::TemplateRef blood, creature;
     bool ok = false;
 
     Templates() {
         engine::RegisterEngineComponents();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder = pattern;
-        std::filesystem::create_directories(folder / "templates");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder / "build.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/meshes.json", folder / "meshes.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder / "templates/effects");
-        std::ofstream(folder / "templates/Raptor.json") << kCreature;
-        content = std::make_unique<engine::Content>(folder);
+        if (folder.path.empty()) return;
+        std::filesystem::create_directories(folder.path / "templates");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder.path / "build.json");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/meshes.json", folder.path / "meshes.json");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder.path / "templates/effects");
+        std::ofstream(folder.path / "templates/Raptor.json") << kCreature;
+        content = std::make_unique<engine::Content>(folder.path);
         std::string error;
         ok = content->Open(error) && content->LoadTemplate("templates/effects/Blood.json", blood, error) &&
              content->LoadTemplate("templates/Raptor.json", creature, error);
         if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
-    }
-    ~Templates() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TempFolder.h"
+
 #include "Allocations.h"
 
 #include "engine/core/Object.h"
@@ -64,7 +66,7 @@ constexpr const char* kScene = R"({"objects": [
        "components": [{"type": "SphereCollider", "radius": 0.6}]}]}]}]})";
 
 struct Armory {
-    std::filesystem::path folder;
+    TempFolder folder;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::World> world;
     game::PlayerAttack* attack = nullptr;
@@ -74,14 +76,12 @@ struct Armory {
     Armory() {
         engine::RegisterEngineComponents();
         game::RegisterGame();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) { error = "no temporary folder"; return; }
-        folder = pattern;
-        std::filesystem::create_directories(folder / "templates");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder / "build.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder / "templates/effects");
-        std::ofstream(folder / "templates/Trail.json") << kTrail;
-        content = std::make_unique<engine::Content>(folder);
+        if (folder.path.empty()) { error = "no temporary folder"; return; }
+        std::filesystem::create_directories(folder.path / "templates");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder.path / "build.json");
+        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder.path / "templates/effects");
+        std::ofstream(folder.path / "templates/Trail.json") << kTrail;
+        content = std::make_unique<engine::Content>(folder.path);
         world = std::make_unique<engine::World>();
         if (!content->Open(error)) return;
         content->Attach(*world);
@@ -96,11 +96,7 @@ struct Armory {
         HitAndHeal();
         RunOn();
     }
-    ~Armory() {
-        world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~Armory() { world.reset(); }
     void Shoot() { attack->BulletFired(); }
     // Whether the last shot took the rifle's damage off the raptor, whose health then goes back,
     // so that it never dies.
