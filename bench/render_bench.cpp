@@ -331,9 +331,18 @@ void DrawLevelTreesPaired(benchmark::State& state) {
         for (engine::Camera* c : cameras)
             c->cullingMask = on ? (c->cullingMask | (1 << kTreeLayer)) : (c->cullingMask & ~(1 << kTreeLayer));
     };
+    // The main thread's share of a frame (the rest is waiting for the rasteriser's threads).
+    double lastMain = 0;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
     auto frame = [&] {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadMs();
         s.renderer->Draw(*s.world, w, h);
+        lastMain = threadMs() - c0;
         s.renderer->Finish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
@@ -341,17 +350,30 @@ void DrawLevelTreesPaired(benchmark::State& state) {
         show(i % 2 == 0);
         frame();
     }
-    std::vector<double> with, without;
+    std::vector<double> with, without, mainExtra;
     for (auto _ : state) {
         show(true);
         const double a = frame();
+        const double mainWith = lastMain;
         show(false);
         const double b = frame();
         with.push_back(a);
         without.push_back(b);
+        mainExtra.push_back(mainWith - lastMain);
         state.SetIterationTime((a + b) / 2e3);
     }
+    // What the trees add to the counted frame: calls, instances, triangles.
     show(true);
+    frame();
+    const engine::RenderStats on = s.world->GetRenderScene().Stats().Total();
+    show(false);
+    frame();
+    const engine::RenderStats off = s.world->GetRenderScene().Stats().Total();
+    show(true);
+    state.counters["calls"] = on.drawCalls;
+    state.counters["extra_calls"] = on.drawCalls - off.drawCalls;
+    state.counters["extra_instances"] = on.instances - off.instances;
+    state.counters["extra_triangles"] = double(on.triangles - off.triangles);
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
@@ -362,6 +384,7 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     state.counters["with_ms"] = median(with);
     state.counters["without_ms"] = median(without);
     state.counters["extra_ms"] = median(extra);
+    state.counters["extra_main_ms"] = median(mainExtra);
     state.counters["extra_ms_per_1000"] = median(extra) * 1000.0 / double(trees);
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(trees) + " trees, " + s.threads);
 }

@@ -154,21 +154,43 @@ void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye
 int DrawList::LevelFor(float radius, float distance, float focal) {
     // The share of the picture's height the bounding sphere covers, compared without dividing.
     const float size = radius * focal;
-    if (size >= kLevelShares[0] * distance) return 0;
-    if (size >= kLevelShares[1] * distance) return 1;
-    return size >= kCullShare * distance ? 2 : -1;
+    for (int level = 0; level < 3; ++level)
+        if (size >= kLevelShares[level] * distance) return level;
+    return size >= kCullShare * distance ? 3 : -1;
+}
+
+void DrawList::Place(Placed& p, const MeshRenderer& renderer, const Object& o, const Mesh& mesh) {
+    const Vec3 position = DrawnLocalPosition(o);
+    const Quat rotation = DrawnLocalRotation(o);
+    if (!o.Parent() && p.renderer == &renderer && p.mesh == &mesh && p.revision == mesh.revision && p.position == position &&
+        p.rotation == rotation && p.scale == o.localScale)
+        return;
+    p.renderer = &renderer;
+    p.mesh = &mesh;
+    p.revision = mesh.revision;
+    p.position = position;
+    p.rotation = rotation;
+    p.scale = o.localScale;
+    const Mat4 model = o.Parent() ? WorldMatrix(o) : Mat4::FromTRS(position, rotation, o.localScale);
+    const Vec3 scale = WorldScale(o);
+    const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    p.centre = model.TransformPoint(mesh.Center());
+    p.radius = mesh.Radius() * grow;
+    p.instance = Instance(model, o.Parent() ? DrawnRotation(o) : rotation, scale, {1, 1, 1, 1});
 }
 
 void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal) {
-    for (MeshRenderer* r : scene.MeshRenderers()) {
+    const auto& renderers = scene.MeshRenderers();
+    if (mPlaced.size() != renderers.size()) mPlaced.resize(renderers.size());
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        MeshRenderer* r = renderers[i];
         const Object& o = r->GetObject();
         const Mesh* mesh = r->Resolved();
         if (!mesh || !camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
-        const Mat4 model = WorldMatrix(o);
-        const Vec3 scale = WorldScale(o);
-        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const Vec3 centre = model.TransformPoint(mesh->Center());
-        const float radius = mesh->Radius() * grow;
+        Placed& placed = mPlaced[i];
+        Place(placed, *r, o, *mesh);
+        const Vec3 centre = placed.centre;
+        const float radius = placed.radius;
         if (!mFrustum.SeesSphere(centre, radius)) {
             ++mStats.culled;
             continue;
@@ -188,7 +210,8 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
             const int slot = ImpostorSlots::Get().SlotFor(*mesh);
             if (slot >= 0) {
                 const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;
-                DrawInstance d = Instance(model, DrawnRotation(o), scale, r->color);
+                DrawInstance d = placed.instance;
+                d.color = r->color;
                 d.model[12] = centre.x;
                 d.model[13] = centre.y;
                 d.model[14] = centre.z;
@@ -203,7 +226,8 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
         // Each level is a mesh of its own, so the sort below batches the levels apart.
         const Mesh& drawn = mesh->Level(level);
         const Item item{&drawn, Dot(centre - eye, forward), std::uint32_t(mScratch.size())};
-        mScratch.push_back(Instance(model, DrawnRotation(o), scale, r->color));
+        mScratch.push_back(placed.instance);
+        mScratch.back().color = r->color;
         (opaque ? mOpaque : mSeeThrough).push_back(item);
     }
 }

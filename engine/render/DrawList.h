@@ -14,6 +14,8 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class MeshRenderer;
+class Object;
 class RenderScene;
 
 // Per-instance data as the GPU reads it.
@@ -55,8 +57,8 @@ public:
     // object's transform moved to the mesh's centre, and in the fourth rows of their normals the
     // slot, the half width and the half height of its pictures.
     static const Mesh& ImpostorQuad();
-    // Below these shares of the picture's height a mesh is drawn at level 1, then 2 (Mesh::Level).
-    static constexpr float kLevelShares[2] = {0.06f, 0.025f};
+    // Below these shares of the picture's height a mesh is drawn at level 1, 2, then 3 (Mesh::Level).
+    static constexpr float kLevelShares[3] = {0.25f, 0.06f, 0.025f};
     // Below this share of the picture's height a mesh is not drawn at all: about a pixel of 720,
     // where it costs its triangles and shows as a speck at most. Kept that small because the
     // parts of a far creature are meshes of their own, and larger ones would lose theirs.
@@ -84,6 +86,20 @@ private:
     void GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye);
     void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal);
     void AddBatches(std::vector<Item>& items, DrawPass pass);
+    // Where a renderer's mesh stands in the world, worked out from its object's drawn transform.
+    // Kept per renderer (by its place in the scene's list) for the frames after: a prop that has
+    // not moved is not placed again. Objects with parents are placed in every frame.
+    struct Placed {
+        const MeshRenderer* renderer = nullptr;
+        const Mesh* mesh = nullptr;
+        int revision = 0;
+        Vec3 position, scale;        // the local transform it was worked out from
+        Quat rotation;
+        Vec3 centre;                 // of the bounding sphere, world
+        float radius = 0;
+        DrawInstance instance;       // white
+    };
+    static void Place(Placed& placed, const MeshRenderer& renderer, const Object& object, const Mesh& mesh);
     // Puts the (opaque) batches listed so far in the order of their nearest instances.
     void SortNearestFirst();
 
@@ -93,6 +109,7 @@ private:
     std::vector<DrawInstance> mInstances;
     std::vector<DrawInstance> mScratch;
     std::vector<DrawInstance> mWater;
+    std::vector<Placed> mPlaced;
     std::vector<Item> mOpaque, mSeeThrough;
     struct Nearest {
         float depth;

@@ -153,43 +153,109 @@ void FarShape(const MeshPart& part, std::vector<Tri>& out) {
     }
 }
 
-// The mesh at `level`: 0 as the recipe says, 1 with curved parts at four segments at most, 2 of
-// far shapes.
+// Where the ray from the shape's centre through `p` leaves the closed `surface` (p if it misses).
+Vec3 OnSurface(Vec3 p, const std::vector<Tri>& surface) {
+    const float length = p.Length();
+    if (length < 1e-6f) return p;
+    const Vec3 d = p / length;
+    float out = -1;
+    for (const Tri& t : surface) {
+        const Vec3 e1 = t.b - t.a, e2 = t.c - t.a, q = Cross(d, e2);
+        const float det = Dot(e1, q);
+        if (std::abs(det) < 1e-12f) continue;
+        const Vec3 s = Vec3{} - t.a;
+        const float u = Dot(s, q) / det;
+        const Vec3 r = Cross(s, e1);
+        const float v = Dot(d, r) / det;
+        if (u < -1e-5f || v < -1e-5f || u + v > 1 + 1e-5f) continue;
+        out = std::max(out, Dot(e2, r) / det);
+    }
+    return out > 0 ? d * out : p;
+}
+
+// The mesh at `level`: 0 as the recipe says, 1 with curved parts of eight segments or more at
+// three quarters of them (six at least), 2 at four segments at most, 3 of far shapes.
 Mesh BuildLevel(const MeshRecipe& recipe, int level) {
     Mesh m;
     m.name = recipe.name;
-    std::vector<Tri> tris;
+    std::vector<Tri> tris, surface;
+    // Each part's faces where they stand in the mesh, and whether the part is a closed solid.
+    struct Placed {
+        std::vector<Tri> faces;
+        std::uint32_t color;
+        bool solid;
+    };
+    std::vector<Placed> placed;
     // How much wider a polygon of `sides` must be to cover the area of its circle.
     auto fill = [](int sides) { return std::sqrt(kPi / (0.5f * float(sides) * std::sin(2 * kPi / float(sides)))); };
     for (MeshPart part : recipe.parts) {
         tris.clear();
         const bool curved = part.shape != Shape::Box && part.shape != Shape::Plane;
         const int round = std::clamp(part.segments, 3, 48);
-        // Four segments keep a sphere an octahedron and a trunk square.
-        if (level == 1) part.segments = std::min(round, 4);
-        if (level >= 2)
+        // Level 1: three quarters of the segments, six at least (a sphere's faces go with their
+        // square); four keep a sphere an octahedron and a trunk square.
+        if (level == 1 && round >= 8) part.segments = std::max(6, round * 3 / 4);
+        if (level == 2) part.segments = std::min(round, 4);
+        if (level >= 3)
             FarShape(part, tris);
         else
             UnitShape(part, tris);
         // Fewer sides cover less: grow the coarse part so that it looks as big from afar.
-        const int sides = level >= 2 ? (part.shape == Shape::Sphere ? 4 : 3) : std::clamp(part.segments, 3, 48);
+        const int sides = level >= 3 ? (part.shape == Shape::Sphere ? 4 : 3) : std::clamp(part.segments, 3, 48);
         const float grow = curved && sides < round ? fill(sides) / fill(round) : 1.0f;
         const float growY = part.shape == Shape::Sphere ? grow : 1.0f;
         const Quat rot = Quat::Euler(part.rotation);
         const Vec3 s{part.size.x * grow, part.size.y * growY, part.size.z * grow};
         const float jitter = std::clamp(part.jitter, 0.0f, 0.5f);
         const std::uint32_t color = PackColor(part.color);
+        // A rough part's simpler shapes put their corners on its full shape's surface, so that
+        // they keep its outline instead of being roughened anew.
+        surface.clear();
+        if (jitter > 0 && level > 0) {
+            MeshPart full = part;
+            full.segments = round;
+            UnitShape(full, surface);
+            for (Tri& t : surface)
+                for (Vec3* c : {&t.a, &t.b, &t.c}) *c += Jitter(*c, part.seed, jitter);
+        }
         auto place = [&](Vec3 p) {
-            if (jitter > 0) p += Jitter(p, part.seed, jitter);
+            if (!surface.empty()) p = OnSurface(p, surface);
+            else if (jitter > 0) p += Jitter(p, part.seed, jitter);
             return rot * Vec3{p.x * s.x, p.y * s.y, p.z * s.z} + part.position;
         };
+        // The far cylinder is an open tube.
+        Placed& p = placed.emplace_back(Placed{{}, color, part.shape != Shape::Plane && !(level >= 3 && part.shape == Shape::Cylinder)});
         for (Tri t : tris) {
             if (Cross(t.b - t.a, t.c - t.a).SqrLength() < 1e-12f) continue;
             // Turn each face outward from the shape's centre (planes face up).
             Vec3 centre = (t.a + t.b + t.c) / 3.0f;
             Vec3 outward = part.shape == Shape::Plane ? Vec3::Up() : centre;
             if (Dot(Cross(t.b - t.a, t.c - t.a), outward) < 0) std::swap(t.b, t.c);
-            AddTriangle(m, place(t.a), place(t.b), place(t.c), color);
+            p.faces.push_back({place(t.a), place(t.b), place(t.c)});
+        }
+    }
+    // A face inside another part is never seen, but a software rasteriser pays for it like any
+    // other: a tree's crowns overlap, its trunk's top is in its crown. Inside means behind all of
+    // the other part's faces, which for a part that jitter left not quite convex is still inside.
+    auto inside = [](Vec3 point, const Placed& solid) {
+        for (const Tri& f : solid.faces) {
+            const Vec3 n = Cross(f.b - f.a, f.c - f.a);
+            const float length = n.Length();
+            if (length < 1e-12f) continue;
+            if (Dot(n, point - f.a) > -1e-4f * length) return false;
+        }
+        return true;
+    };
+    for (const Placed& p : placed) {
+        for (const Tri& t : p.faces) {
+            bool hidden = false;
+            for (const Placed& other : placed)
+                if (&other != &p && other.solid && !other.faces.empty() && inside(t.a, other) && inside(t.b, other) &&
+                    inside(t.c, other)) {
+                    hidden = true;
+                    break;
+                }
+            if (!hidden) AddTriangle(m, t.a, t.b, t.c, p.color);
         }
     }
     m.ComputeBounds();

@@ -72,11 +72,14 @@ struct MeshRecipe {
 };
 
 // Levels of detail a recipe mesh can have, itself included.
-constexpr int kMeshLevels = 3;
+constexpr int kMeshLevels = 4;
 
 // Flat-shaded, faceted (ShareCorners). With its far variants (lods):
-// level 1 has every curved part at four segments at most, level 2 each curved part as a few
-// triangles (a sphere an octahedron, a cylinder an open three-sided tube, a cone a pyramid).
+// level 1 has curved parts of eight segments or more at three quarters of them (six at least),
+// level 2 every curved part at four segments at most, level 3 each curved part as a few triangles
+// (a sphere an octahedron, a cylinder an open three-sided tube, a cone a pyramid). A rough part's
+// simpler shapes keep their corners on its full surface. Faces inside another closed part of the
+// recipe, never seen, are left out at every level.
 Mesh BuildMesh(const MeshRecipe& recipe);
 // Makes a mesh whose triangles each have three vertices of their own, all with the face's normal
 // and colour, share its corners: each face keeps one vertex for itself, first in its triangle,

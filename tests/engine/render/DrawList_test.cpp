@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -63,6 +64,36 @@ TEST(DrawList, ListsOnlyWhatTheCameraSees) {
     EXPECT_EQ(stats.instances, 1);
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_EQ(stats.triangles, std::int64_t(engine::MeshLibrary::Get().Find("cube")->indices.size() / 3));
+}
+
+TEST(DrawList, FollowsWhatMovesBetweenFrames) {
+    // Still things are placed once and kept; whatever changes is placed again.
+    View v;
+    engine::MeshRenderer& box = v.Put("Box", {0, 0, 10});
+    engine::Object& parent = v.s.Object("Cart");
+    parent.SetPosition({0, 0, 20});
+    v.Put("Load", {0, 1, 20}, "cube", &parent);
+    v.Gather();
+    ASSERT_EQ(v.Listed().size(), 2u);
+    box.GetObject().SetPosition({1, 0, 10});
+    parent.SetPosition({0, 0, 30});  // the child's own transform stays as it was
+    v.Gather();
+    std::vector<Vec3> at = v.Listed();
+    std::sort(at.begin(), at.end(), [](Vec3 a, Vec3 b) { return a.z < b.z; });
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], (Vec3{1, 0, 10}));
+    EXPECT_EQ(at[1], (Vec3{0, 1, 30}));
+    box.GetObject().localScale = {2, 2, 2};
+    box.mesh = "rock";
+    v.Gather();
+    const engine::Mesh* rock = engine::MeshLibrary::Get().Find("rock");
+    bool found = false;
+    for (const auto& b : v.list.Batches())
+        if (b.mesh->name == "rock") {
+            found = true;
+            EXPECT_FLOAT_EQ(v.list.Instances()[b.first].model[0], 2.0f) << "scaled";
+        }
+    EXPECT_TRUE(found && rock);
 }
 
 TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
@@ -157,9 +188,9 @@ TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
     // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
     struct Case { float radius, distance, focal; int level; };
     // Below a share of 0.0014 (about a pixel of 720) it is not drawn: -1.
-    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 16, 1, 0}, Case{1, 17, 1, 1}, Case{1, 39, 1, 1}, Case{1, 41, 1, 2},
-                   Case{1, 714, 1, 2}, Case{1, 715, 1, -1}, Case{1, 1e6f, 1, -1}, Case{2, 60, 1, 1}, Case{1, 60, 2, 1},
-                   Case{0, 1, 1, -1}, Case{1, 0, 1, 0}}) {
+    for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 3.9f, 1, 0}, Case{1, 4.1f, 1, 1}, Case{1, 16, 1, 1}, Case{1, 17, 1, 2},
+                   Case{1, 39, 1, 2}, Case{1, 41, 1, 3}, Case{1, 714, 1, 3}, Case{1, 715, 1, -1}, Case{1, 1e6f, 1, -1},
+                   Case{2, 60, 1, 2}, Case{1, 60, 2, 2}, Case{0, 1, 1, -1}, Case{1, 0, 1, 0}}) {
         EXPECT_EQ(engine::DrawList::LevelFor(c.radius, c.distance, c.focal), c.level)
             << "radius " << c.radius << " at " << c.distance << ", focal " << c.focal;
     }
@@ -187,13 +218,13 @@ TEST(DrawListLevels, FarPartsOfAnimatedThingsAreBatchedApartWithTheirSimplerMesh
     View v;
     const engine::Mesh* tree = engine::MeshLibrary::Get().Find("tree");
     ASSERT_TRUE(tree);
-    ASSERT_EQ(tree->lods.size(), 2u);
+    ASSERT_EQ(tree->lods.size(), 3u);
     // Parts moved by an animator keep their meshes, however far (props become pictures).
     engine::Object& rig = v.s.Object("Rig");
     rig.Add<engine::Animator>();
-    // Where the tree covers a tenth, a twenty-fifth and a fiftieth of the picture's height (60°: focal √3).
+    // Where the tree covers three tenths, a tenth and a fiftieth of the picture's height (60°: focal √3).
     const float size = tree->Radius() * std::sqrt(3.0f);
-    const float near = size / 0.1f, middle = size / 0.04f, far = size / 0.02f;
+    const float near = size / 0.3f, middle = size / 0.1f, far = size / 0.02f;
     v.Put("Near", {0, 0, near}, "tree", &rig);
     v.Put("Far", {-5, 0, far}, "tree", &rig);
     v.Put("Middle", {0, 0, middle}, "tree", &rig);
@@ -205,14 +236,14 @@ TEST(DrawListLevels, FarPartsOfAnimatedThingsAreBatchedApartWithTheirSimplerMesh
     EXPECT_EQ(v.list.Batches().size(), 3u) << "one instanced batch a level";
     EXPECT_EQ(counts[tree], 1u);
     EXPECT_EQ(counts[&tree->lods[0]], 1u);
-    EXPECT_EQ(counts[&tree->lods[1]], 2u) << "both far trees in the far mesh's batch";
+    EXPECT_EQ(counts[&tree->lods[2]], 2u) << "both far trees in the far mesh's batch";
     auto triangles = [](const engine::Mesh& m) { return std::int64_t(m.indices.size() / 3); };
-    EXPECT_EQ(v.list.Stats().triangles, triangles(*tree) + triangles(tree->lods[0]) + 2 * triangles(tree->lods[1]));
+    EXPECT_EQ(v.list.Stats().triangles, triangles(*tree) + triangles(tree->lods[0]) + 2 * triangles(tree->lods[2]));
 
     // A narrower view makes the far ones big on screen again.
     v.camera.fieldOfView = 60.0f / 8;
     v.Gather();
-    for (const auto& b : v.list.Batches()) EXPECT_NE(b.mesh, &tree->lods[1]);
+    for (const auto& b : v.list.Batches()) EXPECT_NE(b.mesh, &tree->lods[2]);
 }
 
 TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
@@ -228,26 +259,26 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     v.Put("Far", {-4, 0, at * 1.05f}, "tree");
     // Scaled up, so that it counts as large: as far again as the trees.
     v.Put("FarPine", {4, 0, at * 4}, "pine").GetObject().localScale = {2, 1, 2};
-    // Where the meshes are drawn at level 1.
-    const float level1 = at * engine::DrawList::kImpostorShare / 0.03f;
-    v.Put("FarGlass", {8, 0, level1}, "tree").color.a = 0.5f;
+    // Where the meshes are drawn at level 2.
+    const float level2 = at * engine::DrawList::kImpostorShare / 0.03f;
+    v.Put("FarGlass", {8, 0, level2}, "tree").color.a = 0.5f;
     engine::Object& rig = v.s.Object("Creature");
     rig.Add<engine::Animator>();
     engine::Object& body = v.s.Object("Body", &rig);
-    v.Put("FarLeg", {-8, 0, level1}, "pine", &body);
+    v.Put("FarLeg", {-8, 0, level2}, "pine", &body);
     // A mesh its recipe does not mark as a prop (a crate, a step) keeps its mesh however far.
     const engine::Mesh* cube = library.Find("cube");
     ASSERT_TRUE(cube && !cube->prop && tree->prop);
-    v.Put("FarCube", {12, 0, level1}, "cube");
+    v.Put("FarCube", {12, 0, level2}, "cube");
     v.Gather();
 
     std::map<const engine::Mesh*, std::uint32_t> counts;
     for (const auto& b : v.list.Batches()) counts[b.mesh] += b.count;
-    EXPECT_EQ(counts[tree], 1u) << "the near tree keeps its mesh";
+    EXPECT_EQ(counts[&tree->Level(1)], 1u) << "the near tree keeps its mesh";
     EXPECT_EQ(counts[&quad], 2u) << "a tree and a pine in one batch of pictures";
-    EXPECT_EQ(counts[&pine->Level(1)], 1u) << "a creature's part, however deep below its animator, keeps its mesh";
-    EXPECT_EQ(counts[&tree->Level(1)], 1u) << "see-through things keep their meshes";
-    EXPECT_EQ(counts[&cube->Level(1)], 1u) << "only props become pictures";
+    EXPECT_EQ(counts[&pine->Level(2)], 1u) << "a creature's part, however deep below its animator, keeps its mesh";
+    EXPECT_EQ(counts[&tree->Level(2)], 1u) << "see-through things keep their meshes";
+    EXPECT_EQ(counts[&cube->Level(2)], 1u) << "only props become pictures";
     int pictureBatches = 0;
     for (const auto& b : v.list.Batches()) {
         if (b.mesh != &quad) continue;
@@ -260,11 +291,11 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     // pictures are side views.
     View above;
     above.camera.GetObject().SetRotation(engine::Quat::Euler(60, 0, 0));  // looking down
-    const float run = level1 * 0.5f;
+    const float run = level2 * 0.5f;
     above.Put("Below", {0, -run * std::tan(60 * engine::kDegToRad), run}, "tree");
     above.Gather();
     ASSERT_EQ(above.list.Batches().size(), 1u);
-    EXPECT_EQ(above.list.Batches()[0].mesh, &tree->Level(1));
+    EXPECT_EQ(above.list.Batches()[0].mesh, &tree->Level(2));
 
     // Each picture is placed at its mesh's centre and names its slot and its half sizes.
     const engine::ImpostorSlots& slots = engine::ImpostorSlots::Get();
@@ -283,10 +314,10 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
             EXPECT_FLOAT_EQ(d.normal[11], slots.Slots()[std::size_t(slot)].box.halfHeight);
         }
     }
-    EXPECT_EQ(v.list.Stats().triangles, std::int64_t(tree->indices.size() / 3) + 2 * 2 +
-                                            std::int64_t(pine->Level(1).indices.size() / 3) +
-                                            std::int64_t(tree->Level(1).indices.size() / 3) +
-                                            std::int64_t(cube->Level(1).indices.size() / 3));
+    EXPECT_EQ(v.list.Stats().triangles, std::int64_t(tree->Level(1).indices.size() / 3) + 2 * 2 +
+                                            std::int64_t(pine->Level(2).indices.size() / 3) +
+                                            std::int64_t(tree->Level(2).indices.size() / 3) +
+                                            std::int64_t(cube->Level(2).indices.size() / 3));
     // Later frames reuse the slots.
     v.Gather();
     v.Gather();

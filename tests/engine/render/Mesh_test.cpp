@@ -85,8 +85,10 @@ TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
             EXPECT_EQ(lod.boundsMax, m.boundsMax);
         }
         EXPECT_EQ(&m.Level(0), &m);
-        // A cone of four segments has no simpler level 1 than itself.
-        EXPECT_EQ(&m.Level(1), c.segments > 4 ? &m.lods.front() : &m) << c.what;
+        // Level 1 only for eight segments or more; a cone of four has no simpler level 2 either.
+        EXPECT_EQ(&m.Level(1), c.segments >= 8 ? &m.lods.front() : &m) << c.what;
+        if (c.segments > 4) EXPECT_NE(&m.Level(2), &m) << c.what;
+        else EXPECT_EQ(&m.Level(2), &m) << c.what;
         EXPECT_EQ(&m.Level(engine::kMeshLevels + 3), &m.lods.back()) << "past the last level: the lowest";
     }
     // Nothing simpler than a box: it is drawn as it is at every level.
@@ -99,9 +101,70 @@ TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
     for (const char* name : {"tree", "pine"}) {
         const Mesh* tree = engine::MeshLibrary::Get().Find(name);
         ASSERT_TRUE(tree) << name;
-        ASSERT_EQ(tree->lods.size(), 2u) << name;
-        EXPECT_LE(tree->lods[1].indices.size() * 4, tree->indices.size()) << name << " far away: a quarter at most";
+        ASSERT_EQ(tree->lods.size(), 3u) << name;
+        EXPECT_LE(tree->lods.back().indices.size() * 3, tree->indices.size()) << name << " far away: a third at most";
         for (const Mesh& lod : tree->lods) EXPECT_EQ(lod.revision, tree->revision) << "uploaded with the mesh";
+    }
+}
+
+TEST(Mesh, FacesInsideAnotherPartAreLeftOut) {
+    MeshPart big;
+    big.shape = Shape::Sphere;
+    big.segments = 12;
+    big.size = {4, 4, 4};
+    MeshPart inner;  // wholly inside the big sphere
+    inner.size = {1, 1, 1};
+    inner.position = {0.3f, 0.2f, 0};
+    MeshPart through = inner;  // half in, half out: the faces outside stay
+    through.position = {2, 0, 0};
+    const std::size_t alone = One(big).indices.size();
+    EXPECT_EQ(engine::BuildMesh({"t", {big, inner}}).indices.size(), alone);
+    EXPECT_EQ(engine::BuildMesh({"t", {inner, big}}).indices.size(), alone) << "whichever comes first";
+    const std::size_t both = engine::BuildMesh({"t", {big, through}}).indices.size();
+    EXPECT_GT(both, alone);
+    EXPECT_LT(both, alone + One(through).indices.size()) << "its face inside the sphere goes";
+    // A plane hides nothing, and parts that only touch keep their faces.
+    MeshPart ground;
+    ground.shape = Shape::Plane;
+    ground.size = {10, 1, 10};
+    MeshPart beside = inner;
+    beside.position = {1, 0, 0};
+    MeshPart box;
+    EXPECT_EQ(engine::BuildMesh({"t", {ground, box}}).indices.size(), One(ground).indices.size() + One(box).indices.size());
+    EXPECT_EQ(engine::BuildMesh({"t", {box, beside}}).indices.size(), 2 * One(box).indices.size());
+}
+
+TEST(Mesh, RoughPartsKeepTheirOutlineAtSimplerLevels) {
+    // A rock: its simpler levels' corners lie on its full surface (grown a little, as every
+    // coarse part is), instead of being roughened again at other places.
+    MeshPart rock;
+    rock.shape = Shape::Sphere;
+    rock.segments = 12;
+    rock.jitter = 0.3f;
+    const Mesh m = One(rock);
+    ASSERT_GE(m.lods.size(), 2u);
+    auto along = [&](Vec3 d) {  // the full surface's distance from the centre along d
+        float best = 0;
+        for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+            const Vec3 a = Corner(m, t, 0), e1 = Corner(m, t, 1) - a, e2 = Corner(m, t, 2) - a;
+            const Vec3 q = engine::Cross(d, e2);
+            const float det = engine::Dot(e1, q);
+            if (std::abs(det) < 1e-9f) continue;
+            const Vec3 s = Vec3{} - a, r = engine::Cross(s, e1);
+            const float u = engine::Dot(s, q) / det, v = engine::Dot(d, r) / det;
+            if (u >= -1e-4f && v >= -1e-4f && u + v <= 1.0001f) best = std::max(best, engine::Dot(e2, r) / det);
+        }
+        return best;
+    };
+    for (const Mesh& lod : m.lods) {
+        float least = 1e9f, most = 0;
+        for (const auto& v : lod.vertices) {
+            const float length = v.position.Length(), ratio = length / along(v.position / length);
+            least = std::min(least, ratio);
+            most = std::max(most, ratio);
+        }
+        EXPECT_GE(least, 1.0f) << "level " << lod.level;
+        EXPECT_LT(most - least, 0.01f) << "level " << lod.level << ": every corner grown alike from the full surface";
     }
 }
 
