@@ -192,8 +192,8 @@ Mesh BuildLevel(const MeshRecipe& recipe, int level) {
         tris.clear();
         const bool curved = part.shape != Shape::Box && part.shape != Shape::Plane;
         const int round = std::clamp(part.segments, 3, 48);
-        // Level 1: three quarters of the segments, six at least (a sphere's faces go with their
-        // square); four keep a sphere an octahedron and a trunk square.
+        // Level 1: three quarters of the segments, six at least (a sphere's faces go as the
+        // square of its segments); four keep a sphere an octahedron and a trunk square.
         if (level == 1 && round >= 8) part.segments = std::max(6, round * 3 / 4);
         if (level == 2) part.segments = std::min(round, 4);
         if (level >= 3)
@@ -223,15 +223,16 @@ Mesh BuildLevel(const MeshRecipe& recipe, int level) {
             else if (jitter > 0) p += Jitter(p, part.seed, jitter);
             return rot * Vec3{p.x * s.x, p.y * s.y, p.z * s.z} + part.position;
         };
-        // The far cylinder is an open tube.
-        Placed& p = placed.emplace_back(Placed{{}, color, part.shape != Shape::Plane && !(level >= 3 && part.shape == Shape::Cylinder)});
+        // A plane has no inside, nor has the far cylinder, an open tube.
+        const bool solid = part.shape != Shape::Plane && !(level >= 3 && part.shape == Shape::Cylinder);
+        Placed& shape = placed.emplace_back(Placed{{}, color, solid});
         for (Tri t : tris) {
             if (Cross(t.b - t.a, t.c - t.a).SqrLength() < 1e-12f) continue;
             // Turn each face outward from the shape's centre (planes face up).
             Vec3 centre = (t.a + t.b + t.c) / 3.0f;
             Vec3 outward = part.shape == Shape::Plane ? Vec3::Up() : centre;
             if (Dot(Cross(t.b - t.a, t.c - t.a), outward) < 0) std::swap(t.b, t.c);
-            p.faces.push_back({place(t.a), place(t.b), place(t.c)});
+            shape.faces.push_back({place(t.a), place(t.b), place(t.c)});
         }
     }
     // A face inside another part is never seen, but a software rasteriser pays for it like any
