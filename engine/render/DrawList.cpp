@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Drawn.h"
 #include "engine/core/Object.h"
@@ -154,9 +155,10 @@ void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye
 int DrawList::LevelFor(float radius, float distance, float focal) {
     // The share of the picture's height the bounding sphere covers, compared without dividing.
     const float size = radius * focal;
-    for (int level = 0; level < 3; ++level)
+    constexpr int kLast = int(std::size(kLevelShares));
+    for (int level = 0; level < kLast; ++level)
         if (size >= kLevelShares[level] * distance) return level;
-    return size >= kCullShare * distance ? 3 : -1;
+    return size >= kCullShare * distance ? kLast : -1;
 }
 
 void DrawList::Place(Placed& p, const MeshRenderer& renderer, const Object& o, const Mesh& mesh) {
@@ -171,12 +173,12 @@ void DrawList::Place(Placed& p, const MeshRenderer& renderer, const Object& o, c
     p.position = position;
     p.rotation = rotation;
     p.scale = o.localScale;
-    const Mat4 model = o.Parent() ? WorldMatrix(o) : Mat4::FromTRS(position, rotation, o.localScale);
+    const Mat4 model = WorldMatrix(o);
     const Vec3 scale = WorldScale(o);
     const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     p.centre = model.TransformPoint(mesh.Center());
     p.radius = mesh.Radius() * grow;
-    p.instance = Instance(model, o.Parent() ? DrawnRotation(o) : rotation, scale, {1, 1, 1, 1});
+    p.instance = Instance(model, DrawnRotation(o), scale, {1, 1, 1, 1});
 }
 
 void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal) {
