@@ -1,8 +1,9 @@
 // Drawing a level on the machine's OpenGL: frame time at two window sizes, beside a floor that
-// draws the same calls and triangles with one plain shader; the level with 1,000 and 10,000 more
-// trees, and what those trees add measured in pairs of frames with and without them
-// (DrawLevelTreesPaired: steadier on a shared machine than two runs); the heap allocations a drawn
-// frame makes. Needs a display or SDL's offscreen driver;
+// draws the same calls and triangles with one plain shader (and both in turns, frame by frame:
+// DrawLevelPaired); the level with 1,000 and 10,000 more trees, and what those trees add measured
+// in frames with and without them (DrawLevelTreesPaired: steadier on a shared machine than two
+// runs); the heap allocations a drawn frame makes. The mini map's camera draws every other frame,
+// as in play. Needs a display or SDL's offscreen driver;
 // skipped without. Mesa's llvmpipe reads LP_NUM_THREADS when the context is made, so a thread
 // count takes a run of its own:
 //   xvfb-run -a -s "-screen 0 1280x720x24" sauria_bench --benchmark_filter=Draw
@@ -32,10 +33,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiBatch.h"
 #include "engine/scene/Content.h"
 #include "engine/storage/Preferences.h"
 #include "engine/terrain/Terrain.h"
@@ -44,11 +47,21 @@
 
 namespace {
 
+// The world stands still in these benchmarks, so its frame count does too: a camera that draws
+// into a texture every few frames (the mini map) is drawn here on the frames it would be in play,
+// by the benchmark's own count of frames.
+bool TextureDue(const engine::Camera& camera, long frame) { static const bool no = getenv("NO_TEX"); if (no) return false; return frame % std::max(camera.targetInterval, 1) == 0; }
+void MakeTexturesDue(engine::World& world, long frame) {
+    for (engine::Camera* c : world.GetRenderScene().Cameras())
+        if (!c->targetTexture.empty() && TextureDue(*c, frame)) c->RedrawNext();
+}
+
 // The least a frame of these draw lists can cost: each batch's instanced call with one plain
-// lit shader, no sky, fog, effects or UI.
+// lit shader, no sky, fog or effects; then the UI's quads and glyphs in their calls, blended
+// where the renderer blends them, with their colours alone.
 class Floor {
 public:
-    bool Init() {
+    bool Init(const std::string& fontFile) {
         const char* vertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -83,7 +96,43 @@ void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 
         glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
         mViewProj = glGetUniformLocation(mProgram, "uViewProj");
         glGenBuffers(1, &mInstances);
-        return ok != 0;
+        const char* uiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+})";
+        const char* uiFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; })";
+        vs = Compile(GL_VERTEX_SHADER, uiVertex);
+        fs = Compile(GL_FRAGMENT_SHADER, uiFragment);
+        mUiProgram = glCreateProgram();
+        glAttachShader(mUiProgram, vs);
+        glAttachShader(mUiProgram, fs);
+        glLinkProgram(mUiProgram);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint uiOk = 0;
+        glGetProgramiv(mUiProgram, GL_LINK_STATUS, &uiOk);
+        mScreen = glGetUniformLocation(mUiProgram, "uScreen");
+        glGenVertexArrays(1, &mUiVao);
+        glGenBuffers(1, &mUiVbo);
+        glBindVertexArray(mUiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+        using U = engine::UiVertex;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(U), reinterpret_cast<void*>(offsetof(U, x)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(U), reinterpret_cast<void*>(offsetof(U, color)));
+        glBindVertexArray(0);
+        std::string fontError;
+        mFont.Load(fontFile, fontError);
+        return ok != 0 && uiOk != 0;
     }
     ~Floor() {
         for (auto& [mesh, vao] : mVaos) {
@@ -92,8 +141,11 @@ void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 
         }
         if (mInstances) glDeleteBuffers(1, &mInstances);
         if (mProgram) glDeleteProgram(mProgram);
+        if (mUiVao) glDeleteVertexArrays(1, &mUiVao);
+        if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
+        if (mUiProgram) glDeleteProgram(mUiProgram);
     }
-    void Draw(engine::World& world, int width, int height) {
+    void Draw(engine::World& world, int width, int height, long frame) {
         engine::RenderScene& scene = world.GetRenderScene();
         engine::OrderCameras(scene, mCameras);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -101,8 +153,9 @@ void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(mProgram);
         for (engine::Camera* c : mCameras) {
-            mList.Gather(scene, *c, engine::CameraAspect(*c, width, height));
             const bool target = !c->targetTexture.empty();
+            if (target && !TextureDue(*c, frame)) continue;
+            mList.Gather(scene, *c, engine::CameraPicture(*c, width, height));
             glViewport(0, 0, target ? c->targetWidth : width, target ? c->targetHeight : height);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -137,10 +190,39 @@ void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 
             }
         }
         glDepthMask(GL_TRUE);
+        DrawUi(world, width, height);
         glBindVertexArray(0);
     }
 
 private:
+    // Every texture a distinct id, so that the calls split as the renderer's do; none is bound.
+    struct NoTextures : engine::UiTextureSource {
+        engine::UiTexture Picture(std::string_view) override { return {1, false}; }
+        engine::UiTexture Target(std::string_view) override { return {2, false}; }
+        engine::UiTexture FontAtlas() override { return {3, false}; }
+    };
+    void DrawUi(engine::World& world, int width, int height) {
+        mUi.Build(world, width, height, mNoTextures, mFont.Loaded() ? &mFont : nullptr);
+        const auto& vertices = mUi.Vertices();
+        if (vertices.empty()) return;
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(mUiProgram);
+        glUniform2f(mScreen, float(width), float(height));
+        glBindVertexArray(mUiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::UiVertex)), vertices.data(), GL_STREAM_DRAW);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const engine::UiCall& c : mUi.Calls()) {
+            if (c.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        }
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+
     struct Vao {
         GLuint vao = 0, buffers[2] = {};
         GLsizei count = 0;
@@ -178,8 +260,11 @@ private:
         return v;
     }
 
-    GLuint mProgram = 0, mInstances = 0;
-    GLint mViewProj = -1;
+    GLuint mProgram = 0, mInstances = 0, mUiProgram = 0, mUiVao = 0, mUiVbo = 0;
+    GLint mViewProj = -1, mScreen = -1;
+    engine::UiBatch mUi;
+    NoTextures mNoTextures;
+    engine::Font mFont;
     engine::DrawList mList;
     std::vector<engine::Camera*> mCameras;
     std::unordered_map<const engine::Mesh*, Vao> mVaos;
@@ -212,9 +297,10 @@ struct Stage {
         world->SetPreferences(prefs.get());
         world->SetDataFolder(folder.path.string());
         content->Attach(*world);
-        renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
+        const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        renderer = engine::CreateGlRenderer({font}, error);
         floor = std::make_unique<Floor>();
-        if (renderer && !floor->Init()) error = "the floor's shader did not link";
+        if (renderer && !floor->Init(font)) error = "the floor's shader did not link";
     }
     ~Stage() {
         window.MakeCurrent();  // the GL objects go with this window's context
@@ -267,11 +353,23 @@ double ProcessCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
+    long frame = 0;
     auto draw = [&] {
-        if (drawer == Drawer::Renderer) s.renderer->Draw(*s.world, w, h);
-        else s.floor->Draw(*s.world, w, h);
+        if (drawer == Drawer::Renderer) {
+            MakeTexturesDue(*s.world, frame);
+            s.renderer->Draw(*s.world, w, h);
+        } else {
+            s.floor->Draw(*s.world, w, h, frame);
+        }
         s.renderer->Finish();
+        ++frame;
     };
     for (int i = 0; i < 5; ++i) draw();  // uploads and warm-up
     long before = AllocationCount(), frames = 0;
@@ -325,8 +423,10 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     const int trees = int(state.range(2));
     s.PlantTrees(trees, kTreeLayer);
     const int w = int(state.range(0)), h = int(state.range(1));
-    std::vector<engine::Camera*> cameras(s.world->GetRenderScene().Cameras().begin(),
-                                         s.world->GetRenderScene().Cameras().end());
+    // Only the cameras that would draw trees planted on the ground's layer (not the weapon's).
+    std::vector<engine::Camera*> cameras;
+    for (engine::Camera* c : s.world->GetRenderScene().Cameras())
+        if (c->DrawsLayer(0)) cameras.push_back(c);
     auto show = [&](bool on) {
         for (engine::Camera* c : cameras)
             c->cullingMask = on ? (c->cullingMask | (1 << kTreeLayer)) : (c->cullingMask & ~(1 << kTreeLayer));
@@ -338,7 +438,8 @@ void DrawLevelTreesPaired(benchmark::State& state) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
     };
-    auto frame = [&] {
+    auto frame = [&](long count) {
+        MakeTexturesDue(*s.world, count);
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = threadMs();
         s.renderer->Draw(*s.world, w, h);
@@ -346,47 +447,90 @@ void DrawLevelTreesPaired(benchmark::State& state) {
         s.renderer->Finish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    for (int i = 0; i < 5; ++i) {
-        show(i % 2 == 0);
-        frame();
+    for (int i = 0; i < 8; ++i) {
+        show(i % 4 < 2);
+        frame(i % 2);
     }
+    // Two frames with the trees, then two without, each pair one frame with the mini map drawn
+    // and one without: what a frame of play costs on average, either way.
     std::vector<double> with, without, mainExtra;
+    auto twoFrames = [&](bool trees, double& main) {
+        show(trees);
+        double ms = frame(0);
+        main = lastMain;
+        ms += frame(1);
+        main += lastMain;
+        return ms / 2;
+    };
     for (auto _ : state) {
-        show(true);
-        const double a = frame();
-        const double mainWith = lastMain;
-        show(false);
-        const double b = frame();
+        double mainWith = 0, mainWithout = 0;
+        const double a = twoFrames(true, mainWith);
+        const double b = twoFrames(false, mainWithout);
         with.push_back(a);
         without.push_back(b);
-        mainExtra.push_back(mainWith - lastMain);
+        mainExtra.push_back((mainWith - mainWithout) / 2);
         state.SetIterationTime((a + b) / 2e3);
     }
-    // What the trees add to the counted frame: calls, instances, triangles.
+    // What the trees add to a counted frame that draws the textures too: calls, instances, triangles.
     show(true);
-    frame();
+    frame(0);
     const engine::RenderStats on = s.world->GetRenderScene().Stats().Total();
     show(false);
-    frame();
+    frame(0);
     const engine::RenderStats off = s.world->GetRenderScene().Stats().Total();
     show(true);
     state.counters["calls"] = on.drawCalls;
     state.counters["extra_calls"] = on.drawCalls - off.drawCalls;
     state.counters["extra_instances"] = on.instances - off.instances;
     state.counters["extra_triangles"] = double(on.triangles - off.triangles);
-    auto median = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<double> extra(with.size());
     for (std::size_t i = 0; i < with.size(); ++i) extra[i] = with[i] - without[i];
-    state.counters["with_ms"] = median(with);
-    state.counters["without_ms"] = median(without);
-    state.counters["extra_ms"] = median(extra);
-    state.counters["extra_main_ms"] = median(mainExtra);
-    state.counters["extra_ms_per_1000"] = median(extra) * 1000.0 / double(trees);
+    state.counters["with_ms"] = Median(with);
+    state.counters["without_ms"] = Median(without);
+    state.counters["extra_ms"] = Median(extra);
+    state.counters["extra_main_ms"] = Median(mainExtra);
+    state.counters["extra_ms_per_1000"] = Median(extra) * 1000.0 / double(trees);
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(trees) + " trees, " + s.threads);
+}
+
+// The level and its floor in turns, frame by frame: the medians of both and of their ratio,
+// steadier on a shared machine than the two measured apart.
+void DrawLevelPaired(benchmark::State& state) {
+    Stage& s = TheStage();
+    if (!s.Load("Level01")) {
+        state.SkipWithError(("no OpenGL here: " + s.error).c_str());
+        return;
+    }
+    const int w = int(state.range(0)), h = int(state.range(1));
+    long frame = 0;
+    auto timed = [&](auto&& draw) {
+        const auto t0 = std::chrono::steady_clock::now();
+        draw();
+        s.renderer->Finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    auto level = [&] {
+        MakeTexturesDue(*s.world, frame);
+        s.renderer->Draw(*s.world, w, h);
+    };
+    auto floor = [&] { s.floor->Draw(*s.world, w, h, frame); };
+    for (int i = 0; i < 6; ++i, ++frame) {
+        timed(level);
+        timed(floor);
+    }
+    std::vector<double> levels, floors, ratios;
+    for (auto _ : state) {
+        const double a = timed(level), b = timed(floor);
+        ++frame;
+        levels.push_back(a);
+        floors.push_back(b);
+        ratios.push_back(a / b);
+        state.SetIterationTime((a + b) / 2e3);
+    }
+    state.counters["level_ms"] = Median(levels);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["ratio"] = Median(ratios);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + s.threads);
 }
 
 void DrawLevel(benchmark::State& state) { DrawScene(state, "Level01", Drawer::Renderer); }
@@ -424,6 +568,7 @@ void GatherLevel(benchmark::State& state) {
 double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 #define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})->ComputeStatistics("min", Least)
 BENCHMARK(DrawLevel) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelPaired) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelNoHud) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelFloor) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(DrawLevelTrees)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()

@@ -70,7 +70,7 @@ const Mesh& DrawList::ImpostorQuad() {
     return quad;
 }
 
-void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
+void DrawList::Gather(RenderScene& scene, const Camera& camera, PictureSize picture) {
     mBatches.clear();
     mInstances.clear();
     mScratch.clear();
@@ -78,14 +78,16 @@ void DrawList::Gather(RenderScene& scene, const Camera& camera, float aspect) {
     mOpaque.clear();
     mSeeThrough.clear();
     mStats = {};
-    mViewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const int height = std::max(picture.height, 1);
+    mViewProj = camera.ProjectionMatrix(float(std::max(picture.width, 1)) / float(height)) * camera.ViewMatrix();
     mFrustum = Frustum::From(mViewProj);
     const Object& eyeObject = camera.GetObject();
     const Vec3 eye = DrawnPosition(eyeObject);
     const Vec3 forward = DrawnRotation(eyeObject) * Vec3::Forward();
 
     const float halfFov = camera.DrawnFieldOfView() * 0.5f * kDegToRad;
-    GatherRenderers(scene, camera, eye, forward, 1 / std::tan(halfFov));
+    const float detail = std::min(1.0f, float(height) / kDetailHeight);
+    GatherRenderers(scene, camera, eye, forward, detail / std::tan(halfFov));
     // Solid meshes by mesh (one batch each), each batch near to far, ties in creation order; then
     // the batches by their nearest instance. What near things cover fails the depth test before it
     // is shaded, and a forest's far trees are mostly covered.
@@ -277,10 +279,9 @@ void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out) {
         for (std::size_t j = i; j > screen && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
-float CameraAspect(const Camera& camera, int width, int height) {
-    if (!camera.targetTexture.empty())
-        return float(std::clamp(camera.targetWidth, 1, 4096)) / float(std::clamp(camera.targetHeight, 1, 4096));
-    return float(std::max(width, 1)) / float(std::max(height, 1));
+PictureSize CameraPicture(const Camera& camera, int width, int height) {
+    if (!camera.targetTexture.empty()) return {std::clamp(camera.targetWidth, 1, 4096), std::clamp(camera.targetHeight, 1, 4096)};
+    return {std::max(width, 1), std::max(height, 1)};
 }
 
 void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::int64_t frame) {
@@ -288,7 +289,7 @@ void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::
     stats.frame = frame;
     stats.cameras.clear();
     for (Camera* c : list.OrderedCameras(scene)) {
-        list.Gather(scene, *c, CameraAspect(*c, width, height));
+        list.Gather(scene, *c, CameraPicture(*c, width, height));
         stats.cameras.push_back({c->GetObject().Id(), list.Stats()});
     }
 }

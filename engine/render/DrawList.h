@@ -27,6 +27,12 @@ struct DrawInstance {
 
 enum class DrawPass : std::uint8_t { Opaque, SeeThrough };
 
+// The pixels of the picture a camera draws.
+struct PictureSize {
+    int width = 1280;
+    int height = 720;
+};
+
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     std::uint32_t first = 0;         // into Instances()
@@ -42,8 +48,8 @@ struct DrawBatch {
 class DrawList {
 public:
     DrawList();
-    // Gathers `camera`'s view at `aspect` (width over height).
-    void Gather(RenderScene& scene, const Camera& camera, float aspect);
+    // Gathers `camera`'s view into a picture of `picture`'s size.
+    void Gather(RenderScene& scene, const Camera& camera, PictureSize picture);
 
     const std::vector<DrawBatch>& Batches() const { return mBatches; }
     const std::vector<DrawInstance>& Instances() const { return mInstances; }
@@ -57,6 +63,9 @@ public:
     // object's transform moved to the mesh's centre, and in the fourth rows of their normals the
     // slot, the half width and the half height of its pictures.
     static const Mesh& ImpostorQuad();
+    // The shares below are set for a picture this tall. A smaller one (a mini map's texture, a
+    // small window) takes them larger, so that each level covers as many pixels in every picture.
+    static constexpr float kDetailHeight = 720;
     // Below these shares of the picture's height a mesh is drawn at level 1, 2, then 3 (Mesh::Level).
     static constexpr float kLevelShares[3] = {0.25f, 0.06f, 0.025f};
     // Below this share of the picture's height a mesh is not drawn at all: about a pixel of 720,
@@ -73,7 +82,8 @@ public:
     // the props from the side, and an upright quad seen from above is a sliver.
     static constexpr float kImpostorSteep = 0.6f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
-    // eye, seen with `focal` = 1 / tan(half the vertical field of view): by its size on screen.
+    // eye, seen with `focal` = 1 / tan(half the vertical field of view), times the picture's
+    // height over kDetailHeight when it is less tall: by its size on screen.
     // -1 when it is too small to draw (kCullShare).
     static int LevelFor(float radius, float distance, float focal);
 
@@ -124,8 +134,8 @@ private:
 // Puts the scene's cameras in drawing order: those drawing into textures first, then the screen's
 // from low depth to high (equal depths in creation order).
 void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out);
-// The aspect a camera is drawn at on a `width` × `height` screen.
-float CameraAspect(const Camera& camera, int width, int height);
+// The picture a camera draws on a `width` × `height` screen: its texture's, or the screen's.
+PictureSize CameraPicture(const Camera& camera, int width, int height);
 // Counts a frame without drawing it, as the renderer would at `width` × `height`; into
 // scene.Stats(), marked with `frame`.
 void CountFrame(RenderScene& scene, DrawList& list, int width, int height, std::int64_t frame);

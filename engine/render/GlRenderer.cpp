@@ -415,7 +415,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     }
 
     RenderScene& scene = world.GetRenderScene();
-    mList.Gather(scene, camera, aspect);
+    mList.Gather(scene, camera, {width, height});
     scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
     // Far props seen for the first time are pictured before they are drawn.
     mImpostors.Update(mMeshes);

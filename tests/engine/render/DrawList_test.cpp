@@ -24,6 +24,7 @@ struct View {
     SceneFixture s;
     engine::Camera& camera = s.Make<engine::Camera>("Eye");
     engine::DrawList list;
+    engine::PictureSize picture;
 
     engine::MeshRenderer& Put(const char* name, Vec3 at, const char* mesh = "cube", engine::Object* parent = nullptr) {
         engine::Object& o = s.Object(name, parent);
@@ -34,7 +35,7 @@ struct View {
     }
     void Gather() {
         s.Frames(1);
-        list.Gather(s.world.GetRenderScene(), camera, 16.0f / 9.0f);
+        list.Gather(s.world.GetRenderScene(), camera, picture);
     }
     // The world positions of the listed instances.
     std::vector<Vec3> Listed() const {
@@ -212,6 +213,26 @@ TEST(DrawListLevels, SpecksAreCulledUntilTheViewMakesThemBig) {
     v.camera.fieldOfView = 30;
     v.Gather();
     EXPECT_EQ(v.Listed().size(), 2u);
+}
+
+TEST(DrawListLevels, SmallerPicturesTakeSimplerLevelsAndTallerOnesNoFiner) {
+    View v;
+    const engine::Mesh* tree = engine::MeshLibrary::Get().Find("tree");
+    ASSERT_TRUE(tree);
+    ASSERT_NE(&tree->Level(1), &tree->Level(2));
+    // A tenth of a 720-high picture (60°: focal √3): level 1. A mini map's 256 texels make it
+    // 0.036 of the 720 it is set for, level 2; twice 720 is drawn as 720. Moved by an animator,
+    // so that it keeps its mesh at every size.
+    engine::Object& rig = v.s.Object("Rig");
+    rig.Add<engine::Animator>();
+    v.Put("Tree", {0, 0, tree->Radius() * std::sqrt(3.0f) / 0.1f}, "tree", &rig);
+    struct Case { engine::PictureSize picture; int level; };
+    for (auto c : {Case{{1280, 720}, 1}, Case{{256, 256}, 2}, Case{{2560, 1440}, 1}, Case{{0, 0}, -1}}) {
+        v.picture = c.picture;
+        v.Gather();
+        const engine::Mesh* drawn = v.list.Batches().empty() ? nullptr : v.list.Batches()[0].mesh;
+        EXPECT_EQ(drawn, c.level < 0 ? nullptr : &tree->Level(c.level)) << c.picture.width << "x" << c.picture.height;
+    }
 }
 
 TEST(DrawListLevels, FarPartsOfAnimatedThingsAreBatchedApartWithTheirSimplerMeshes) {
