@@ -50,7 +50,7 @@ namespace {
 // The world stands still in these benchmarks, so its frame count does too: a camera that draws
 // into a texture every few frames (the mini map) is drawn here on the frames it would be in play,
 // by the benchmark's own count of frames.
-bool TextureDue(const engine::Camera& camera, long frame) { static const bool no = getenv("NO_TEX"); if (no) return false; return frame % std::max(camera.targetInterval, 1) == 0; }
+bool TextureDue(const engine::Camera& camera, long frame) { return frame % std::max(camera.targetInterval, 1) == 0; }
 void MakeTexturesDue(engine::World& world, long frame) {
     for (engine::Camera* c : world.GetRenderScene().Cameras())
         if (!c->targetTexture.empty() && TextureDue(*c, frame)) c->RedrawNext();
