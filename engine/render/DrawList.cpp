@@ -189,8 +189,10 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         MeshRenderer* r = renderers[i];
         const Object& o = r->GetObject();
+        // The layer first: a camera of one layer (the weapon's) passes over the rest cheaply.
+        if (!camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
         const Mesh* mesh = r->Resolved();
-        if (!mesh || !camera.DrawsLayer(o.layer) || r->color.a <= 0.002f) continue;
+        if (!mesh) continue;
         Placed& placed = mPlaced[i];
         Place(placed, *r, o, *mesh);
         const Vec3 centre = placed.centre;
