@@ -70,6 +70,15 @@ const Mesh& DrawList::ImpostorQuad() {
     return quad;
 }
 
+const Mesh& DrawList::ImpostorAboveQuad() {
+    static const Mesh quad = [] {
+        Mesh m = ImpostorQuad();
+        m.name = "impostor-above";
+        return m;
+    }();
+    return quad;
+}
+
 void DrawList::Gather(RenderScene& scene, const Camera& camera, PictureSize picture) {
     mBatches.clear();
     mInstances.clear();
@@ -208,11 +217,13 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
             continue;
         }
         const bool opaque = r->color.a >= 0.999f;
-        // A far still prop: two triangles showing its picture, all of them in one batch. Not
-        // seen steeply from above or below (a mini map's camera): the pictures are side views.
+        // A far still prop: two triangles showing its picture, all of them in one batch; seen
+        // from the side or from high above (a mini map's camera), not from between or below.
         const Vec3 toProp = centre - eye;
-        const bool sideOn = toProp.y * toProp.y <= kImpostorSteep * kImpostorSteep * (toProp.x * toProp.x + toProp.z * toProp.z);
-        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && sideOn && MayUseImpostor(o)) {
+        const float rise = toProp.y * toProp.y, run = toProp.x * toProp.x + toProp.z * toProp.z;
+        const bool sideOn = rise <= kImpostorSteep * kImpostorSteep * run;
+        const bool fromAbove = toProp.y < 0 && rise >= kImpostorAbove * kImpostorAbove * run;
+        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && (sideOn || fromAbove) && MayUseImpostor(o)) {
             const int slot = ImpostorSlots::Get().SlotFor(*mesh);
             if (slot >= 0) {
                 const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;
@@ -224,7 +235,8 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
                 d.normal[3] = float(slot);
                 d.normal[7] = box.halfWidth;
                 d.normal[11] = box.halfHeight;
-                mOpaque.push_back({&ImpostorQuad(), Dot(centre - eye, forward), std::uint32_t(mScratch.size())});
+                mOpaque.push_back({sideOn ? &ImpostorQuad() : &ImpostorAboveQuad(), Dot(centre - eye, forward),
+                                   std::uint32_t(mScratch.size())});
                 mScratch.push_back(d);
                 continue;
             }

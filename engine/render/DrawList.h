@@ -63,6 +63,8 @@ public:
     // object's transform moved to the mesh's centre, and in the fourth rows of their normals the
     // slot, the half width and the half height of its pictures.
     static const Mesh& ImpostorQuad();
+    // The same for far props seen from high above (ImpostorViewFromAbove), in a batch of its own.
+    static const Mesh& ImpostorAboveQuad();
     // The shares below are set for a picture this tall. A smaller one (a mini map's texture, a
     // small window) takes them larger, so that each level covers as many pixels in every picture.
     static constexpr float kDetailHeight = 720;
@@ -78,9 +80,12 @@ public:
     // rasteriser's one vertex thread a mesh's corners but cost its few pixel threads more: a
     // picture's pixels each take two filtered lookups, a mesh's a colour.
     static constexpr float kImpostorShare = 0.12f;
-    // Pictures only for props seen at most this steeply (rise over run, about 31°): they show
-    // the props from the side, and an upright quad seen from above is a sliver.
+    // Side pictures only for props seen at most this steeply (rise over run, about 31°), and the
+    // pictures from above for props seen from at least kImpostorAbove above (50°: the whole of a
+    // mini map looking down with a 60° view); props seen from between, or from below, keep their
+    // meshes.
     static constexpr float kImpostorSteep = 0.6f;
+    static constexpr float kImpostorAbove = 1.2f;
     // The level of detail for a mesh of bounding `radius` (units) at `distance` (units) from the
     // eye, seen with `focal` = 1 / tan(half the vertical field of view), times the picture's
     // height over kDetailHeight when it is less tall: by its size on screen.

@@ -14,17 +14,18 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kWidth = ImpostorSlots::kViews * ImpostorSlots::kCell;
+constexpr int kWidth = ImpostorSlots::kCells * ImpostorSlots::kCell;
 // Coarser levels would blend a view with its neighbours.
 constexpr int kMaxLevel = 4;
 
-// Mesh units to the view's square: x along its right, y up, depth toward the eye (nearer is less).
+// Mesh units to the view's square: x along its right, y along its up, depth toward the eye
+// (nearer is less).
 Mat4 ViewProjection(const ImpostorBox& box, const ImpostorView& view) {
     Mat4 m;
-    const Vec3 c = box.centre, r = view.right, e = view.toEye;
-    const float w = 1 / box.halfWidth, h = 1 / box.halfHeight, d = 1 / box.depth;
+    const Vec3 c = box.centre, r = view.right, u = view.up, e = view.toEye;
+    const float w = 1 / box.halfWidth, h = 1 / ImpostorHalfUp(box.halfWidth, box.halfHeight, u), d = 1 / box.depth;
     m.m[0] = r.x * w, m.m[4] = r.y * w, m.m[8] = r.z * w, m.m[12] = -Dot(c, r) * w;
-    m.m[1] = 0, m.m[5] = h, m.m[9] = 0, m.m[13] = -c.y * h;
+    m.m[1] = u.x * h, m.m[5] = u.y * h, m.m[9] = u.z * h, m.m[13] = -Dot(c, u) * h;
     m.m[2] = -e.x * d, m.m[6] = -e.y * d, m.m[10] = -e.z * d, m.m[14] = Dot(c, e) * d;
     m.m[3] = 0, m.m[7] = 0, m.m[11] = 0, m.m[15] = 1;
     return m;
@@ -142,7 +143,7 @@ void ImpostorAtlas::Paint(int slot, MeshCache& meshes) {
     glScissor(0, slot * cell, kWidth, cell);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    for (int v = 0; v < ImpostorSlots::kViews; ++v) {
+    for (int v = 0; v < ImpostorSlots::kCells; ++v) {
         glViewport(v * cell, slot * cell, cell, cell);
         SetMat4(mBakeProj, ViewProjection(s.box, ImpostorViewAt(v)));
         glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, 1);
@@ -200,7 +201,7 @@ void ImpostorAtlas::Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& lig
     glBindTexture(GL_TEXTURE_2D, mColors);
 }
 
-void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 eye) {
+void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 eye, bool fromAbove) {
     if (!count) return;
     mCorners.clear();
     const float rowShare = 1.0f / float(std::max(mRows, 1));
@@ -212,12 +213,27 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         // The normals' matrix is the inverse of the model's turn and scale, transposed: its
         // transpose takes the eye into the prop's units.
         const Vec3 toEye = eye - centre;
-        const Vec3 local{n[0] * toEye.x + n[1] * toEye.y + n[2] * toEye.z, 0,
+        const Vec3 local{n[0] * toEye.x + n[1] * toEye.y + n[2] * toEye.z, n[4] * toEye.x + n[5] * toEye.y + n[6] * toEye.z,
                          n[8] * toEye.x + n[9] * toEye.y + n[10] * toEye.z};
         const float across = std::sqrt(local.x * local.x + local.z * local.z);
         const float dx = across > 1e-6f ? local.x / across : 0, dz = across > 1e-6f ? local.z / across : 1;
-        const int view = ImpostorViewFor({dx, 0, dz});
         const float slot = n[3], halfWidth = n[7], halfHeight = n[11];
+        // The quad in the prop's units: across the eye's heading (dz, 0, -dx), and upright; seen
+        // from above, tilted as its view is, or flat and turned as the view from straight above.
+        int view = ImpostorViewFor({dx, 0, dz});
+        Vec3 right{dz, 0, -dx}, up{0, 1, 0};
+        if (fromAbove) {
+            view = ImpostorViewFromAbove(local);
+            const ImpostorView v = ImpostorViewAt(view);
+            if (view == ImpostorSlots::kTopView) {
+                right = v.right;
+                up = v.up;
+            } else {
+                const float tilt = ImpostorSlots::kAboveElevation * kDegToRad;
+                up = Cross(Vec3{dx * std::cos(tilt), std::sin(tilt), dz * std::cos(tilt)}, right);
+            }
+        }
+        const float halfUp = ImpostorHalfUp(halfWidth, halfHeight, up);
         const std::uint32_t tint = PackColor({d.color.r, d.color.g, d.color.b, 1});
         // The light in the prop's units: the normals' matrix transposed takes a world direction
         // there (exactly for a prop scaled evenly, which only turns its normals).
@@ -225,24 +241,24 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
             return Vec3{n[0] * v.x + n[1] * v.y + n[2] * v.z, n[4] * v.x + n[5] * v.y + n[6] * v.z,
                         n[8] * v.x + n[9] * v.y + n[10] * v.z}.Normalized();
         };
-        const Vec3 toSun = inProp(mToSun), up = inProp({0, 1, 0});
+        const Vec3 toSun = inProp(mToSun), sky = inProp({0, 1, 0});
         constexpr float kAt[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& at : kAt) {
-            // In the prop's units: across the view's right (dz, 0, -dx), and up.
-            const float x = dz * at[0] * halfWidth, y = at[1] * halfHeight, z = -dx * at[0] * halfWidth;
+            const Vec3 p = right * (at[0] * halfWidth) + up * (at[1] * halfUp);
+            const float x = p.x, y = p.y, z = p.z;
             Corner c;
             c.position[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
             c.position[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
             c.position[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
-            c.uv[0] = (float(view) + at[0] * 0.5f + 0.5f) / float(ImpostorSlots::kViews);
+            c.uv[0] = (float(view) + at[0] * 0.5f + 0.5f) / float(ImpostorSlots::kCells);
             c.uv[1] = (slot + at[1] * 0.5f + 0.5f) * rowShare;
             c.tint = tint;
             c.toSun[0] = toSun.x;
             c.toSun[1] = toSun.y;
             c.toSun[2] = toSun.z;
-            c.up[0] = up.x;
-            c.up[1] = up.y;
-            c.up[2] = up.z;
+            c.up[0] = sky.x;
+            c.up[1] = sky.y;
+            c.up[2] = sky.z;
             mCorners.push_back(c);
         }
     }

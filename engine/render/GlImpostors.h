@@ -32,11 +32,11 @@ public:
     void Update(MeshCache& meshes);
     // Sets up the quads' program and textures for a pass (the cull state is the caller's).
     void Use(const Mat4& viewProj, Vec3 eye, const ImpostorLight& light);
-    // Draws the quads of `count` instances (DrawList::ImpostorQuad) seen from `eye`, with the
-    // program in use, in one call that is not instanced: the software rasteriser runs its whole
-    // vertex pipeline once per instance, which costs a far prop more than its four corners do, so
-    // the corners are placed here.
-    void Draw(const DrawInstance* instances, std::size_t count, Vec3 eye);
+    // Draws the quads of `count` instances (DrawList::ImpostorQuad, or ImpostorAboveQuad when
+    // `fromAbove`) seen from `eye`, with the program in use, in one call that is not instanced:
+    // the software rasteriser runs its whole vertex pipeline once per instance, which costs a far
+    // prop more than its four corners do, so the corners are placed here.
+    void Draw(const DrawInstance* instances, std::size_t count, Vec3 eye, bool fromAbove);
     void Release();
 
 private:

@@ -442,14 +442,16 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         UseLit(want, viewProj, eye, env);
     };
     const Mesh* impostor = &DrawList::ImpostorQuad();
+    const Mesh* fromAbove = &DrawList::ImpostorAboveQuad();
     std::size_t next = 0;
     for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
-        if (batches[next].mesh == impostor) {
+        if (batches[next].mesh == impostor || batches[next].mesh == fromAbove) {
             // The quads turn to the eye whichever way their object faces: both sides drawn.
             mImpostors.Use(viewProj, eye, {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
             variant = -1;
             glDisable(GL_CULL_FACE);
-            mImpostors.Draw(instances.data() + batches[next].first, batches[next].count, eye);
+            mImpostors.Draw(instances.data() + batches[next].first, batches[next].count, eye,
+                            batches[next].mesh == fromAbove);
             glEnable(GL_CULL_FACE);
             continue;
         }

@@ -46,9 +46,28 @@ ImpostorBox ImpostorBoxOf(const Mesh& mesh) {
 }
 
 ImpostorView ImpostorViewAt(int view) {
-    const float heading = float(view) * (2 * kPi / float(ImpostorSlots::kViews));
+    if (view >= ImpostorSlots::kTopView) return {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
+    const bool above = view >= ImpostorSlots::kViews;
+    const int headings = above ? ImpostorSlots::kAboveViews : ImpostorSlots::kViews;
+    const float heading = float(above ? view - ImpostorSlots::kViews : view) * (2 * kPi / float(headings));
     const float s = std::sin(heading), c = std::cos(heading);
-    return {{s, 0, c}, {c, 0, -s}};
+    const float up = above ? ImpostorSlots::kAboveElevation * kDegToRad : 0;
+    const Vec3 toEye{s * std::cos(up), std::sin(up), c * std::cos(up)}, right{c, 0, -s};
+    return {toEye, right, above ? Cross(toEye, right) : Vec3{0, 1, 0}};
+}
+
+int ImpostorViewFromAbove(Vec3 toEyeLocal) {
+    // Halfway between the views from high above and the one from straight above.
+    const float across = std::sqrt(toEyeLocal.x * toEyeLocal.x + toEyeLocal.z * toEyeLocal.z);
+    const float split = std::tan((ImpostorSlots::kAboveElevation + 90) * 0.5f * kDegToRad);
+    if (toEyeLocal.y >= split * across) return ImpostorSlots::kTopView;
+    const float step = 2 * kPi / float(ImpostorSlots::kAboveViews);
+    const int view = int(std::lround(std::atan2(toEyeLocal.x, toEyeLocal.z) / step));
+    return ImpostorSlots::kViews + (view % ImpostorSlots::kAboveViews + ImpostorSlots::kAboveViews) % ImpostorSlots::kAboveViews;
+}
+
+float ImpostorHalfUp(float halfWidth, float halfHeight, Vec3 up) {
+    return halfWidth * std::sqrt(up.x * up.x + up.z * up.z) + halfHeight * std::abs(up.y);
 }
 
 int ImpostorViewFor(Vec3 toEyeLocal) {

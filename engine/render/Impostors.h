@@ -1,8 +1,9 @@
 #pragma once
 // Far still props drawn as pictures of themselves: each mesh that has levels of detail gets a
 // slot in an atlas on its first far use, holding its colours and normals seen from kViews
-// headings around (side on), and is drawn as one camera-facing quad per object, lit and fogged at
-// draw time as its mesh would be. The slots are kept here, without OpenGL, so that the draw lists
+// headings around (side on), from kAboveViews headings high above and from straight above, and
+// is drawn as one quad per object turned to the eye, lit and fogged at draw time as its mesh
+// would be. The slots are kept here, without OpenGL, so that the draw lists
 // of every renderer (and headless counts) agree on them; the backend paints what it finds.
 #include <cstdint>
 #include <unordered_map>
@@ -34,7 +35,13 @@ class ImpostorSlots {
 public:
     // Headings a mesh is pictured from, evenly around it; the first looks at its front (+z).
     static constexpr int kViews = 16;
-    // A view's picture, texels a side; kViews of them side by side make a slot's row.
+    // Then headings seen from kAboveElevation degrees up (a mini map's camera looking down on
+    // props away from its middle), then one view from straight above: a slot's row holds kCells.
+    static constexpr int kAboveViews = 8;
+    static constexpr float kAboveElevation = 65;
+    static constexpr int kTopView = kViews + kAboveViews;
+    static constexpr int kCells = kTopView + 1;
+    // A view's picture, texels a side.
     static constexpr int kCell = 64;
     // Slots at most: meshes past them keep their meshes however far.
     static constexpr int kMaxSlots = 64;
@@ -53,15 +60,20 @@ private:
 };
 
 ImpostorBox ImpostorBoxOf(const Mesh& mesh);
-// A view's heading from the front, and the directions that frame its picture in the mesh's units:
-// `toEye` from the mesh toward the eye, level; `right` the picture's x (its y is up).
+// The directions that frame a view's picture in the mesh's units: `toEye` from the mesh toward the
+// eye, `right` the picture's x (level) and `up` its y (right × up = toEye; the mesh's up in the
+// side views, its back, -z, from straight above).
 struct ImpostorView {
-    Vec3 toEye, right;
+    Vec3 toEye, right, up;
 };
 ImpostorView ImpostorViewAt(int view);
-// The view nearest to the eye's direction from the mesh (in the mesh's units); what the shader
-// picks too.
+// The side view nearest to the eye's heading from the mesh (in the mesh's units).
 int ImpostorViewFor(Vec3 toEyeLocal);
+// The view from above nearest to the eye's direction from the mesh (in the mesh's units).
+int ImpostorViewFromAbove(Vec3 toEyeLocal);
+// Half the height of a picture framed by `up`, for a box of `halfWidth` across and `halfHeight`
+// up: the most any corner of the box reaches along `up`.
+float ImpostorHalfUp(float halfWidth, float halfHeight, Vec3 up);
 // Whether an object may be drawn as its picture when far: not a part moved by an animator (a
 // creature's legs and head move apart from its body), so on no object with an Animator above it.
 bool MayUseImpostor(const Object& object);

@@ -308,15 +308,6 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     }
     EXPECT_EQ(pictureBatches, 1);
 
-    // As far, seen steeply from above (a mini map's camera looking down): its mesh, for the
-    // pictures are side views.
-    View above;
-    above.camera.GetObject().SetRotation(engine::Quat::Euler(60, 0, 0));  // looking down
-    const float run = level2 * 0.5f;
-    above.Put("Below", {0, -run * std::tan(60 * engine::kDegToRad), run}, "tree");
-    above.Gather();
-    ASSERT_EQ(above.list.Batches().size(), 1u);
-    EXPECT_EQ(above.list.Batches()[0].mesh, &tree->Level(2));
 
     // Each picture is placed at its mesh's centre and names its slot and its half sizes.
     const engine::ImpostorSlots& slots = engine::ImpostorSlots::Get();
@@ -343,4 +334,20 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     v.Gather();
     v.Gather();
     EXPECT_EQ(slots.Slots().size(), made);
+
+    // As far, seen from 60° above (a mini map's camera looking down): its picture from above, in
+    // a batch of its own; from 40° above, between the side and the top views, and from 60° below:
+    // its mesh.
+    struct Steep { float degrees; bool picture; };
+    for (auto c : {Steep{60, true}, Steep{40, false}, Steep{-60, false}}) {
+        View above;
+        above.camera.GetObject().SetRotation(engine::Quat::Euler(c.degrees, 0, 0));  // looking down (or up)
+        const float angle = c.degrees * engine::kDegToRad;
+        above.Put("Below", engine::Vec3{0, -std::sin(angle), std::cos(angle)} * level2, "tree");
+        above.Gather();
+        // A new world lays the library out again.
+        const engine::Mesh* drawn = c.picture ? &engine::DrawList::ImpostorAboveQuad() : &library.Find("tree")->Level(2);
+        ASSERT_EQ(above.list.Batches().size(), 1u) << c.degrees << "°";
+        EXPECT_EQ(above.list.Batches()[0].mesh, drawn) << c.degrees << "°";
+    }
 }

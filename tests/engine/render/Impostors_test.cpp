@@ -68,10 +68,48 @@ TEST(ImpostorViews, TheNearestViewIsPickedAndFramesThePicture) {
     for (int v = 0; v < kViews; ++v) {
         const engine::ImpostorView view = engine::ImpostorViewAt(v);
         EXPECT_EQ(engine::ImpostorViewFor(view.toEye * 3), v);
-        EXPECT_NEAR(engine::Dot(view.toEye, view.right), 0, 1e-6f);
-        EXPECT_NEAR(view.right.Length(), 1, 1e-6f);
-        EXPECT_EQ(view.right.y, 0);
+        EXPECT_EQ(view.up, (Vec3{0, 1, 0}));
     }
+    // Every view, from the side and from above, is framed as a camera is: right and up square to
+    // each other and to the eye, right level, right × up toward the eye.
+    for (int v = 0; v < engine::ImpostorSlots::kCells; ++v) {
+        const engine::ImpostorView view = engine::ImpostorViewAt(v);
+        EXPECT_NEAR(view.toEye.Length(), 1, 1e-5f) << v;
+        EXPECT_NEAR(view.right.Length(), 1, 1e-5f) << v;
+        EXPECT_EQ(view.right.y, 0) << v;
+        EXPECT_NEAR(engine::Dot(view.toEye, view.right), 0, 1e-5f) << v;
+        EXPECT_NEAR((engine::Cross(view.right, view.up) - view.toEye).Length(), 0, 1e-5f) << v;
+    }
+    const engine::ImpostorView top = engine::ImpostorViewAt(engine::ImpostorSlots::kTopView);
+    EXPECT_EQ(top.toEye, (Vec3{0, 1, 0}));
+    EXPECT_EQ(top.up, (Vec3{0, 0, -1})) << "from straight above, the picture's top is the mesh's back";
+}
+
+TEST(ImpostorViews, FromAboveTheNearestHeadingUntilAlmostStraightDown) {
+    constexpr int kFirst = engine::ImpostorSlots::kViews, kHeadings = engine::ImpostorSlots::kAboveViews;
+    const float step = 2 * engine::kPi / kHeadings;
+    auto seen = [](float heading, float degrees) {
+        const float up = degrees * engine::kDegToRad;
+        return Vec3{std::sin(heading) * std::cos(up), std::sin(up), std::cos(heading) * std::cos(up)} * 4;
+    };
+    struct Case { float heading, degrees; int view; };
+    // Halfway between the 65° views and straight down (77.5°) the view from straight above takes over.
+    for (auto c : {Case{0, 65, kFirst}, Case{0, 50, kFirst}, Case{step * 0.49f, 60, kFirst}, Case{step * 0.51f, 60, kFirst + 1},
+                   Case{-step * 0.6f, 70, kFirst + kHeadings - 1}, Case{engine::kPi, 77, kFirst + kHeadings / 2},
+                   Case{1.0f, 78, engine::ImpostorSlots::kTopView}, Case{0, 90, engine::ImpostorSlots::kTopView}}) {
+        EXPECT_EQ(engine::ImpostorViewFromAbove(seen(c.heading, c.degrees)), c.view) << c.heading << " at " << c.degrees << "°";
+    }
+    for (int v = kFirst; v < engine::ImpostorSlots::kCells; ++v)
+        EXPECT_EQ(engine::ImpostorViewFromAbove(engine::ImpostorViewAt(v).toEye), v);
+}
+
+TEST(ImpostorViews, APictureIsTallEnoughForTheBoxAlongItsUp) {
+    // A box 2 across and 5 up: side on its half height, from above its half width, between a mix.
+    EXPECT_FLOAT_EQ(engine::ImpostorHalfUp(2, 5, {0, 1, 0}), 5);
+    EXPECT_FLOAT_EQ(engine::ImpostorHalfUp(2, 5, {0, 0, -1}), 2);
+    const engine::ImpostorView tilted = engine::ImpostorViewAt(engine::ImpostorSlots::kViews + 3);
+    const float up = engine::ImpostorSlots::kAboveElevation * engine::kDegToRad;
+    EXPECT_NEAR(engine::ImpostorHalfUp(2, 5, tilted.up), 2 * std::sin(up) + 5 * std::cos(up), 1e-5f);
 }
 
 }  // namespace
