@@ -45,6 +45,18 @@ ImpostorBox ImpostorBoxOf(const Mesh& mesh) {
     return box;
 }
 
+namespace {
+
+// Which of `headings` evenly around the upright axis (the first toward +z) the eye's heading is
+// nearest.
+int NearestHeading(Vec3 toEyeLocal, int headings) {
+    const float step = 2 * kPi / float(headings);
+    const int heading = int(std::lround(std::atan2(toEyeLocal.x, toEyeLocal.z) / step));
+    return (heading % headings + headings) % headings;
+}
+
+}  // namespace
+
 ImpostorView ImpostorViewAt(int view) {
     if (view >= ImpostorSlots::kTopView) return {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
     const bool above = view >= ImpostorSlots::kViews;
@@ -61,9 +73,7 @@ int ImpostorViewFromAbove(Vec3 toEyeLocal) {
     const float across = std::sqrt(toEyeLocal.x * toEyeLocal.x + toEyeLocal.z * toEyeLocal.z);
     const float split = std::tan((ImpostorSlots::kAboveElevation + 90) * 0.5f * kDegToRad);
     if (toEyeLocal.y >= split * across) return ImpostorSlots::kTopView;
-    const float step = 2 * kPi / float(ImpostorSlots::kAboveViews);
-    const int view = int(std::lround(std::atan2(toEyeLocal.x, toEyeLocal.z) / step));
-    return ImpostorSlots::kViews + (view % ImpostorSlots::kAboveViews + ImpostorSlots::kAboveViews) % ImpostorSlots::kAboveViews;
+    return ImpostorSlots::kViews + NearestHeading(toEyeLocal, ImpostorSlots::kAboveViews);
 }
 
 float ImpostorHalfUp(float halfWidth, float halfHeight, Vec3 up) {
@@ -72,9 +82,7 @@ float ImpostorHalfUp(float halfWidth, float halfHeight, Vec3 up) {
 
 int ImpostorViewFor(Vec3 toEyeLocal) {
     if (toEyeLocal.x * toEyeLocal.x + toEyeLocal.z * toEyeLocal.z < 1e-12f) return 0;
-    const float step = 2 * kPi / float(ImpostorSlots::kViews);
-    const int view = int(std::lround(std::atan2(toEyeLocal.x, toEyeLocal.z) / step));
-    return (view % ImpostorSlots::kViews + ImpostorSlots::kViews) % ImpostorSlots::kViews;
+    return NearestHeading(toEyeLocal, ImpostorSlots::kViews);
 }
 
 bool MayUseImpostor(const Object& object) { return object.GetInParent<Animator>() == nullptr; }
