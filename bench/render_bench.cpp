@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -85,15 +86,7 @@ in vec3 vNormal;
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 0.0)), vColor.a); })";
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
-        mProgram = glCreateProgram();
-        glAttachShader(mProgram, vs);
-        glAttachShader(mProgram, fs);
-        glLinkProgram(mProgram);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
+        mProgram = Link(vertex, fragment);
         mViewProj = glGetUniformLocation(mProgram, "uViewProj");
         glGenBuffers(1, &mInstances);
         const char* uiVertex = R"(#version 330 core
@@ -109,16 +102,7 @@ void main() {
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = vColor; })";
-        vs = Compile(GL_VERTEX_SHADER, uiVertex);
-        fs = Compile(GL_FRAGMENT_SHADER, uiFragment);
-        mUiProgram = glCreateProgram();
-        glAttachShader(mUiProgram, vs);
-        glAttachShader(mUiProgram, fs);
-        glLinkProgram(mUiProgram);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint uiOk = 0;
-        glGetProgramiv(mUiProgram, GL_LINK_STATUS, &uiOk);
+        mUiProgram = Link(uiVertex, uiFragment);
         mScreen = glGetUniformLocation(mUiProgram, "uScreen");
         glGenVertexArrays(1, &mUiVao);
         glGenBuffers(1, &mUiVbo);
@@ -132,7 +116,7 @@ void main() { oColor = vColor; })";
         glBindVertexArray(0);
         std::string fontError;
         mFont.Load(fontFile, fontError);
-        return ok != 0 && uiOk != 0;
+        return mProgram && mUiProgram;
     }
     ~Floor() {
         for (auto& [mesh, vao] : mVaos) {
@@ -227,11 +211,22 @@ private:
         GLuint vao = 0, buffers[2] = {};
         GLsizei count = 0;
     };
-    static GLuint Compile(GLenum kind, const char* source) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
+    // A linked program of the two sources, or 0.
+    static GLuint Link(const char* vertex, const char* fragment) {
+        GLuint program = glCreateProgram();
+        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+            GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok) return program;
+        glDeleteProgram(program);
+        return 0;
     }
     const Vao& For(const engine::Mesh& mesh) {
         Vao& v = mVaos[&mesh];

@@ -245,11 +245,10 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         constexpr float kAt[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& at : kAt) {
             const Vec3 p = right * (at[0] * halfWidth) + up * (at[1] * halfUp);
-            const float x = p.x, y = p.y, z = p.z;
             Corner c;
-            c.position[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
-            c.position[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
-            c.position[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+            c.position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+            c.position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            c.position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
             c.uv[0] = (float(view) + at[0] * 0.5f + 0.5f) / float(ImpostorSlots::kCells);
             c.uv[1] = (slot + at[1] * 0.5f + 0.5f) * rowShare;
             c.tint = tint;
