@@ -39,6 +39,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sky.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/render/UiBatch.h"
 #include "engine/scene/Content.h"
 #include "engine/storage/Preferences.h"
@@ -58,8 +60,9 @@ void MakeTexturesDue(engine::World& world, long frame) {
 }
 
 // The least a frame of these draw lists can cost: each batch's instanced call with one plain
-// lit shader, no sky, fog or effects; then the UI's quads and glyphs in their calls, blended
-// where the renderer blends them, with their colours alone.
+// shader lit at the corners (a pixel takes its blended colour), no fog or effects; the sky's triangles (its grid, the sun's square, or the night's
+// one triangle) in their calls with the same shader and a colour; then the UI's quads and glyphs
+// in their calls, blended where the renderer blends them, with their colours alone.
 class Floor {
 public:
     bool Init(const std::string& fontFile) {
@@ -73,19 +76,17 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor * iColor;
+    vec4 c = aColor * iColor;
+    vColor = vec4(c.rgb * (0.4 + 0.6 * max(normalize(mat3(model) * aNormal).y, 0.0)), c.a);
     gl_Position = uViewProj * model * vec4(aPos, 1.0);
 })";
         const char* fragment = R"(#version 330 core
-in vec3 vNormal;
 in vec4 vColor;
 out vec4 oColor;
-void main() { oColor = vec4(vColor.rgb * (0.4 + 0.6 * max(normalize(vNormal).y, 0.0)), vColor.a); })";
+void main() { oColor = vColor; })";
         mProgram = Link(vertex, fragment);
         mViewProj = glGetUniformLocation(mProgram, "uViewProj");
         glGenBuffers(1, &mInstances);
@@ -116,6 +117,7 @@ void main() { oColor = vColor; })";
         glBindVertexArray(0);
         std::string fontError;
         mFont.Load(fontFile, fontError);
+        MakeSky();
         return mProgram && mUiProgram;
     }
     ~Floor() {
@@ -124,6 +126,7 @@ void main() { oColor = vColor; })";
             glDeleteBuffers(2, vao.buffers);
         }
         if (mInstances) glDeleteBuffers(1, &mInstances);
+        if (mStill) glDeleteBuffers(1, &mStill);
         if (mProgram) glDeleteProgram(mProgram);
         if (mUiVao) glDeleteVertexArrays(1, &mUiVao);
         if (mUiVbo) glDeleteBuffers(1, &mUiVbo);
@@ -133,8 +136,11 @@ void main() { oColor = vColor; })";
         engine::RenderScene& scene = world.GetRenderScene();
         engine::OrderCameras(scene, mCameras);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // No colour to clear under a sky, which covers every pixel (as the renderer does).
+        auto screen = std::find_if(mCameras.begin(), mCameras.end(), [](engine::Camera* c) { return c->targetTexture.empty(); });
+        const bool covered = screen != mCameras.end() && (*screen)->clearFlags == engine::CameraClear::Skybox;
         glClearColor(0.5f, 0.6f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glUseProgram(mProgram);
         for (engine::Camera* c : mCameras) {
             const bool target = !c->targetTexture.empty();
@@ -153,8 +159,12 @@ void main() { oColor = vColor; })";
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(engine::DrawInstance)), instances.data(),
                          GL_STREAM_DRAW);
             bool blending = false;
+            const bool sky = c->clearFlags == engine::CameraClear::Skybox;
+            const float aspect = target ? float(c->targetWidth) / float(std::max(c->targetHeight, 1))
+                                        : float(width) / float(std::max(height, 1));
             for (const engine::DrawBatch& b : mList.Batches()) {
                 if (b.pass == engine::DrawPass::SeeThrough && !blending) {
+                    if (sky) DrawSky(scene, *c, aspect);
                     blending = true;
                     glEnable(GL_BLEND);
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -172,6 +182,7 @@ void main() { oColor = vColor; })";
                                       reinterpret_cast<void*>(base + offsetof(engine::DrawInstance, color)));
                 glDrawElementsInstanced(GL_TRIANGLES, vao.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
             }
+            if (sky && !blending) DrawSky(scene, *c, aspect);
         }
         glDepthMask(GL_TRUE);
         DrawUi(world, width, height);
@@ -179,6 +190,74 @@ void main() { oColor = vColor; })";
     }
 
 private:
+    // The sky's corners at the far plane, in the view's units (the identity for a view and one
+    // still instance), and a buffer for the sun's square or the night's triangle.
+    void MakeSky() {
+        using Grid = engine::SkyGrid;
+        for (int y = 0; y <= Grid::kRows; ++y)
+            for (int x = 0; x <= Grid::kColumns; ++x)
+                mSkyMesh.vertices.push_back({{float(x) / Grid::kColumns * 2 - 1, float(y) / Grid::kRows * 2 - 1, 1}, {0, 1, 0}});
+        mSkyMesh.indices.assign(std::size_t(Grid::kColumns) * Grid::kRows * 6, 0);
+        mSunMesh.vertices.resize(6);
+        mSunMesh.indices = {0, 1, 2, 3, 4, 5};
+        engine::DrawInstance still{};
+        for (int i = 0; i < 4; ++i) still.model[i * 5] = 1;
+        still.color = {0.6f, 0.7f, 0.9f, 1};
+        glGenBuffers(1, &mStill);
+        glBindBuffer(GL_ARRAY_BUFFER, mStill);
+        glBufferData(GL_ARRAY_BUFFER, sizeof still, &still, GL_STATIC_DRAW);
+    }
+    // The sky's calls as the renderer makes them: the grid's triangles for this view, then the
+    // sun's square added over them; at night one triangle over the view.
+    void DrawSky(engine::RenderScene& scene, const engine::Camera& camera, float aspect) {
+        const engine::SkyView view = engine::DaySkyView(scene, camera, aspect);
+        const bool night = !scene.Skies().empty() && scene.Skies().front()->night;
+        glUniformMatrix4fv(mViewProj, 1, GL_FALSE, engine::Mat4{}.m);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        auto draw = [&](const engine::Mesh& mesh, GLsizei count) {
+            glBindVertexArray(For(mesh).vao);
+            glBindBuffer(GL_ARRAY_BUFFER, mStill);
+            for (GLuint k = 0; k < 4; ++k)
+                glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance), reinterpret_cast<void*>(k * 16));
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
+                                  reinterpret_cast<void*>(offsetof(engine::DrawInstance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, 1);
+        };
+        auto corners = [&](std::initializer_list<std::pair<float, float>> at) {
+            engine::MeshVertex v[6];
+            GLsizei n = 0;
+            for (auto [x, y] : at) v[n++] = {{x, y, 1}, {0, 1, 0}};
+            glBindBuffer(GL_ARRAY_BUFFER, For(mSunMesh).buffers[0]);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n * sizeof v[0]), v);
+            return n;
+        };
+        engine::SunSquare sun;
+        if (night) {
+            draw(mSunMesh, corners({{-1, -1}, {3, -1}, {-1, 3}}));
+        } else {
+            mSkyGrid.Build(view);
+            const auto& grid = mSkyGrid.Indices();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, For(mSkyMesh).buffers[1]);
+            glBindVertexArray(For(mSkyMesh).vao);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * 4), grid.data());
+            draw(mSkyMesh, GLsizei(grid.size()));
+            if (engine::SunSquareIn(view, sun)) {
+                const float l = sun.x - sun.halfX, r = sun.x + sun.halfX, b = sun.y - sun.halfY, t = sun.y + sun.halfY;
+                const GLsizei n = corners({{l, b}, {r, b}, {l, t}, {l, t}, {r, b}, {r, t}});
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE);
+                draw(mSunMesh, n);
+                glDisable(GL_BLEND);
+            }
+        }
+        glUniformMatrix4fv(mViewProj, 1, GL_FALSE, mList.ViewProjection().m);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+
     // Every texture a distinct id, so that the calls split as the renderer's do; none is bound.
     struct NoTextures : engine::UiTextureSource {
         engine::UiTexture Picture(std::string_view) override { return {1, false}; }
@@ -255,12 +334,14 @@ private:
         return v;
     }
 
-    GLuint mProgram = 0, mInstances = 0, mUiProgram = 0, mUiVao = 0, mUiVbo = 0;
+    GLuint mProgram = 0, mInstances = 0, mStill = 0, mUiProgram = 0, mUiVao = 0, mUiVbo = 0;
     GLint mViewProj = -1, mScreen = -1;
     engine::UiBatch mUi;
     NoTextures mNoTextures;
     engine::Font mFont;
     engine::DrawList mList;
+    engine::SkyGrid mSkyGrid;
+    engine::Mesh mSkyMesh, mSunMesh;
     std::vector<engine::Camera*> mCameras;
     std::unordered_map<const engine::Mesh*, Vao> mVaos;
 };

@@ -33,7 +33,7 @@ using namespace gl;
 // The light of the scene this frame: its sun and sky, or the defaults.
 struct Environment {
     Vec3 sunDir;
-    Color sunColor, ambient, groundAmbient, fogColor, top;
+    Color sunColor, ambient, groundAmbient, fogColor;
     float fogDensity = 0;
     bool night = false;
 };
@@ -56,7 +56,7 @@ private:
     void UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Environment& env);
     Environment Light(World& world) const;
     void DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env);
-    void DrawSky(const Camera& camera, float aspect, const Environment& env);
+    void DrawSky(const SkyView& sky, bool night);
     void Submit(const DrawBatch& batch);
     void DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env);
 
@@ -186,20 +186,12 @@ Environment GlRenderer::Light(World& world) const {
     const RenderScene& scene = world.GetRenderScene();
     const Sky& sky = scene.Skies().empty() ? Sky::Default() : *scene.Skies().front();
     Environment env;
-    if (!scene.Lights().empty()) {
-        const engine::Light& sun = *scene.Lights().front();
-        float k = std::clamp(sun.intensity, 0.0f, 8.0f);
-        env.sunDir = sun.Direction();
-        env.sunColor = {sun.color.r * k, sun.color.g * k, sun.color.b * k, 1};
-    } else {
-        env.sunDir = Quat::Euler(50, 30, 0) * Vec3::Forward();
-        env.sunColor = {1.0f, 0.96f, 0.86f, 1};
-    }
-    if (env.sunDir.SqrLength() < 1e-6f) env.sunDir = {0, -1, 0};
+    const Sunlight sun = SceneSun(scene);
+    env.sunDir = sun.direction;
+    env.sunColor = sun.color;
     env.ambient = sky.ambientColor;
     env.groundAmbient = {sky.ambientColor.r * 0.55f, sky.ambientColor.g * 0.5f, sky.ambientColor.b * 0.45f, 1};
     env.fogColor = sky.horizonColor;
-    env.top = sky.topColor;
     env.fogDensity = sky.fog ? std::max(sky.fogDensity, 0.0f) : 0.0f;
     env.night = sky.night;
     return env;
@@ -336,55 +328,46 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     glFinish();
 }
 
-void GlRenderer::DrawSky(const Camera& camera, float aspect, const Environment& env) {
-    const Object& o = camera.GetObject();
-    const Quat r = DrawnRotation(o);
-    const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
+void GlRenderer::DrawSky(const SkyView& sky, bool night) {
     // At the far plane, behind everything drawn so far; writes no depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Vec3 right = r * Vec3::Right(), up = r * Vec3::Up(), forward = r * Vec3::Forward();
     auto view = [&](int i) {
         const auto& u = mS[i];
         mSky[i].Use();
-        SetVec3(u.right, right);
-        SetVec3(u.up, up);
-        SetVec3(u.forward, forward);
-        glUniform2f(u.tan, t * aspect, t);
-        SetColor3(u.top, env.top);
-        SetColor3(u.horizon, env.fogColor);
-        SetVec3(u.sunDir, env.sunDir);
-        SetColor3(u.sunColor, env.sunColor);
+        SetVec3(u.right, sky.right);
+        SetVec3(u.up, sky.up);
+        SetVec3(u.forward, sky.forward);
+        glUniform2f(u.tan, sky.tanX, sky.tanY);
+        SetColor3(u.top, sky.top);
+        SetColor3(u.horizon, sky.horizon);
+        SetVec3(u.sunDir, sky.sunDir);
+        SetColor3(u.sunColor, sky.sunColor);
         return u;
     };
     glBindVertexArray(mEmptyVao);
-    if (env.night) {
+    if (night) {
         view(1);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
     glUniform2i(view(0).grid, SkyGrid::kColumns, SkyGrid::kRows);
-    mSkyGrid.Build({right, up, forward, t * aspect, t, env.top, env.fogColor, env.sunDir, env.sunColor});
+    mSkyGrid.Build(sky);
     const std::vector<std::uint32_t>& grid = mSkyGrid.Indices();
     glBindVertexArray(mSkyVao);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data());
     glDrawElements(GL_TRIANGLES, GLsizei(grid.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(mEmptyVao);
-    // The disc, when the sun is ahead: a square of a little over its size around where it is seen.
-    const Vec3 toSun = env.sunDir * -1.0f;
-    const float ahead = Dot(toSun, forward);
-    if (ahead <= 0.01f) return;
-    const float x = Dot(toSun, right) / ahead / (t * aspect), y = Dot(toSun, up) / ahead / t;
-    // The disc's edge is 2.1 degrees out (a tangent of 0.037); off the axis the view stretches it.
-    const float reach = 0.045f / (ahead * ahead);
+    SunSquare disc;
+    if (!SunSquareIn(sky, disc)) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     const auto& sun = view(2);
-    glUniform2f(sun.centre, x, y);
-    glUniform2f(sun.half, reach / (t * aspect), reach / t);
+    glUniform2f(sun.centre, disc.x, disc.y);
+    glUniform2f(sun.half, disc.halfX, disc.halfY);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisable(GL_BLEND);
 }
@@ -460,7 +443,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     }
 
     // The sky after the solid things, so that only the pixels they left open are shaded.
-    if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect, env);
+    if (camera.clearFlags == CameraClear::Skybox) DrawSky(DaySkyView(scene, camera, aspect), env.night);
 
     // See-through things: water, faded meshes, then the effects, none writing depth.
     glEnable(GL_BLEND);

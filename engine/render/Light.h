@@ -18,4 +18,13 @@ public:
     Vec3 Direction() const;          // unit, the way the light travels
 };
 
+class RenderScene;
+
+struct Sunlight {
+    Vec3 direction;                  // unit, the way the light travels
+    Color color;                     // times its intensity
+};
+// The scene's first light, or the default sun of a scene without one.
+Sunlight SceneSun(const RenderScene& scene);
+
 }  // namespace engine

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Drawn.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/Sky.h"
+
 namespace engine {
 
 namespace {
@@ -66,6 +73,26 @@ void SkyGrid::Cell(int x, int y, int step) {
     const std::uint32_t at = std::uint32_t(y * kStride + x), right = at + std::uint32_t(step),
                         above = at + std::uint32_t(step * kStride), both = above + std::uint32_t(step);
     for (std::uint32_t i : {at, right, above, above, right, both}) mIndices.push_back(i);
+}
+
+SkyView DaySkyView(const RenderScene& scene, const Camera& camera, float aspect) {
+    const Sky& sky = scene.Skies().empty() ? Sky::Default() : *scene.Skies().front();
+    const Quat r = DrawnRotation(camera.GetObject());
+    const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
+    const Sunlight sun = SceneSun(scene);
+    return {r * Vec3::Right(), r * Vec3::Up(), r * Vec3::Forward(), t * aspect, t, sky.topColor, sky.horizonColor,
+            sun.direction, sun.color};
+}
+
+bool SunSquareIn(const SkyView& view, SunSquare& out) {
+    const Vec3 toSun = view.sunDir * -1.0f;
+    const float ahead = Dot(toSun, view.forward);
+    if (ahead <= 0.01f) return false;
+    // The disc's edge is 2.1 degrees out (a tangent of 0.037); off the axis the view stretches it.
+    const float reach = 0.045f / (ahead * ahead);
+    out = {Dot(toSun, view.right) / ahead / view.tanX, Dot(toSun, view.up) / ahead / view.tanY, reach / view.tanX,
+           reach / view.tanY};
+    return true;
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class Camera;
+class RenderScene;
+
 // The day sky as the view sees it: the eye's axes, the tangents of half the view across and up,
 // and the colours the shader mixes.
 struct SkyView {
@@ -42,5 +45,16 @@ private:
     std::vector<Vec3> mCorners;           // the colour at each fine corner
     std::vector<std::uint32_t> mIndices;
 };
+
+// The day sky of the scene (its first sky and sun) as `camera` sees it, into a picture `aspect`
+// times as wide as it is tall.
+SkyView DaySkyView(const RenderScene& scene, const Camera& camera, float aspect);
+
+// The square the sun's disc is drawn in, a little over its size, in the view's units (-1..1 across
+// and up); false when the sun is not ahead.
+struct SunSquare {
+    float x = 0, y = 0, halfX = 0, halfY = 0;
+};
+bool SunSquareIn(const SkyView& view, SunSquare& out);
 
 }  // namespace engine

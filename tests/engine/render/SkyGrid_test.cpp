@@ -63,4 +63,27 @@ TEST(SkyGrid, AnEvenSkyIsAllCoarse) {
     EXPECT_EQ(g.Indices().size(), std::size_t(SkyGrid::kColumns / SkyGrid::kBlock) * (SkyGrid::kRows / SkyGrid::kBlock) * 6);
 }
 
+// The disc's square is centred where the sun is seen, in the view's units, and left out when the
+// sun is behind the eye or square to the view.
+TEST(SkyGrid, TheSunsSquareSitsWhereTheSunIsSeen) {
+    const engine::SkyView level = Level(true);
+    struct Case { const char* what; Vec3 toSun; bool ahead; float x, y; };
+    for (const Case& c : {Case{"straight ahead", {0, 0, 1}, true, 0, 0},
+                          Case{"right and low", {0.5f * level.tanX, -0.25f * level.tanY, 1}, true, 0.5f, -0.25f},
+                          Case{"up and left", {-0.9f * level.tanX, 0.8f * level.tanY, 1}, true, -0.9f, 0.8f},
+                          Case{"beside the eye", {1, 0, 0}, false, 0, 0},
+                          Case{"behind", {0.1f, 0.2f, -1}, false, 0, 0}}) {
+        engine::SkyView v = level;
+        v.sunDir = c.toSun.Normalized() * -1.0f;
+        engine::SunSquare sun;
+        ASSERT_EQ(engine::SunSquareIn(v, sun), c.ahead) << c.what;
+        if (!c.ahead) continue;
+        EXPECT_NEAR(sun.x, c.x, 1e-4f) << c.what;
+        EXPECT_NEAR(sun.y, c.y, 1e-4f) << c.what;
+        // A little over the disc's 2.1 degrees, larger off the axis, square on the screen.
+        EXPECT_GE(sun.halfX * level.tanX, 0.045f - 1e-6f) << c.what;
+        EXPECT_NEAR(sun.halfX * level.tanX, sun.halfY * level.tanY, 1e-6f) << c.what;
+    }
+}
+
 }  // namespace
