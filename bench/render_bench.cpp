@@ -60,9 +60,10 @@ void MakeTexturesDue(engine::World& world, long frame) {
 }
 
 // The least a frame of these draw lists can cost: each batch's instanced call with one plain
-// shader lit at the corners (a pixel takes its blended colour), no fog or effects; the sky's triangles (its grid, the sun's square, or the night's
-// one triangle) in their calls with the same shader and a colour; then the UI's quads and glyphs
-// in their calls, blended where the renderer blends them, with their colours alone.
+// shader lit at the corners (a pixel takes its blended colour), no fog or effects; the sky's
+// triangles (its grid, the sun's square, or the night's one triangle) in their calls with the
+// same shader and a colour; then the UI's quads and glyphs in their calls, blended where the
+// renderer blends them, with their colours alone.
 class Floor {
 public:
     bool Init(const std::string& fontFile) {
@@ -173,13 +174,7 @@ void main() { oColor = vColor; })";
                 }
                 const Vao& vao = For(*b.mesh);
                 glBindVertexArray(vao.vao);
-                glBindBuffer(GL_ARRAY_BUFFER, mInstances);
-                const std::size_t base = b.first * sizeof(engine::DrawInstance);
-                for (GLuint k = 0; k < 4; ++k)
-                    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
-                                          reinterpret_cast<void*>(base + k * 16));
-                glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
-                                      reinterpret_cast<void*>(base + offsetof(engine::DrawInstance, color)));
+                PointInstances(mInstances, b.first);
                 glDrawElementsInstanced(GL_TRIANGLES, vao.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
             }
             if (sky && !blending) DrawSky(scene, *c, aspect);
@@ -211,18 +206,14 @@ private:
     // sun's square added over them; at night one triangle over the view.
     void DrawSky(engine::RenderScene& scene, const engine::Camera& camera, float aspect) {
         const engine::SkyView view = engine::DaySkyView(scene, camera, aspect);
-        const bool night = !scene.Skies().empty() && scene.Skies().front()->night;
+        const bool night = engine::SceneSky(scene).night;
         glUniformMatrix4fv(mViewProj, 1, GL_FALSE, engine::Mat4{}.m);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         auto draw = [&](const engine::Mesh& mesh, GLsizei count) {
             glBindVertexArray(For(mesh).vao);
-            glBindBuffer(GL_ARRAY_BUFFER, mStill);
-            for (GLuint k = 0; k < 4; ++k)
-                glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance), reinterpret_cast<void*>(k * 16));
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
-                                  reinterpret_cast<void*>(offsetof(engine::DrawInstance, color)));
+            PointInstances(mStill, 0);
             glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, 1);
         };
         auto corners = [&](std::initializer_list<std::pair<float, float>> at) {
@@ -239,7 +230,7 @@ private:
         } else {
             mSkyGrid.Build(view);
             const auto& grid = mSkyGrid.Indices();
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, For(mSkyMesh).buffers[1]);
+            // The vertex array first: binding an index buffer would give it to the one bound.
             glBindVertexArray(For(mSkyMesh).vao);
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * 4), grid.data());
             draw(mSkyMesh, GLsizei(grid.size()));
@@ -256,6 +247,18 @@ private:
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+    }
+
+    // The per-instance attributes the shader reads (transform and colour), from `buffer`'s
+    // instance `first` on.
+    static void PointInstances(GLuint buffer, std::size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const std::size_t base = first * sizeof(engine::DrawInstance);
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
+                                  reinterpret_cast<void*>(base + k * 16));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(engine::DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(engine::DrawInstance, color)));
     }
 
     // Every texture a distinct id, so that the calls split as the renderer's do; none is bound.
@@ -423,9 +426,10 @@ Stage& TheStage() {
 
 enum class Drawer { Renderer, Floor };
 
-double ProcessCpuMs() {
+// Processor time of `clock` (the process's, or the calling thread's), milliseconds.
+double CpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
@@ -449,14 +453,14 @@ void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
     };
     for (int i = 0; i < 5; ++i) draw();  // uploads and warm-up
     long before = AllocationCount(), frames = 0;
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         draw();
         ++frames;
     }
     // All threads' processor time (ours and the rasteriser's): steadier than the clock on a
     // shared machine, and what the frame costs the machine whatever the thread count.
-    state.counters["cpu_ms/frame"] = (ProcessCpuMs() - cpuBefore) / double(frames);
+    state.counters["cpu_ms/frame"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / double(frames);
     // The renderer's own counts of the frame (the floor draws the same lists).
     engine::DrawList list;
     engine::CountFrame(s.world->GetRenderScene(), list, w, h, s.world->FrameCount());
@@ -509,17 +513,12 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     };
     // The main thread's share of a frame (the rest is waiting for the rasteriser's threads).
     double lastMain = 0;
-    auto threadMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-    };
     auto frame = [&](long count) {
         MakeTexturesDue(*s.world, count);
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadMs();
+        const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         s.renderer->Draw(*s.world, w, h);
-        lastMain = threadMs() - c0;
+        lastMain = CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
         s.renderer->Finish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };

@@ -184,7 +184,7 @@ GlRenderer::~GlRenderer() {
 
 Environment GlRenderer::Light(World& world) const {
     const RenderScene& scene = world.GetRenderScene();
-    const Sky& sky = scene.Skies().empty() ? Sky::Default() : *scene.Skies().front();
+    const Sky& sky = SceneSky(scene);
     Environment env;
     const Sunlight sun = SceneSun(scene);
     env.sunDir = sun.direction;

@@ -22,4 +22,6 @@ const Sky& Sky::Default() {
     return sky;
 }
 
+const Sky& SceneSky(const RenderScene& scene) { return scene.Skies().empty() ? Sky::Default() : *scene.Skies().front(); }
+
 }  // namespace engine

@@ -24,4 +24,8 @@ public:
     static const Sky& Default();
 };
 
+class RenderScene;
+// The scene's first sky, or the default look.
+const Sky& SceneSky(const RenderScene& scene);
+
 }  // namespace engine

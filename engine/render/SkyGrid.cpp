@@ -76,7 +76,7 @@ void SkyGrid::Cell(int x, int y, int step) {
 }
 
 SkyView DaySkyView(const RenderScene& scene, const Camera& camera, float aspect) {
-    const Sky& sky = scene.Skies().empty() ? Sky::Default() : *scene.Skies().front();
+    const Sky& sky = SceneSky(scene);
     const Quat r = DrawnRotation(camera.GetObject());
     const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
     const Sunlight sun = SceneSun(scene);
