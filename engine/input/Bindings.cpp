@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kActionNames[] = {"move", "look", "jump", "run", "crouch", "fire", "aim", "reload",
-                                             "melee", "switch", "interact", "pause", "up", "down", "left",
+                                             "melee", "switch", "interact", "pause", "map_turn",
+                                             "map_north", "up", "down", "left",
                                              "right", "press", "back"};
 static_assert(std::size(kActionNames) == kActionCount);
 
@@ -214,6 +215,8 @@ Bindings::Bindings() {
     set(Action::Switch, {KeySource("Q"), Pad(PadButton::Y)});
     set(Action::Interact, {KeySource("E"), Pad(PadButton::LeftShoulder)});
     set(Action::Pause, {KeySource("Escape"), Pad(PadButton::Start)});
+    set(Action::MapTurn, {KeySource("M")});
+    set(Action::MapNorth, {KeySource("N")});
     set(Action::Up, {KeySource("Up"), KeySource("W"), Pad(PadButton::DpadUp), Make(Kind::PadStickDirection, 0, 0)});
     set(Action::Down, {KeySource("Down"), KeySource("S"), Pad(PadButton::DpadDown), Make(Kind::PadStickDirection, 0, 1)});
     set(Action::Left, {KeySource("Left"), KeySource("A"), Pad(PadButton::DpadLeft), Make(Kind::PadStickDirection, 0, 2)});

@@ -42,14 +42,14 @@ namespace engine {
 class Preferences;
 
 enum class Action : std::uint8_t {
-    Move, Look, Jump, Run, Crouch, Fire, Aim, Reload, Melee, Switch, Interact, Pause,
+    Move, Look, Jump, Run, Crouch, Fire, Aim, Reload, Melee, Switch, Interact, Pause, MapTurn, MapNorth,
     Up, Down, Left, Right, Press, Back,
     Count
 };
 enum class InputContext : std::uint8_t { Play, Menu };
 
 constexpr std::size_t kActionCount = std::size_t(Action::Count);
-// "move", "fire", "press"...; Count for an unknown name.
+// "move", "fire", "map_turn", "press"...; Count for an unknown name.
 Action ActionFromName(std::string_view name);
 std::string_view ActionName(Action a);
 std::string_view ContextName(InputContext c);

@@ -44,6 +44,12 @@ void Input::SetMouseButton(int button, bool down) {
     mRaw.mouseButtons[button] = down;
 }
 
+void Input::LoseFocus() {
+    mRaw.keys = {};
+    mRaw.mouseButtons = {};
+    mRaw.focused = false;
+}
+
 void Input::SetMousePosition(Vec2 position) { mRaw.mousePosition = position; }
 void Input::AddMouseMotion(Vec2 pixels) { mRaw.mouseMotion += pixels; }
 
@@ -116,6 +122,8 @@ void Input::BeginFrame() {
         for (std::size_t a = 0; a < GamepadState::kAxes; ++a)
             if (std::abs(raw.axes[a]) > std::abs(mPad.axes[a])) mPad.axes[a] = raw.axes[a];
     }
+    mFocusBefore = mFocusNow;
+    mFocusNow = mRaw.focused;
     mPrevHeld = mHeld;
     mHeld = mRaw.keys;
     mMousePrev = mMouseHeld;
@@ -261,6 +269,11 @@ void Input::Consume(Action a) {
             default: break;
         }
     }
+}
+
+void Input::ConsumeMousePress() {
+    mMousePrev[0] = mMouseHeld[0];
+    mMotion = {};
 }
 
 const Input::Virtual* Input::FindVirtual(std::string_view name) const {

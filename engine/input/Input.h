@@ -90,7 +90,12 @@ public:
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId);
     void SetFocused(bool focused) { mRaw.focused = focused; }
+    // The window lost the keyboard's focus: what was held will never see its release, so it is
+    // let go now.
+    void LoseFocus();
     bool Focused() const { return mRaw.focused; }
+    // The window lost its focus between the last frame and this one.
+    bool FocusLost() const { return mFocusBefore && !mFocusNow; }
     // The raw state the next BeginFrame() takes; a replay reads it, or sets it whole.
     const RawInput& Raw() const { return mRaw; }
     void SetRaw(const RawInput& raw) { mRaw = raw; }
@@ -131,6 +136,9 @@ public:
     // Takes this frame's press of the action's sources away from every other reader (a menu
     // that used Escape to go back must not also pause the game with it).
     void Consume(Action a);
+    // Takes this frame's press of mouse button 0 and the mouse's motion away from the actions
+    // (fire, look): the press went to an on-screen button.
+    void ConsumeMousePress();
     // A virtual button: "Jump" is the jump action or a held on-screen button of that name.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
@@ -183,6 +191,7 @@ private:
     Bindings mBindings;
     GamepadState mPad, mPadPrev;
     bool mTouchSeen = false;
+    bool mFocusNow = true, mFocusBefore = true;
     bool mClaim = false, mPlaying = false;
     RumbleRequest mRumble;
     bool mRumblePending = false;

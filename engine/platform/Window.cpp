@@ -82,6 +82,15 @@ struct Window::Impl {
         float sx = w > 0 ? float(dw) / float(w) : 1, sy = h > 0 ? float(dh) / float(h) : 1;
         return ScreenFit::For(float(dw), float(dh)).ToReference({x * sx, y * sy});
     }
+    // Where the pointer is, in reference pixels. Held for the look, it is unseen and SDL lets it
+    // drift to wherever the motion took it; it counts as the window's middle (the crosshair)
+    // then, so that a shot never lands on an on-screen button the player cannot see it over.
+    Vec2 Pointer(float x, float y) const {
+        if (!cursorCaptured) return ToReference(x, y);
+        int w, h;
+        SDL_GetWindowSize(window, &w, &h);
+        return ToReference(float(w) * 0.5f, float(h) * 0.5f);
+    }
 };
 
 Window::Window() : mImpl(std::make_unique<Impl>()) {}
@@ -146,11 +155,7 @@ void Window::PollEvents(Input& input, bool feedInput) {
             case SDL_QUIT: mQuit = true; break;
             case SDL_WINDOWEVENT:
                 // Keys held when the window loses focus would never see their release.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && feedInput) {
-                    for (int k = 1; k < int(Key::Count); ++k) input.SetKey(Key(k), false);
-                    for (int b = 0; b < 3; ++b) input.SetMouseButton(b, false);
-                    input.SetFocused(false);
-                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && feedInput) input.LoseFocus();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && feedInput) input.SetFocused(true);
                 break;
             case SDL_KEYDOWN:
@@ -165,13 +170,13 @@ void Window::PollEvents(Input& input, bool feedInput) {
             }
             case SDL_MOUSEMOTION:
                 if (!feedInput || e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.SetMousePosition(mImpl->ToReference(float(e.motion.x), float(e.motion.y)));
+                input.SetMousePosition(mImpl->Pointer(float(e.motion.x), float(e.motion.y)));
                 input.AddMouseMotion({float(e.motion.xrel), float(e.motion.yrel)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (!feedInput || e.button.which == SDL_TOUCH_MOUSEID) break;
-                input.SetMousePosition(mImpl->ToReference(float(e.button.x), float(e.button.y)));
+                input.SetMousePosition(mImpl->Pointer(float(e.button.x), float(e.button.y)));
                 input.SetMouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:

@@ -63,6 +63,7 @@ constexpr CommandShape kCommands[] = {
     {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
     {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
     {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2}, {"navdebug", 2, 2}, {"pad", 3, 5},
+    {"focus", 2, 2},
 };
 
 }  // namespace
@@ -268,6 +269,13 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         return true;
     }
     if (cmd == "pad") return Pad(host, c, error);
+    if (cmd == "focus") {
+        // The window's focus, as the machine's window would give it (a scripted run ignores it).
+        const std::string& v = c.words[1];
+        if (v != "lost" && v != "gained") { error = "focus takes lost or gained"; return false; }
+        if (v == "lost") in.LoseFocus(); else in.SetFocused(true);
+        return true;
+    }
     if (cmd == "call") {
         Value arg;
         if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }

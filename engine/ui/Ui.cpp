@@ -133,12 +133,26 @@ Object* Ui::HitTest(Vec2 point) const {
     return nullptr;
 }
 
+Button* Ui::ButtonAt(Vec2 point) const {
+    for (Object* o = HitTest(point); o; o = o->Parent())
+        if (auto* b = o->Get<Button>(); b && b->Live()) return b;
+    return nullptr;
+}
+
 void Ui::Route() {
     Input& in = mWorld.GetInput();
     // A press goes where it went down, though the pointer may have moved on within the frame.
     // In play the mouse is held in the window, unseen: its buttons are the player's (fire, aim),
-    // not presses on whatever element the hidden pointer rests over.
-    if (in.GetMouseButtonDown(0) && !in.Playing()) Down(-1, in.MouseDownPosition());
+    // not presses on whatever element the hidden pointer rests over; but a press that lands on
+    // an on-screen button (the mini map's) is that button's alone: no shot, no turn.
+    if (in.GetMouseButtonDown(0)) {
+        if (!in.Playing()) {
+            Down(-1, in.MouseDownPosition());
+        } else if (ButtonAt(in.MouseDownPosition())) {
+            in.ConsumeMousePress();
+            Down(-1, in.MouseDownPosition());
+        }
+    }
     if (in.GetMouseButtonUp(0)) Up(-1, in.MousePosition());
     for (const Touch& t : in.Touches()) {
         if (t.phase == TouchPhase::Began) Down(t.fingerId, t.downPosition);
@@ -180,7 +194,9 @@ void Ui::Navigate() {
     }
     const bool up = in.GetActionDown(Action::Up), down = in.GetActionDown(Action::Down);
     const bool left = in.GetActionDown(Action::Left), right = in.GetActionDown(Action::Right);
-    const bool press = in.GetActionDown(Action::Press), back = in.GetActionDown(Action::Back);
+    const bool press = in.GetActionDown(Action::Press);
+    const bool back = in.GetActionDown(Action::Back) &&
+                      !(backYieldsTo != Action::Count && in.GetActionDown(backYieldsTo));
     if (!up && !down && !left && !right && !press && !back) return;
 
     // The buttons a key can reach: shown, switched on, unlocked and not covered by another panel.

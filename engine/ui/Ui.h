@@ -10,6 +10,7 @@
 #include "engine/core/Calls.h"
 #include "engine/core/Component.h"
 #include "engine/core/WorldModule.h"
+#include "engine/input/Bindings.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -136,18 +137,24 @@ public:
     void Route();
     // The topmost shown element under a point that takes the pointer, or nullptr.
     Object* HitTest(Vec2 point) const;
+    // The switched-on button under a point (the element hit or one of its parents), or nullptr.
+    Button* ButtonAt(Vec2 point) const;
     // Shown UI elements in drawing order (back to front).
     std::vector<Object*> DrawOrder() const;
     // Forgets the elements that had a pointer down (the scene is going away).
     void Reset() {
         mDowns.clear();
         mFocus = nullptr;
+        backYieldsTo = Action::Count;
     }
     // Menus by keys and pad, outside play: up/down/left/right move the focus to the nearest
     // button that way, press clicks it, back clicks the shown button marked `back` (or named
     // "...Back..."). The first key of a menu focuses its first button; the mouse moved or
     // pressed takes the ring away.
     void Navigate();
+    // A press that is also this action's is no panel's way back (a level's pause menu: Escape
+    // resumes play from every page of it). Count: none; cleared when the scene changes.
+    Action backYieldsTo = Action::Count;
     // The focused button, or nullptr.
     Button* Focused() const;
     void Focus(Button* b);

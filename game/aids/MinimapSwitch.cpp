@@ -1,5 +1,7 @@
 #include "game/aids/MinimapSwitch.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/flow/Refs.h"
 
 namespace game {
@@ -9,8 +11,21 @@ void MinimapSwitch::Describe(engine::Fields& f) {
     f.Designer("minimapA_Camera", minimapA_Camera);
     f.Designer("minimapB", minimapB);
     f.Designer("minimapB_Camera", minimapB_Camera);
+    f.Designer("buttonA", buttonA);
+    f.Designer("buttonB", buttonB);
     f.Operation("ViewMinimapA", &MinimapSwitch::ViewMinimapA);
     f.Operation("ViewMinimapB", &MinimapSwitch::ViewMinimapB);
+}
+
+// A key goes through its button, so that the button's lock and its calls hold for the key too.
+void MinimapSwitch::OnFrame() {
+    const engine::Input& in = GetWorld().GetInput();
+    if (in.GetActionDown(engine::Action::MapTurn)) {
+        if (buttonA) buttonA->Click(); else ViewMinimapA();
+    }
+    if (in.GetActionDown(engine::Action::MapNorth)) {
+        if (buttonB) buttonB->Click(); else ViewMinimapB();
+    }
 }
 
 void MinimapSwitch::ViewMinimapA() { View(true); }

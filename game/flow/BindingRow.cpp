@@ -19,8 +19,10 @@ bool IsPad(const Source& s) {
 
 std::string Upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
+    for (char& c : out) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c == '_') c = ' ';  // "map_turn" reads "MAP TURN"
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 #include "game/player/PlayerFreeze.h"
@@ -35,8 +36,29 @@ void MenuController::OnBegin() {
 }
 
 void MenuController::OnFrame() {
-    if (!GetWorld().GetInput().GetActionDown(engine::Action::Pause)) return;
-    if (GameIsPaused) Resume(); else Pause();
+    const engine::Input& in = GetWorld().GetInput();
+    const bool toggle = in.GetActionDown(engine::Action::Pause);
+    const bool focusLost = in.FocusLost();
+    if (!toggle && !focusLost && mAsked == Asked::Nothing) return;
+    if (toggle) {
+        // A second press while the first waits takes it back, as pausing and resuming would.
+        if (mAsked != Asked::Nothing) mAsked = Asked::Nothing;
+        else mAsked = GameIsPaused ? Asked::Resume : Asked::Pause;
+    }
+    if (focusLost && !MenuUp()) mAsked = Asked::Pause;
+    if (mAsked == Asked::Nothing || !MenuCanShow()) return;
+    const Asked asked = mAsked;
+    mAsked = Asked::Nothing;
+    if (asked == Asked::Pause) Pause(); else Resume();
+}
+
+bool MenuController::MenuCanShow() const {
+    const engine::Object* panel = pauseMenuPanel.get();
+    return !panel || !panel->Parent() || panel->Parent()->Shown();
+}
+
+bool MenuController::MenuUp() const {
+    return (pauseMenuPanel && pauseMenuPanel->ShownSelf()) || (howToPlayPanel && howToPlayPanel->ShownSelf());
 }
 
 void MenuController::SetPlayerControl(bool on) {
@@ -48,6 +70,9 @@ void MenuController::Pause() {
     ShowIfSet(pauseMenuPanel, true);
     GetWorld().SetTimeScale(0);
     GameIsPaused = true;
+    // Escape resumes from every page of the menu, the how-to-play page too; Backspace and the
+    // pad's B still go back a page.
+    GetWorld().GetUi().backYieldsTo = engine::Action::Pause;
     PlayIfSet(buttonClick);
     SetPlayerControl(false);
 }
@@ -58,6 +83,7 @@ void MenuController::Resume() {
     ShowIfSet(howToPlayPanel, false);
     GetWorld().SetTimeScale(1);
     GameIsPaused = false;
+    GetWorld().GetUi().backYieldsTo = engine::Action::Count;
     PlayIfSet(buttonClickBack);
     SetPlayerControl(true);
 }

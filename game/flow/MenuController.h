@@ -6,7 +6,9 @@
 namespace game {
 
 // The in-level menu: mission banner, pause and resume (Escape or buttons), the how-to-play page,
-// and the ways out of a level.
+// and the ways out of a level. Losing the window's focus pauses as Escape does. While the
+// canvas that holds the pause menu is hidden (an objective's slow motion), Escape and the
+// focus loss wait until it shows again: a paused game always shows its menu.
 class MenuController : public engine::Component {
 public:
     static constexpr const char* kType = "MenuController";
@@ -37,9 +39,15 @@ public:
     engine::Ref<engine::AudioSource> buttonClickBack;
 
 private:
+    enum class Asked { Nothing, Pause, Resume };
+    // The pause menu could be seen if it were shown: every object above it is.
+    bool MenuCanShow() const;
+    bool MenuUp() const;
     void SetPlayerControl(bool on);
     engine::Sequence Reload();
     engine::Sequence Leave(const char* sceneName);
+
+    Asked mAsked = Asked::Nothing;  // waiting for the menu's canvas to show
 };
 
 }  // namespace game
