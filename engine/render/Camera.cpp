@@ -23,6 +23,7 @@ void Camera::Describe(Fields& f) {
     f.Designer("clearFlags", clearFlags, kClearNames);
     f.Designer("backgroundColor", backgroundColor);
     f.Designer("cullingMask", cullingMask);
+    f.Designer("ignoreFog", ignoreFog);
     f.Designer("targetTexture", targetTexture);
     f.Designer("targetWidth", targetWidth);
     f.Designer("targetHeight", targetHeight);

@@ -25,6 +25,9 @@ public:
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     int cullingMask = -1;            // one bit a layer: the layers this camera draws
+    // Draws the world clear of the sky's fog: a map camera high above the ground would see
+    // nothing but fog.
+    bool ignoreFog = false;
     std::string targetTexture;       // draw into this named texture instead of the screen
     int targetWidth = 256;           // pixels of the target texture
     int targetHeight = 256;

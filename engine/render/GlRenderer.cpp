@@ -349,8 +349,12 @@ void GlRenderer::DrawSky(const SkyView& sky, bool night) {
         return u;
     };
     glBindVertexArray(mEmptyVao);
+    SunSquare disc;
+    const bool ahead = SunSquareIn(sky, disc);
     if (night) {
-        view(1);
+        const auto& moon = view(1);
+        glUniform2f(moon.centre, disc.x, disc.y);
+        glUniform2f(moon.half, ahead ? disc.halfX : 0.0f, ahead ? disc.halfY : 0.0f);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         return;
     }
@@ -361,8 +365,7 @@ void GlRenderer::DrawSky(const SkyView& sky, bool night) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(grid.size() * sizeof(std::uint32_t)), grid.data());
     glDrawElements(GL_TRIANGLES, GLsizei(grid.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(mEmptyVao);
-    SunSquare disc;
-    if (!SunSquareIn(sky, disc)) return;
+    if (!ahead) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     const auto& sun = view(2);
@@ -381,7 +384,9 @@ void GlRenderer::Submit(const DrawBatch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
 }
 
-void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height, const Environment& env) {
+void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height, const Environment& sceneEnv) {
+    Environment env = sceneEnv;
+    if (camera.ignoreFog) env.fogDensity = 0;
     const float aspect = float(width) / float(height);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);

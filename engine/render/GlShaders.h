@@ -205,6 +205,8 @@ uniform vec2 uTan;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
+uniform vec2 uCentre;
+uniform vec2 uHalf;
 out vec4 oColor;
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
@@ -216,7 +218,9 @@ void main() {
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uHorizon * 0.75, min(-h * 3.0, 1.0));
     float s = dot(dir, -uSunDir);
-    c += vec3(0.92, 0.94, 1.0) * smoothstep(0.9991, 0.9994, s) + vec3(0.3, 0.35, 0.5) * pow(max(s, 0.0), 160.0) * 0.3;
+    // The moon's disc round on the screen, as the sun's is; uHalf is 0 when it is not ahead.
+    float moon = uHalf.x > 0.0 ? 1.0 - smoothstep(0.0346, 0.0424, length((vNdc - uCentre) * uTan)) : 0.0;
+    c += vec3(0.92, 0.94, 1.0) * moon + vec3(0.3, 0.35, 0.5) * pow(max(s, 0.0), 160.0) * 0.3;
     vec3 q = dir * 160.0;
     vec3 cell = floor(q);
     float star = Hash(cell);
@@ -262,6 +266,8 @@ void main() {
 )";
 
 // The sun's disc, added over the day sky in a square of `uHalf` (view units) around `uCentre`.
+// Round on the screen wherever it stands: measured in the view plane from its centre, where the
+// directions of a wide view would stretch it away from the middle.
 inline const char* kSunVertex = R"(#version 330 core
 uniform vec2 uCentre;
 uniform vec2 uHalf;
@@ -276,16 +282,13 @@ void main() {
 
 inline const char* kSunFragment = R"(#version 330 core
 in vec2 vNdc;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uForward;
 uniform vec2 uTan;
-uniform vec3 uSunDir;
+uniform vec2 uCentre;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-    vec3 dir = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
-    oColor = vec4(uSunColor * smoothstep(0.9993, 0.9996, dot(dir, -uSunDir)) * 1.2, 1.0);
+    float r = length((vNdc - uCentre) * uTan);
+    oColor = vec4(uSunColor * (1.0 - smoothstep(0.0283, 0.0374, r)) * 1.2, 1.0);
 }
 )";
 

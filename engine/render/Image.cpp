@@ -98,6 +98,17 @@ Picture MakeProceduralPicture(std::string_view name) {
                 if (name == "ring") a = std::min(a, Clamp01((r - 0.82f) / edge));
                 SetAlpha(p, x, y, a);
             }
+    } else if (name == "vignette") {
+        // Clear in the middle, where the player aims, thickening to full at the edges and
+        // corners; stretched over a screen it follows the screen's shape.
+        constexpr int kSize = 128;
+        Fill(p, kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+                float t = Clamp01((std::sqrt(dx * dx + dy * dy) - 0.5f) / 0.65f);
+                SetAlpha(p, x, y, t * t * (3 - 2 * t));
+            }
     } else if (name == "compass") {
         p = Compass();
     }

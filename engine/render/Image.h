@@ -25,7 +25,8 @@ Status WritePng(const std::filesystem::path& path, const Picture& picture);
 // Reads a PNG (or any picture stb_image knows) as RGBA.
 Result<Picture> ReadPng(const std::filesystem::path& path);
 
-// Pictures made in code, by name: "white", "circle" (a soft-edged disc), "ring", "compass" (a
+// Pictures made in code, by name: "white", "circle" (a soft-edged disc), "ring", "vignette" (clear
+// in the middle, opaque at the edges: a full-screen tint that leaves the view open), "compass" (a
 // strip of one full turn: N in the middle, E, S, W and ticks, wrapping at its sides). Empty for other names.
 Picture MakeProceduralPicture(std::string_view name);
 

@@ -88,10 +88,11 @@ bool SunSquareIn(const SkyView& view, SunSquare& out) {
     const Vec3 toSun = view.sunDir * -1.0f;
     const float ahead = Dot(toSun, view.forward);
     if (ahead <= 0.01f) return false;
-    // The disc's edge is 2.1 degrees out (a tangent of 0.037); off the axis the view stretches it.
-    const float reach = 0.045f / (ahead * ahead);
-    out = {Dot(toSun, view.right) / ahead / view.tanX, Dot(toSun, view.up) / ahead / view.tanY, reach / view.tanX,
-           reach / view.tanY};
+    // The disc is drawn round on the screen, its edge 0.037 out in the view plane (2.1 degrees at
+    // the middle), the moon's 0.042, wherever it stands.
+    constexpr float kReach = 0.045f;
+    out = {Dot(toSun, view.right) / ahead / view.tanX, Dot(toSun, view.up) / ahead / view.tanY, kReach / view.tanX,
+           kReach / view.tanY};
     return true;
 }
 

@@ -50,8 +50,9 @@ private:
 // times as wide as it is tall.
 SkyView DaySkyView(const RenderScene& scene, const Camera& camera, float aspect);
 
-// The square the sun's disc is drawn in, a little over its size, in the view's units (-1..1 across
-// and up); false when the sun is not ahead.
+// The square the sun's disc (or the moon's) is drawn in, a little over its size and the same on
+// the screen wherever it stands, in the view's units (-1..1 across and up); false when the sun
+// is not ahead.
 struct SunSquare {
     float x = 0, y = 0, halfX = 0, halfY = 0;
 };

@@ -7,7 +7,10 @@
 //   sky X Y W H SHARE                     at least SHARE of the pixels sky-like (blue above green above red)
 //   ground X Y W H SHARE                  at least SHARE of the pixels ground-like (more green than blue)
 //   hue X Y W H NAME SHARE                at least SHARE of the pixels clearly red, green, blue, yellow or magenta
+//   round X Y W H #rrggbb TOL SHARE       the pixels within TOL of the colour make a disc: they fill at least
+//                                         SHARE of the circle about their centre through the farthest of them
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -131,6 +134,34 @@ int main(int argc, char** argv) {
             };
             double got = Share(pic, b, test);
             std::snprintf(buf, sizeof buf, "%.3f of the pixels are %s, wanted %.3f", got, name.c_str(), want);
+            if (got < want) fail(buf);
+        } else if (cmd == "round") {
+            std::string hex;
+            int tol = 0;
+            double want = 0;
+            words >> hex >> tol >> want;
+            unsigned rgb = 0;
+            if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) { fail("bad colour"); continue; }
+            const int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), bl = int(rgb & 255);
+            auto matches = [&](int x, int y) {
+                const std::uint8_t* p = Pixel(pic, x, y);
+                return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - bl) <= tol;
+            };
+            long count = 0;
+            double sx = 0, sy = 0;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x)
+                    if (matches(x, y)) ++count, sx += x, sy += y;
+            if (count < 12) { fail("no patch of the colour"); continue; }
+            const double cx = sx / double(count), cy = sy / double(count);
+            double farthest = 0;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x)
+                    if (matches(x, y)) farthest = std::max(farthest, std::hypot(x - cx, y - cy));
+            // Pixel centres: the disc's edge lies half a pixel beyond the farthest.
+            const double got = double(count) / (3.14159265358979 * (farthest + 0.5) * (farthest + 0.5));
+            std::snprintf(buf, sizeof buf, "%ld pixels fill %.3f of their circle (radius %.1f), wanted %.3f", count, got,
+                          farthest + 0.5, want);
             if (got < want) fail(buf);
         } else {
             fail("unknown check");

@@ -80,7 +80,7 @@ TEST(SkyGrid, TheSunsSquareSitsWhereTheSunIsSeen) {
         if (!c.ahead) continue;
         EXPECT_NEAR(sun.x, c.x, 1e-4f) << c.what;
         EXPECT_NEAR(sun.y, c.y, 1e-4f) << c.what;
-        // A little over the disc's 2.1 degrees, larger off the axis, square on the screen.
+        // A little over the disc, square on the screen.
         EXPECT_GE(sun.halfX * level.tanX, 0.045f - 1e-6f) << c.what;
         EXPECT_NEAR(sun.halfX * level.tanX, sun.halfY * level.tanY, 1e-6f) << c.what;
     }
