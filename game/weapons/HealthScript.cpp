@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/creatures/DinosaursController.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 
@@ -42,6 +43,14 @@ void HealthScript::OnCreate() {
 void HealthScript::OnFrame() { RegenerateHealth(); }
 
 void HealthScript::ApplyDamage(float damage) {
+    // An enemy's blow goes to its creature, which takes it off this health as well and dies
+    // its own death (fall, cry, removal) rather than the player's.
+    if (!IsPlayer()) {
+        if (auto* creature = GetObject().Get<DinosaursController>()) {
+            creature->ApplyDamage(damage);
+            return;
+        }
+    }
     if (!TakesDamage()) return;
     health -= damage;
     hurtScreenAlpha += kHitAlpha;  // the next frame clamps it

@@ -17,7 +17,8 @@ public:
     void OnFrame() override;
 
     // Takes `damage` health points off. The player's component ignores it once the player is no
-    // longer alive; any other ignores it once its own health is down to 0.
+    // longer alive; any other ignores it once its own health is down to 0. On a creature (an
+    // enemy) the creature takes the blow and this health follows its own.
     void ApplyDamage(float damage);
     void TurnOffUI();
     // The fade of the overlay, the recovery and the clamps; runs every frame.

@@ -34,12 +34,18 @@ void MeleeAttack::OnFrame() {
     if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
     // Every set flag strikes the same collider in this frame: hiding the volume cuts nothing short.
     engine::Object& struck = mHits.front()->GetObject();
+    // An enemy's health passes the blow on to its creature: one blow strikes it once.
+    const engine::Object* struckHealth = nullptr;
     if (is_Player) {
-        if (auto* health = struck.GetInParent<HealthScript>()) health->ApplyDamage(damage);
+        if (auto* health = struck.GetInParent<HealthScript>()) {
+            health->ApplyDamage(damage);
+            struckHealth = &health->GetObject();
+        }
         GetObject().SetShown(false);
     }
     if (is_Dinosaurs) {
-        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(damage);
+        auto* dinosaur = struck.GetInParent<DinosaursController>();
+        if (dinosaur && &dinosaur->GetObject() != struckHealth) dinosaur->ApplyDamage(damage);
         GetObject().SetShown(false);
     }
     if (is_Animals) {

@@ -13,6 +13,7 @@
 #include "game/creatures/DinosaursController.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
+#include "game/weapons/HealthScript.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -199,6 +200,10 @@ void PlayerAttack::BulletFired() {
     if (struck.tag == Tags::DINOSAUR_TAG) {
         // A dinosaur's colliders may sit on the parts of its body.
         if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(amount);
+    }
+    // Boars and cannibals take bullets as they take arrows, through their health.
+    if (struck.tag == Tags::ENEMY_TAG) {
+        if (auto* health = struck.GetInParent<HealthScript>()) health->ApplyDamage(amount);
     }
     const engine::Quat facing = UpAlong(ray.normal);
     SpawnEffect(world, hitParticles, ray.point, facing, kHitParticlesLife);

@@ -28,9 +28,9 @@ struct ShotHit {
 // The player's five combat buttons turned into actions of the weapon in hand, every frame in
 // this order: reload, fire, aim in, aim out, melee. Each action clears its button's press, so it
 // happens once per touch; a press that cannot act yet stays pending while the finger is down.
-// A shot is a ray from the main camera: dinosaurs and animals lose health, and the hit point
-// gets impact effects and a bullet trail. Aiming narrows the main camera's view through short
-// sequences in game time.
+// A shot is a ray from the main camera: dinosaurs, animals and enemies lose health, and the hit
+// point gets impact effects and a bullet trail. Aiming narrows the main camera's view through
+// short sequences in game time.
 class PlayerAttack : public engine::Component {
 public:
     static constexpr const char* kType = "PlayerAttack";

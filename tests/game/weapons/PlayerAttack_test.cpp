@@ -109,7 +109,7 @@ TEST(PlayerAttack, WhatTheRayHitsDecidesTheDamageAndTheEffects) {
         {kDinosaur, true, 80, 100, 100, "a dinosaur's leg: its controller above"},
         {kDinosaurBeside, false, 100, 100, 100, "past a dinosaur: its hearing sphere stops no bullet"},
         {kAnimal, true, 100, 80, 100, "an animal"},
-        {kEnemy, true, 100, 100, 100, "an enemy: bullets spare it"},
+        {kEnemy, true, 100, 100, 80, "an enemy: its health takes the bullet"},
     };
     for (const Case& c : cases) {
         Armory arm(With(c.world));
