@@ -93,6 +93,23 @@ void WeaponHandler::OnCreate() {
     FindLabels();
 }
 
+void WeaponHandler::OnEnabled() {
+    if (!mPutAway) return;
+    mPutAway = false;
+    static_currentBullet = mKeptBullet;
+    static_bulletPerMag = mKeptPerMag;
+    static_bulletRemaining = mKeptRemaining;
+    ShowAmmo();
+    ShowMagazine();
+}
+
+void WeaponHandler::OnDisabled() {
+    mPutAway = true;
+    mKeptBullet = static_currentBullet;
+    mKeptPerMag = static_bulletPerMag;
+    mKeptRemaining = static_bulletRemaining;
+}
+
 void WeaponHandler::OnBegin() {
     if (mAmmoText && mMagazineText) return;
     FindLabels();
