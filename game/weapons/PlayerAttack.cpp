@@ -156,6 +156,7 @@ void PlayerAttack::Shot(WeaponHandler& w) {
 void PlayerAttack::AimIn(WeaponHandler& w) {
     if (w.weapon_Aim != WeaponAim::AIM || !AimButton || !AimButton->Pressed) return;
     w.Aim(true);
+    mAimFOV = w.aimFieldOfView > 0 ? w.aimFieldOfView : scopedFOV;  // a scope may look further than sights
     if (WeaponHandler::isScopedstatic) Begin(OnAimScoped(), "OnAimScoped");
     else Begin(OnAim(), "OnAim");
     ShowIfSet(crosshair, false);
@@ -235,7 +236,7 @@ engine::Sequence PlayerAttack::OnAimScoped() {
     ShowIfSet(WeaponCamera, false);
     ShowIfSet(ScopeOverlay, true);
     if (MainCamera) normalFOV = MainCamera->fieldOfView;
-    SetFieldOfView(MainCamera, scopedFOV);
+    SetFieldOfView(MainCamera, mAimFOV);
     is_Aiming = true;
     ShowButton(NotAimButton, true);
 }
@@ -245,7 +246,7 @@ engine::Sequence PlayerAttack::OnAim() {
     co_await engine::Seconds(kAimInWait);
     ShowIfSet(WeaponCamera, false);
     if (MainCamera) normalFOV = MainCamera->fieldOfView;
-    SetFieldOfView(MainCamera, scopedFOV);
+    SetFieldOfView(MainCamera, mAimFOV);
     is_Aiming = true;
     ShowButton(NotAimButton, true);
 }
@@ -276,6 +277,9 @@ engine::Sequence PlayerAttack::NotAimDelay() {
     if (WeaponHandler* w = Current()) w->Aim(false);
     is_Aiming = false;
     ShowIfSet(crosshair, true);
+    // The aim has ended: AIM comes back, and AIM OFF, which would do nothing more, goes.
+    ShowButton(AimButton, true);
+    ShowButton(NotAimButton, false);
 }
 
 engine::Sequence PlayerAttack::SniperFireWait() {

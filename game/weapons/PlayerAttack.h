@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::Object> ScopeOverlay;
     engine::Ref<engine::Object> WeaponCamera;   // draws the held weapon; hidden while aiming
     engine::Ref<engine::Camera> MainCamera;     // its field of view narrows while aiming
-    float scopedFOV = 30;                       // degrees while aiming
+    float scopedFOV = 30;                       // degrees while aiming a weapon with no view of its own
     float normalFOV = 0;                        // run time: degrees saved at each aim-in
     bool is_Aiming = false;
     bool is_Firing = false;                     // a shot less than 2 s of game time ago
@@ -86,6 +86,7 @@ private:
     engine::Sequence SniperFireWait();
 
     bool mShootPointTaken = false;
+    float mAimFOV = 30;  // degrees: the view of the weapon that was raised last
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@ void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage);
     f.Designer("isScoped", isScoped);
+    f.Designer("aimFieldOfView", aimFieldOfView);
     f.Designer("ShellParticle", ShellParticle);
     f.Designer("ShootPoint", ShootPoint);
     f.Designer("currentBullet", currentBullet);

@@ -66,6 +66,7 @@ public:
     engine::Ref<engine::Animator> anim;   // run time: the animator on this object
     float damage = 20;                    // health points per bullet
     bool isScoped = false;
+    float aimFieldOfView = 0;             // degrees while aiming this weapon; 0: the attack's scopedFOV
     engine::Ref<engine::ParticleEmitter> ShellParticle;
     engine::Ref<engine::Object> ShootPoint;  // the muzzle, where the bullet trail starts
     int currentBullet = 7;                // loaded into the shared magazine count when first shown
