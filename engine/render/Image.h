@@ -26,7 +26,9 @@ Status WritePng(const std::filesystem::path& path, const Picture& picture);
 Result<Picture> ReadPng(const std::filesystem::path& path);
 
 // Pictures made in code, by name: "white", "circle" (a soft-edged disc), "ring", "compass" (a
-// strip of one full turn: N in the middle, E, S, W and ticks, wrapping at its sides). Empty for other names.
+// strip of one full turn: N in the middle, E, S, W and ticks, wrapping at its sides), and
+// "arrow_up", "arrow_down", "arrow_left", "arrow_right" (a triangle pointing that way). Empty
+// for other names.
 Picture MakeProceduralPicture(std::string_view name);
 
 }  // namespace engine

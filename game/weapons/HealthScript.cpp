@@ -27,6 +27,8 @@ void HealthScript::Describe(engine::Fields& f) {
     f.Designer("UIScreen", UIScreen);
     f.Designer("deathScreen", deathScreen);
     f.Designer("deathCam", deathCam);
+    f.RunTime("hitFrom", hitFrom);
+    f.RunTime("hitsFrom", hitsFrom);
     f.Operation<float>("ApplyDamage", &HealthScript::ApplyDamage);
     f.Operation("TurnOffUI", &HealthScript::TurnOffUI);
     f.Operation("RegenerateHealth", &HealthScript::RegenerateHealth);
@@ -58,6 +60,14 @@ void HealthScript::ApplyDamage(float damage) {
     if (health > 0) return;
     // Only the player's own death clears the flag; anything else just dies.
     PlayerDied();
+}
+
+void HealthScript::ApplyDamageFrom(float damage, engine::Vec3 source) {
+    if (IsPlayer() && TakesDamage()) {
+        hitFrom = source;
+        ++hitsFrom;
+    }
+    ApplyDamage(damage);
 }
 
 void HealthScript::TurnOffUI() {

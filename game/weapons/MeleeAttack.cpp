@@ -8,7 +8,9 @@
 #include "engine/physics/Physics.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
+#include "game/flow/Names.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 
 namespace game {
 
@@ -38,18 +40,20 @@ void MeleeAttack::OnFrame() {
     const engine::Object* struckHealth = nullptr;
     if (is_Player) {
         if (auto* health = struck.GetInParent<HealthScript>()) {
-            health->ApplyDamage(damage);
+            // A blow on the player is a creature's, not one for the hit marker.
+            if (health->GetObject().tag == Tags::PLAYER_TAG) health->ApplyDamage(damage);
+            else Strike(*health, damage);
             struckHealth = &health->GetObject();
         }
         GetObject().SetShown(false);
     }
     if (is_Dinosaurs) {
         auto* dinosaur = struck.GetInParent<DinosaursController>();
-        if (dinosaur && &dinosaur->GetObject() != struckHealth) dinosaur->ApplyDamage(damage);
+        if (dinosaur && &dinosaur->GetObject() != struckHealth) Strike(*dinosaur, damage);
         GetObject().SetShown(false);
     }
     if (is_Animals) {
-        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(damage);
+        if (auto* animal = struck.Get<AnimalsController>()) Strike(*animal, damage);
         GetObject().SetShown(false);
     }
 }

@@ -14,6 +14,7 @@
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -196,15 +197,15 @@ void PlayerAttack::BulletFired() {
 
     const float amount = WeaponHandler::damagestatic;
     if (struck.tag == Tags::ANIMALS_TAG) {
-        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(amount);
+        if (auto* animal = struck.Get<AnimalsController>()) Strike(*animal, amount);
     }
     if (struck.tag == Tags::DINOSAUR_TAG) {
         // A dinosaur's colliders may sit on the parts of its body.
-        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(amount);
+        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) Strike(*dinosaur, amount);
     }
     // Boars and cannibals take bullets as they take arrows, through their health.
     if (struck.tag == Tags::ENEMY_TAG) {
-        if (auto* health = struck.GetInParent<HealthScript>()) health->ApplyDamage(amount);
+        if (auto* health = struck.GetInParent<HealthScript>()) Strike(*health, amount);
     }
     const engine::Quat facing = UpAlong(ray.normal);
     SpawnEffect(world, hitParticles, ray.point, facing, kHitParticlesLife);
