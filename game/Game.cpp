@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
 #include "game/aids/Compass.h"
+#include "game/aids/DownedNotice.h"
 #include "game/aids/MiniMapScript.h"
 #include "game/aids/Minimap.h"
 #include "game/aids/MinimapSwitch.h"
@@ -67,7 +68,9 @@
 #include "game/weapons/WeaponAnimation.h"
 #include "game/weapons/WeaponSway.h"
 #include "game/weapons/MeleeAttack.h"
+#include "game/weapons/DamageDirection.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 #include "game/weapons/PlayerAttack.h"
 #include "game/weapons/SelectedWeapon.h"
 #include "game/weapons/WeaponHandler.h"
@@ -102,6 +105,9 @@ void RegisterGame() {
     r.Add<PlayerLook>();
     r.Add<PlayerFreeze>();
     r.Add<HealthScript>();
+    r.Add<HitMarker>();
+    r.Add<DamageDirection>();
+    r.Add<DownedNotice>();
     r.Add<AttackScript>();
     r.Add<MeleeAttack>();
     // The weapons in hand.
@@ -184,6 +190,9 @@ void RegisterGame() {
     s.Add("WeaponHandler.static_bulletRemaining", WeaponHandler::static_bulletRemaining, 0);
     s.Add("WeaponHandler.is_Reloading", WeaponHandler::is_Reloading, false);
     s.Add("PlayerAttack.hit", PlayerAttack::hit, ShotHit());
+    s.Add("HitMarker.hits", HitMarker::hits, 0);
+    s.Add("HitMarker.kills", HitMarker::kills, 0);
+    s.Add("AnimalsController.animalsDown", AnimalsController::animalsDown, 0);
     s.Add("AnimalsManager.instance", AnimalsManager::instance, engine::Ref<AnimalsManager>());
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());

@@ -111,6 +111,19 @@ Picture MakeProceduralPicture(std::string_view name) {
             }
     } else if (name == "compass") {
         p = Compass();
+    } else if (name == "arrow_up" || name == "arrow_down" || name == "arrow_left" || name == "arrow_right") {
+        // A triangle whose point is at the named side, soft along its edges.
+        constexpr int kSize = 64;
+        Fill(p, kSize, kSize);
+        const bool across = name == "arrow_left" || name == "arrow_right";
+        const bool flipped = name == "arrow_down" || name == "arrow_right";
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+                if (across) std::swap(u, v);
+                if (flipped) v = 1 - v;
+                SetAlpha(p, x, y, Clamp01((v - 2 * std::abs(u - 0.5f)) * kSize / 2));
+            }
     }
     return p;
 }

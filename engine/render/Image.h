@@ -27,7 +27,9 @@ Result<Picture> ReadPng(const std::filesystem::path& path);
 
 // Pictures made in code, by name: "white", "circle" (a soft-edged disc), "ring", "vignette" (clear
 // in the middle, opaque at the edges: a full-screen tint that leaves the view open), "compass" (a
-// strip of one full turn: N in the middle, E, S, W and ticks, wrapping at its sides). Empty for other names.
+// strip of one full turn: N in the middle, E, S, W and ticks, wrapping at its sides), and
+// "arrow_up", "arrow_down", "arrow_left", "arrow_right" (a triangle pointing that way). Empty
+// for other names.
 Picture MakeProceduralPicture(std::string_view name);
 
 }  // namespace engine

@@ -15,7 +15,7 @@ enum class Kind {
     Raptor,     // chases and bites
     Tyrant,     // chases and kills: never fought, only kept away from
     Animal,     // deer, hares: hunt points only
-    Brute,      // boars, cannibals: bullets do not hurt them, so they are only backed away from
+    Brute,      // boars, cannibals: worth nothing to a level or a hunt, so only backed away from
 };
 
 struct Creature {

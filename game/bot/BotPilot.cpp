@@ -187,8 +187,9 @@ void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away
 
 void BotPilot::UseWeapon(engine::World& world, const Creature* target, bool clear, double now) {
     // Far off, the sights come up (AIM) shortly before the pause is over, and the shot waits
-    // for them. The shot lowers the view but leaves AIM OFF on show: it is pressed once the
-    // view is down, so that AIM is there for the next shot. Both sit in one place.
+    // for them. The shot lowers the view and brings AIM back; AIM OFF, should it still be on
+    // show once the view is down, is pressed so that AIM is there for the next shot. Both sit
+    // in one place.
     const double sinceShot = now - mLastShot;
     const bool paused = sinceShot < kShotPause;
     const bool far = target && Flat(target->position - mSight.feet).Length() > kAimDistance;

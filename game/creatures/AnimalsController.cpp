@@ -13,6 +13,8 @@
 
 namespace game {
 
+int AnimalsController::animalsDown = 0;
+
 namespace {
 constexpr float kDownHealth = 50;         // at or below: the animal falls
 constexpr double kEffectSeconds = 1;      // blood effects live this long
@@ -132,10 +134,12 @@ void AnimalsController::ApplyDamage(float damage) {
     SpawnIfSet(bloodHitBig, GetObject(), kEffectSeconds);
     GetWorld().Remove(GetObject(), kRemoveDelay);
     is_Dead = true;
+    SetDown(false);
 }
 
 // Runs on every hit that leaves the animal down, the final one included.
 void AnimalsController::AnimalsDied() {
+    SetDown(true);
     if (navAgent) {
         navAgent->SetVelocity({});
         navAgent->Stop();
@@ -143,6 +147,14 @@ void AnimalsController::AnimalsDied() {
     SetEnabled(false);  // its sequences go on
     if (animals_Anim) animals_Anim->Dead();
     Begin(DeadSound(), "DeadSound");
+}
+
+void AnimalsController::OnRemove() { SetDown(false); }
+
+void AnimalsController::SetDown(bool down) {
+    if (down == mDown) return;
+    mDown = down;
+    animalsDown += down ? 1 : -1;
 }
 
 engine::Sequence AnimalsController::DeadSound() {

@@ -21,6 +21,7 @@ public:
     void OnFrame() override;
     // The animal's own trigger volume hears a weapon's noise zone (tag "GunSound").
     void OnVolumeEnter(engine::Collider& other) override;
+    void OnRemove() override;
 
     // Takes `damage` health points off; the small blood effect shows for every hit.
     void ApplyDamage(float damage);
@@ -45,6 +46,9 @@ public:
     engine::Ref<engine::Object> target;  // the player
     engine::Ref<AnimalsAudio> animals_Audio;
 
+    // Animals in the world that are down and not yet dead: they wait for the finishing shot.
+    static int animalsDown;
+
 private:
     void Patrol();
     void Scared();
@@ -57,6 +61,10 @@ private:
     bool Moving() const;
     // Straight-line distance to the player; beyond any distance when there is none.
     float DistanceToTarget() const;
+    // Down and not dead, and so counted in animalsDown.
+    void SetDown(bool down);
+
+    bool mDown = false;
 };
 
 }  // namespace game

@@ -82,6 +82,8 @@ void DinosaursController::OnCreate() {
     navAgent = GetObject().Get<engine::NavAgent>();
     target = w.FindWithTag(Tags::PLAYER_TAG);
     dinosaurs_Audio = GetObject().GetInChildren<DinosaursAudio>(true);
+    mHealth = GetObject().Get<HealthScript>();
+    if (mHealth) health = mHealth->health;
 }
 
 void DinosaursController::OnBegin() {
@@ -268,6 +270,7 @@ void DinosaursController::ApplyDamage(float damage) {
     if (is_Dead) return;
     safe_Distance = kHitSafeDistance;
     health -= damage;
+    if (mHealth) mHealth->health = health;
     if (health > 0) return;
     DinosaursDied();
     SpawnIfSet(bloodHitBig, GetObject(), kEffectLifetime);

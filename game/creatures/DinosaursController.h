@@ -8,6 +8,8 @@ class NavAgent;
 
 namespace game {
 
+class HealthScript;
+
 class DinosaursAnimator;
 class DinosaursAudio;
 
@@ -26,7 +28,8 @@ public:
     void OnFrame() override;
     void OnVolumeEnter(engine::Collider& other) override;
 
-    // Takes `damage` health points off; a hit also raises the safe distance to 80.
+    // Takes `damage` health points off; a hit also raises the safe distance to 80. A creature
+    // that carries a HealthScript (an enemy) starts from that health and keeps it up to date.
     void ApplyDamage(float damage);
     // Half a second of game time at 0.3 speed, through the slow-motion camera, HUD hidden.
     void DoSlowTime();
@@ -95,6 +98,8 @@ private:
     bool Moving() const;
     // Straight-line distance to the player; infinite without one.
     float DistanceToPlayer() const;
+
+    engine::Ref<HealthScript> mHealth;  // an enemy's health, which arrows and shots strike
 };
 
 }  // namespace game

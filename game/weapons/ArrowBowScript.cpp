@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void ArrowBowScript::OnVolumeEnter(engine::Collider& other) {
     if (!GetObject().Shown()) return;
     engine::Object& struck = other.GetObject();
     if (struck.tag != kEnemyTag) return;
-    if (auto* health = struck.Get<HealthScript>()) health->ApplyDamage(damage);
+    if (auto* health = struck.Get<HealthScript>()) Strike(*health, damage);
     GetObject().SetShown(false);
 }
 

@@ -29,7 +29,9 @@ void AttackScript::OnFrame() {
     if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
     // Only the first collider reported takes the blow, and only through its own object's health:
     // anything else in reach is spared.
-    if (auto* health = mHits.front()->GetObject().Get<HealthScript>()) health->ApplyDamage(damage);
+    // The blow comes from the creature that swings it, for the arrow on the player's HUD.
+    if (auto* health = mHits.front()->GetObject().Get<HealthScript>())
+        health->ApplyDamageFrom(damage, GetObject().Root().Position());
     GetObject().SetShown(false);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/creatures/DinosaursController.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
 
@@ -26,6 +27,8 @@ void HealthScript::Describe(engine::Fields& f) {
     f.Designer("UIScreen", UIScreen);
     f.Designer("deathScreen", deathScreen);
     f.Designer("deathCam", deathCam);
+    f.RunTime("hitFrom", hitFrom);
+    f.RunTime("hitsFrom", hitsFrom);
     f.Operation<float>("ApplyDamage", &HealthScript::ApplyDamage);
     f.Operation("TurnOffUI", &HealthScript::TurnOffUI);
     f.Operation("RegenerateHealth", &HealthScript::RegenerateHealth);
@@ -42,6 +45,14 @@ void HealthScript::OnCreate() {
 void HealthScript::OnFrame() { RegenerateHealth(); }
 
 void HealthScript::ApplyDamage(float damage) {
+    // An enemy's blow goes to its creature, which takes it off this health as well and dies
+    // its own death (fall, cry, removal) rather than the player's.
+    if (!IsPlayer()) {
+        if (auto* creature = GetObject().Get<DinosaursController>()) {
+            creature->ApplyDamage(damage);
+            return;
+        }
+    }
     if (!TakesDamage()) return;
     health -= damage;
     hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
@@ -49,6 +60,14 @@ void HealthScript::ApplyDamage(float damage) {
     if (health > 0) return;
     // Only the player's own death clears the flag; anything else just dies.
     PlayerDied();
+}
+
+void HealthScript::ApplyDamageFrom(float damage, engine::Vec3 source) {
+    if (IsPlayer() && TakesDamage()) {
+        hitFrom = source;
+        ++hitsFrom;
+    }
+    ApplyDamage(damage);
 }
 
 void HealthScript::TurnOffUI() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Ui.h"
 
 namespace game {
@@ -17,8 +18,12 @@ public:
     void OnFrame() override;
 
     // Takes `damage` health points off. The player's component ignores it once the player is no
-    // longer alive; any other ignores it once its own health is down to 0.
+    // longer alive; any other ignores it once its own health is down to 0. On a creature (an
+    // enemy) the creature takes the blow and this health follows its own.
     void ApplyDamage(float damage);
+    // The same, from a blow struck at `source` (a world position): the player's component notes
+    // where, for the HUD's arrow, when the blow is taken.
+    void ApplyDamageFrom(float damage, engine::Vec3 source);
     void TurnOffUI();
     // The fade of the overlay, the recovery and the clamps; runs every frame.
     void RegenerateHealth();
@@ -37,6 +42,8 @@ public:
     engine::Ref<engine::Object> UIScreen;
     engine::Ref<engine::Object> deathScreen;
     engine::Ref<engine::Object> deathCam;
+    engine::Vec3 hitFrom;                  // run time: where the last blow with a known source came from
+    int hitsFrom = 0;                      // run time: blows with a known source taken so far
 
 private:
     bool IsPlayer() const;

@@ -8,7 +8,9 @@
 #include "engine/physics/Physics.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
+#include "game/flow/Names.h"
 #include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 
 namespace game {
 
@@ -34,16 +36,24 @@ void MeleeAttack::OnFrame() {
     if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
     // Every set flag strikes the same collider in this frame: hiding the volume cuts nothing short.
     engine::Object& struck = mHits.front()->GetObject();
+    // An enemy's health passes the blow on to its creature: one blow strikes it once.
+    const engine::Object* struckHealth = nullptr;
     if (is_Player) {
-        if (auto* health = struck.GetInParent<HealthScript>()) health->ApplyDamage(damage);
+        if (auto* health = struck.GetInParent<HealthScript>()) {
+            // A blow on the player is a creature's, not one for the hit marker.
+            if (health->GetObject().tag == Tags::PLAYER_TAG) health->ApplyDamage(damage);
+            else Strike(*health, damage);
+            struckHealth = &health->GetObject();
+        }
         GetObject().SetShown(false);
     }
     if (is_Dinosaurs) {
-        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(damage);
+        auto* dinosaur = struck.GetInParent<DinosaursController>();
+        if (dinosaur && &dinosaur->GetObject() != struckHealth) Strike(*dinosaur, damage);
         GetObject().SetShown(false);
     }
     if (is_Animals) {
-        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(damage);
+        if (auto* animal = struck.Get<AnimalsController>()) Strike(*animal, damage);
         GetObject().SetShown(false);
     }
 }

@@ -13,6 +13,8 @@
 #include "game/creatures/DinosaursController.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
+#include "game/weapons/HealthScript.h"
+#include "game/weapons/HitMarker.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -155,6 +157,7 @@ void PlayerAttack::Shot(WeaponHandler& w) {
 void PlayerAttack::AimIn(WeaponHandler& w) {
     if (w.weapon_Aim != WeaponAim::AIM || !AimButton || !AimButton->Pressed) return;
     w.Aim(true);
+    mAimFOV = w.aimFieldOfView > 0 ? w.aimFieldOfView : scopedFOV;  // a scope may look further than sights
     if (WeaponHandler::isScopedstatic) Begin(OnAimScoped(), "OnAimScoped");
     else Begin(OnAim(), "OnAim");
     ShowIfSet(crosshair, false);
@@ -194,11 +197,15 @@ void PlayerAttack::BulletFired() {
 
     const float amount = WeaponHandler::damagestatic;
     if (struck.tag == Tags::ANIMALS_TAG) {
-        if (auto* animal = struck.Get<AnimalsController>()) animal->ApplyDamage(amount);
+        if (auto* animal = struck.Get<AnimalsController>()) Strike(*animal, amount);
     }
     if (struck.tag == Tags::DINOSAUR_TAG) {
         // A dinosaur's colliders may sit on the parts of its body.
-        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) dinosaur->ApplyDamage(amount);
+        if (auto* dinosaur = struck.GetInParent<DinosaursController>()) Strike(*dinosaur, amount);
+    }
+    // Boars and cannibals take bullets as they take arrows, through their health.
+    if (struck.tag == Tags::ENEMY_TAG) {
+        if (auto* health = struck.GetInParent<HealthScript>()) Strike(*health, amount);
     }
     const engine::Quat facing = UpAlong(ray.normal);
     SpawnEffect(world, hitParticles, ray.point, facing, kHitParticlesLife);
@@ -230,7 +237,7 @@ engine::Sequence PlayerAttack::OnAimScoped() {
     ShowIfSet(WeaponCamera, false);
     ShowIfSet(ScopeOverlay, true);
     if (MainCamera) normalFOV = MainCamera->fieldOfView;
-    SetFieldOfView(MainCamera, scopedFOV);
+    SetFieldOfView(MainCamera, mAimFOV);
     is_Aiming = true;
     ShowButton(NotAimButton, true);
 }
@@ -240,7 +247,7 @@ engine::Sequence PlayerAttack::OnAim() {
     co_await engine::Seconds(kAimInWait);
     ShowIfSet(WeaponCamera, false);
     if (MainCamera) normalFOV = MainCamera->fieldOfView;
-    SetFieldOfView(MainCamera, scopedFOV);
+    SetFieldOfView(MainCamera, mAimFOV);
     is_Aiming = true;
     ShowButton(NotAimButton, true);
 }
@@ -271,6 +278,9 @@ engine::Sequence PlayerAttack::NotAimDelay() {
     if (WeaponHandler* w = Current()) w->Aim(false);
     is_Aiming = false;
     ShowIfSet(crosshair, true);
+    // The aim has ended: AIM comes back, and AIM OFF, which would do nothing more, goes.
+    ShowButton(AimButton, true);
+    ShowButton(NotAimButton, false);
 }
 
 engine::Sequence PlayerAttack::SniperFireWait() {

@@ -28,9 +28,9 @@ struct ShotHit {
 // The player's five combat buttons turned into actions of the weapon in hand, every frame in
 // this order: reload, fire, aim in, aim out, melee. Each action clears its button's press, so it
 // happens once per touch; a press that cannot act yet stays pending while the finger is down.
-// A shot is a ray from the main camera: dinosaurs and animals lose health, and the hit point
-// gets impact effects and a bullet trail. Aiming narrows the main camera's view through short
-// sequences in game time.
+// A shot is a ray from the main camera: dinosaurs, animals and enemies lose health, and the hit
+// point gets impact effects and a bullet trail. Aiming narrows the main camera's view through
+// short sequences in game time.
 class PlayerAttack : public engine::Component {
 public:
     static constexpr const char* kType = "PlayerAttack";
@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::Object> ScopeOverlay;
     engine::Ref<engine::Object> WeaponCamera;   // draws the held weapon; hidden while aiming
     engine::Ref<engine::Camera> MainCamera;     // its field of view narrows while aiming
-    float scopedFOV = 30;                       // degrees while aiming
+    float scopedFOV = 30;                       // degrees while aiming a weapon with no view of its own
     float normalFOV = 0;                        // run time: degrees saved at each aim-in
     bool is_Aiming = false;
     bool is_Firing = false;                     // a shot less than 2 s of game time ago
@@ -86,6 +86,7 @@ private:
     engine::Sequence SniperFireWait();
 
     bool mShootPointTaken = false;
+    float mAimFOV = 30;  // degrees: the view of the weapon that was raised last
 };
 
 }  // namespace game

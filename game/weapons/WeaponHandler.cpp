@@ -25,6 +25,7 @@ void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage);
     f.Designer("isScoped", isScoped);
+    f.Designer("aimFieldOfView", aimFieldOfView);
     f.Designer("ShellParticle", ShellParticle);
     f.Designer("ShootPoint", ShootPoint);
     f.Designer("currentBullet", currentBullet);
@@ -91,6 +92,23 @@ void WeaponHandler::OnCreate() {
     }
     shootPoint = ShootPoint;
     FindLabels();
+}
+
+void WeaponHandler::OnEnabled() {
+    if (!mPutAway) return;
+    mPutAway = false;
+    static_currentBullet = mKeptBullet;
+    static_bulletPerMag = mKeptPerMag;
+    static_bulletRemaining = mKeptRemaining;
+    ShowAmmo();
+    ShowMagazine();
+}
+
+void WeaponHandler::OnDisabled() {
+    mPutAway = true;
+    mKeptBullet = static_currentBullet;
+    mKeptPerMag = static_bulletPerMag;
+    mKeptRemaining = static_bulletRemaining;
 }
 
 void WeaponHandler::OnBegin() {

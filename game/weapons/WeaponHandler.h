@@ -10,17 +10,20 @@ namespace game {
 
 class PlayerAttack;
 
-// One weapon the player can hold: it drives the weapon's animator, keeps the ammunition that
-// every weapon shares and its two HUD labels, does the reload arithmetic, and offers the small
+// One weapon the player can hold: it drives the weapon's animator, keeps the ammunition in the
+// shared counts and its two HUD labels, does the reload arithmetic, and offers the small
 // operations the weapon's clips call (flash, sounds, shell, noise zone, melee volume, reload
-// flags, the shot). It loads its own counts into the shared ones once, the first time its
-// object is shown; a weapon shown again carries on with the counts the last one left.
+// flags, the shot). The shared counts are the weapon in hand's: it loads its own when first
+// shown, keeps what is left when put away, and takes that back when shown again, so that each
+// weapon has its own magazine and reserve and a switch never fills one.
 class WeaponHandler : public engine::Component {
 public:
     static constexpr const char* kType = "WeaponHandler";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnBegin() override;
     void OnStep() override;
 
@@ -63,6 +66,7 @@ public:
     engine::Ref<engine::Animator> anim;   // run time: the animator on this object
     float damage = 20;                    // health points per bullet
     bool isScoped = false;
+    float aimFieldOfView = 0;             // degrees while aiming this weapon; 0: the attack's scopedFOV
     engine::Ref<engine::ParticleEmitter> ShellParticle;
     engine::Ref<engine::Object> ShootPoint;  // the muzzle, where the bullet trail starts
     int currentBullet = 7;                // loaded into the shared magazine count when first shown
@@ -92,6 +96,9 @@ private:
     void Trigger(int id);
 
     engine::Ref<engine::Text> mAmmoText, mMagazineText;
+    // What this weapon had in the shared counts when it was put away.
+    bool mPutAway = false;
+    int mKeptBullet = 0, mKeptPerMag = 0, mKeptRemaining = 0;
     int mShootId = -1, mEmptyId = -1, mReloadId = -1, mMeleeId = -1, mAimId = -1;
 };
 

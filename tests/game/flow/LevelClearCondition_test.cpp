@@ -55,7 +55,7 @@ TEST(LevelClearCondition, AnObjectiveOfZeroClearsInTheFirstFrameAndShowsThePanel
     EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 150);
 
     // No more damage after the clear.
-    auto* health = s.world.FindComponent<game::HealthScript>();
+    auto* health = s.world.FindWithTag("Player")->Get<game::HealthScript>();
     health->ApplyDamage(40);
     EXPECT_FLOAT_EQ(health->health, 100);
 

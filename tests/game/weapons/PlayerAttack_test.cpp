@@ -109,7 +109,7 @@ TEST(PlayerAttack, WhatTheRayHitsDecidesTheDamageAndTheEffects) {
         {kDinosaur, true, 80, 100, 100, "a dinosaur's leg: its controller above"},
         {kDinosaurBeside, false, 100, 100, 100, "past a dinosaur: its hearing sphere stops no bullet"},
         {kAnimal, true, 100, 80, 100, "an animal"},
-        {kEnemy, true, 100, 100, 100, "an enemy: bullets spare it"},
+        {kEnemy, true, 100, 100, 80, "an enemy: its health takes the bullet"},
     };
     for (const Case& c : cases) {
         Armory arm(With(c.world));
@@ -196,7 +196,7 @@ TEST(PlayerAttack, AimInNarrowsTheViewAndAimOutRestoresIt) {
     }
 }
 
-TEST(PlayerAttack, AShotWhileAimingWidensTheViewHalfASecondLaterAndKeepsTheNotAimButton) {
+TEST(PlayerAttack, AShotWhileAimingWidensTheViewHalfASecondLaterAndBringsBackTheAimButton) {
     Armory arm(With(kRock));
     Armed a(arm.s);
     a.Handler("Pistol").weapon_Aim = game::WeaponAim::AIM;
@@ -208,19 +208,32 @@ TEST(PlayerAttack, AShotWhileAimingWidensTheViewHalfASecondLaterAndKeepsTheNotAi
     EXPECT_FLOAT_EQ(a.eye.fieldOfView, 30) << "the shot leaves at the narrow view";
     arm.s.Seconds(0.45);
     EXPECT_FLOAT_EQ(a.eye.fieldOfView, 30);
+    EXPECT_TRUE(a.Shown("Canvas/NotAim"));
     arm.s.Seconds(0.1);
     EXPECT_FLOAT_EQ(a.eye.fieldOfView, 60);
     EXPECT_FALSE(a.attack.is_Aiming);
     EXPECT_FALSE(a.Anim("Pistol").GetBool("Aim"));
     EXPECT_TRUE(a.Shown("Canvas/Crosshair"));
-    EXPECT_TRUE(a.Shown("Canvas/NotAim")) << "the buttons keep their aiming state";
-    EXPECT_FALSE(a.Shown("Canvas/Aim"));
+    EXPECT_FALSE(a.Shown("Canvas/NotAim")) << "the aim has ended";
+    EXPECT_TRUE(a.Shown("Canvas/Aim"));
 
+    a.aim.Pressed = true;
+    arm.s.Seconds(0.4);
+    EXPECT_FLOAT_EQ(a.eye.fieldOfView, 30) << "and the next aim comes up as the first did";
+    EXPECT_TRUE(a.Shown("Canvas/NotAim"));
+}
+
+TEST(PlayerAttack, AWeaponWithAViewOfItsOwnNarrowsToItWhileAimed) {
+    Loadout l;
+    l.weapons = {Weapon("Pistol", R"(, "weapon_Aim": "AIM", "aimFieldOfView": 10)")};
+    Armory arm(l);
+    Armed a(arm.s);
+    a.aim.Pressed = true;
+    arm.s.Seconds(0.4);
+    EXPECT_FLOAT_EQ(a.eye.fieldOfView, 10);
     a.notAim.Pressed = true;
     arm.s.Seconds(0.2);
     EXPECT_FLOAT_EQ(a.eye.fieldOfView, 60);
-    EXPECT_TRUE(a.Shown("Canvas/Aim"));
-    EXPECT_FALSE(a.Shown("Canvas/NotAim"));
 }
 
 TEST(PlayerAttack, AimButtonsDoNothingOnWeaponsThatDoNotAim) {

@@ -123,7 +123,7 @@ TEST(WeaponHandler, AReloadClipRaisesTheFlagMovesTheBulletsAndLowersIt) {
     EXPECT_EQ(WeaponHandler::static_currentBullet, 6);
 }
 
-TEST(WeaponHandler, TheSharedCountsCarryOverASwitch) {
+TEST(WeaponHandler, EachWeaponKeepsItsOwnCountsAcrossASwitch) {
     WeaponContent content;
     SceneFixture s(content.Path());
     Loadout setup;
@@ -145,10 +145,20 @@ TEST(WeaponHandler, TheSharedCountsCarryOverASwitch) {
     EXPECT_EQ(WeaponHandler::static_bulletRemaining, 4);
     EXPECT_EQ(a.Label("ammo"), "2");
 
+    a.Handler("Rifle").ShootAnimation();
+
     a.change.Pressed = true;
     s.Frames(1);
     EXPECT_TRUE(a.Shown("Player/Pistol"));
-    EXPECT_EQ(WeaponHandler::static_currentBullet, 2) << "the pistol, shown again, keeps the rifle's counts";
+    EXPECT_EQ(WeaponHandler::static_currentBullet, 5) << "the pistol, shown again, has what it left";
+    EXPECT_EQ(WeaponHandler::static_bulletPerMag, 7);
+    EXPECT_EQ(WeaponHandler::static_bulletRemaining, 14);
+    EXPECT_EQ(a.Label("ammo"), "5");
+    EXPECT_EQ(a.Label("magazine"), "14");
+
+    a.change.Pressed = true;
+    s.Frames(1);
+    EXPECT_EQ(WeaponHandler::static_currentBullet, 1) << "and so has the rifle: a switch fills nothing";
     EXPECT_EQ(WeaponHandler::static_bulletPerMag, 5);
     EXPECT_EQ(WeaponHandler::static_bulletRemaining, 4);
 }
