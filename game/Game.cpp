@@ -59,6 +59,7 @@
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
 #include "game/player/scr_camera.h"
+#include "game/weapons/AmmoCrate.h"
 #include "game/weapons/ArrowBowScript.h"
 #include "game/weapons/AttackScript.h"
 #include "game/weapons/BowLauncher.h"
@@ -118,6 +119,7 @@ void RegisterGame() {
     r.Add<WeaponSwitch>();
     r.Add<SelectedWeapon>();
     r.Add<BowLauncher>();
+    r.Add<AmmoCrate>();
     // Weapon effects.
     r.Add<ArrowBowScript>();
     r.Add<BulletShell>();

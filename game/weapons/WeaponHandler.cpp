@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponHandler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -170,6 +171,15 @@ void WeaponHandler::MeleeAnimation() { Trigger(mMeleeId); }
 
 void WeaponHandler::Aim(bool canAim) {
     if (anim) anim->SetBool(mAimId, canAim);
+}
+
+int WeaponHandler::AddMagazineToReserve() {
+    if (bulletType == WeaponBulletType::NONE || bulletPerMag <= 0) return 0;
+    const int room = std::numeric_limits<int>::max() - std::max(0, static_bulletRemaining);
+    const int added = std::min(bulletPerMag, room);
+    static_bulletRemaining += added;
+    ShowMagazine();
+    return added;
 }
 
 void WeaponHandler::DoReload() {

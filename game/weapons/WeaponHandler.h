@@ -33,6 +33,9 @@ public:
     void ReloadAnimation();
     void MeleeAnimation();
     void Aim(bool canAim);
+    // One magazine of this weapon added to the reserve (an ammunition crate); the rounds added,
+    // 0 for a weapon that takes no ammunition.
+    int AddMagazineToReserve();
 
     // Clip events.
     void DoReload();
