@@ -24,6 +24,7 @@ bool WeaponHandler::is_Reloading = false;
 void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage);
+    f.Designer("range", range);
     f.Designer("isScoped", isScoped);
     f.Designer("ShellParticle", ShellParticle);
     f.Designer("ShootPoint", ShootPoint);

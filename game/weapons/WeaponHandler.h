@@ -62,6 +62,7 @@ public:
 
     engine::Ref<engine::Animator> anim;   // run time: the animator on this object
     float damage = 20;                    // health points per bullet
+    float range = 50;                     // metres the weapon is meant for, as the shop shows it (the axe: its reach)
     bool isScoped = false;
     engine::Ref<engine::ParticleEmitter> ShellParticle;
     engine::Ref<engine::Object> ShootPoint;  // the muzzle, where the bullet trail starts
