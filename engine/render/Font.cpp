@@ -184,13 +184,8 @@ float Font::GlyphMargin(float pixelsPerTexel) {
     return std::min(float(kPadding), 1.5f + 1 / pixelsPerTexel);
 }
 
-void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out,
-                  float screenScale) const {
-    if (!mLoaded || text.empty() || size <= 0) return;
-    // The padding no pixel shows, trimmed off every side of each quad and its atlas window.
-    const float inset = float(kPadding) - GlyphMargin(size * screenScale / kBaseSize);
-    const float in = inset * size / kBaseSize;
-    const Vec2 inUv{inset / float(std::max(mT.atlasWidth, 1)), inset / float(std::max(mT.atlasHeight, 1))};
+template <class Fn>
+void Font::EachGlyph(std::string_view text, float size, const Rect& box, TextAlign align, Fn&& fn) const {
     BreakLines(text, size, box.width);
     const float lineHeight = mT.lineHeight * size;
     const float top = box.y + (box.height - lineHeight * float(mLines.size())) / 2;
@@ -205,14 +200,48 @@ void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign 
             int s = Slot(NextCodepoint(text, i));
             const FontGlyph& g = mT.glyphs[std::size_t(s)];
             pen += Kern(prev, s) * size;
-            if (g.drawn)
-                out.push_back({{pen + g.x0 * size + in, baseline + g.y0 * size + in, (g.x1 - g.x0) * size - 2 * in,
-                                (g.y1 - g.y0) * size - 2 * in},
-                               g.uv0 + inUv, g.uv1 - inUv});
+            if (g.drawn) fn(k, g, pen, baseline);
             pen += g.advance * size;
             prev = s;
         }
     }
+}
+
+void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Quad>& out,
+                  float screenScale) const {
+    if (!mLoaded || text.empty() || size <= 0) return;
+    // The padding no pixel shows, trimmed off every side of each quad and its atlas window.
+    const float inset = float(kPadding) - GlyphMargin(size * screenScale / kBaseSize);
+    const float in = inset * size / kBaseSize;
+    const Vec2 inUv{inset / float(std::max(mT.atlasWidth, 1)), inset / float(std::max(mT.atlasHeight, 1))};
+    EachGlyph(text, size, box, align, [&](std::size_t, const FontGlyph& g, float pen, float baseline) {
+        out.push_back({{pen + g.x0 * size + in, baseline + g.y0 * size + in, (g.x1 - g.x0) * size - 2 * in,
+                        (g.y1 - g.y0) * size - 2 * in},
+                       g.uv0 + inUv, g.uv1 - inUv});
+    });
+}
+
+void Font::InkLines(std::string_view text, float size, const Rect& box, TextAlign align, std::vector<Rect>& out) const {
+    if (!mLoaded || text.empty() || size <= 0) return;
+    // A glyph's atlas box holds kPadding pixels of distance around its outline.
+    const float pad = float(kPadding) * size / kBaseSize;
+    std::size_t lines = 0;
+    EachGlyph(text, size, box, align, [&](std::size_t k, const FontGlyph& g, float pen, float baseline) {
+        const float x0 = pen + g.x0 * size + pad, y0 = baseline + g.y0 * size + pad;
+        const float x1 = pen + g.x1 * size - pad, y1 = baseline + g.y1 * size - pad;
+        if (x1 <= x0 || y1 <= y0) return;  // a space
+        if (k + 1 > lines) {
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+            lines = k + 1;
+            return;
+        }
+        Rect& r = out.back();
+        const float rx1 = std::max(r.x + r.width, x1), ry1 = std::max(r.y + r.height, y1);
+        r.x = std::min(r.x, x0);
+        r.y = std::min(r.y, y0);
+        r.width = rx1 - r.x;
+        r.height = ry1 - r.y;
+    });
 }
 
 }  // namespace engine

@@ -69,6 +69,9 @@ public:
     // margin that can show at that scale (GlyphMargin), for the rest is shaded to nothing.
     void Layout(std::string_view utf8, float size, const Rect& box, TextAlign align, std::vector<Quad>& out,
                 float screenScale = 1) const;
+    // Appends one rectangle a line of `utf8` laid out in `box` as Layout lays it out: the union of its
+    // glyphs' outlines (the ink, without the atlas padding), in layout pixels. Blank lines add none.
+    void InkLines(std::string_view utf8, float size, const Rect& box, TextAlign align, std::vector<Rect>& out) const;
     // Atlas pixels beyond a glyph's outline that the text shader can still tint, seen at
     // `pixelsPerTexel` window pixels per atlas pixel: its edge fades over about a window pixel, and
     // the filtering reaches one texel further. At most kPadding.
@@ -82,6 +85,9 @@ private:
     float Kern(int a, int b) const;
     struct Line { std::size_t begin, end; float width; };
     void BreakLines(std::string_view utf8, float size, float maxWidth) const;
+    // Calls fn(line, glyph, pen, baseline) for every drawn glyph of the laid-out text.
+    template <class Fn>
+    void EachGlyph(std::string_view utf8, float size, const Rect& box, TextAlign align, Fn&& fn) const;
 
     bool mLoaded = false, mFromCache = false;
     FontTables mT;

@@ -35,6 +35,7 @@ UiBatch::UiBatch() {
 void UiBatch::Clear() {
     mVertices.clear();
     mCalls.clear();
+    mTexts.clear();
 }
 
 namespace {
@@ -111,6 +112,16 @@ void UiBatch::DrawElement(Object& o, const Look& look, Color ownTint) {
             Vec2 a = mFit.ToWindow(Vec2{g.rect.x, g.rect.y});
             Rect w{a.x, a.y, g.rect.width * mFit.scale, g.rect.height * mFit.scale};
             Quad(w, g.uv0, g.uv1, c, atlas, UiMode::Text);
+        }
+        if (mRecordTexts && c.a > 0.002f) {
+            UiTextBox& t = mTexts.emplace_back();
+            t.object = &o;
+            t.box = r;
+            mFont->InkLines(text->text, text->fontSize, reference, text->alignment, t.ink);
+            for (Rect& line : t.ink) {
+                const Vec2 a = mFit.ToWindow(Vec2{line.x, line.y});
+                line = {a.x, a.y, line.width * mFit.scale, line.height * mFit.scale};
+            }
         }
     }
 }

@@ -53,6 +53,13 @@ struct UiCall {
     Rect bounds;
 };
 
+// A text as the last Build laid it out, kept while texts are recorded (checks of a screen's layout).
+struct UiTextBox {
+    Object* object = nullptr;
+    Rect box;                // the element's rectangle, window pixels
+    std::vector<Rect> ink;   // one a line: its glyphs' outlines, window pixels
+};
+
 class UiBatch {
 public:
     UiBatch();
@@ -62,6 +69,10 @@ public:
     // Adds one quad (window pixels; uv of its top-left and bottom-right corners).
     void Quad(const Rect& r, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c, UiTexture texture, UiMode mode);
     void Clear();
+    // Whether Build keeps the texts it lays out (off in the game: it costs allocations).
+    void RecordTexts(bool on) { mRecordTexts = on; }
+    // The texts drawn by the last Build, in drawing order, when recorded.
+    const std::vector<UiTextBox>& Texts() const { return mTexts; }
 
     const std::vector<UiVertex>& Vertices() const { return mVertices; }
     const std::vector<UiCall>& Calls() const { return mCalls; }
@@ -79,6 +90,8 @@ private:
     UiTextureSource* mTextures = nullptr;
     const Font* mFont = nullptr;
     ScreenFit mFit;
+    bool mRecordTexts = false;
+    std::vector<UiTextBox> mTexts;
 };
 
 }  // namespace engine

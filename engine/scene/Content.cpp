@@ -399,4 +399,6 @@ bool Content::LoadTemplate(const std::string& path, TemplateRef& out, std::strin
     return true;
 }
 
+const Object* TemplatePrototype(const TemplateRef& t) { return t.desc ? t.desc->prototype.get() : nullptr; }
+
 }  // namespace engine

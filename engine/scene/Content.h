@@ -59,4 +59,8 @@ private:
 // Registers the engine's own component types (UI, audio, clip player).
 void RegisterEngineComponents();
 
+// The prototype a template is copied from, to read its designer values without a copy; null for
+// an unset reference or once its content is gone. Never run, never to be changed.
+const Object* TemplatePrototype(const TemplateRef& t);
+
 }  // namespace engine

@@ -19,6 +19,19 @@ constexpr double kNarrationSeconds = 3.0;  // game time the player stands still
 void NarrationPoint::OnBegin() { isOnView = false; }
 
 void NarrationPoint::OnFrame() {
+    // While game time stands still (the pause menu, a time-out) the point's own canvas, drawn over
+    // the level's, would lie over those screens.
+    const bool stopped = GetWorld().TimeScale() == 0;
+    if (stopped != mHiddenWhileStopped) {
+        engine::Object* canvas = OwnCanvas();
+        if (stopped && canvas && canvas->ShownSelf()) {
+            canvas->SetShown(false);
+            mHiddenWhileStopped = true;
+        } else if (!stopped) {
+            if (canvas) canvas->SetShown(true);
+            mHiddenWhileStopped = false;
+        }
+    }
     if (isOnView && interactionButton && interactionButton->Shown() &&
         GetWorld().GetInput().GetActionDown(engine::Action::Interact))
         InteractPress();
@@ -45,6 +58,13 @@ void NarrationPoint::InteractPress() {
     Begin(TriggerSequence());
 }
 
+engine::Object* NarrationPoint::OwnCanvas() const {
+    engine::Object* from = interactionButton ? interactionButton.get() : narationPanel.get();
+    for (engine::Object* o = from; o; o = o->Parent())
+        if (o->Get<engine::Canvas>()) return o;
+    return nullptr;
+}
+
 engine::Component* NarrationPoint::PlayerMover() const {
     if (!fpsplayer) return nullptr;
     if (auto* controller = fpsplayer->Get<FirstPersonController>()) return controller;
@@ -53,6 +73,8 @@ engine::Component* NarrationPoint::PlayerMover() const {
 
 engine::Sequence NarrationPoint::TriggerSequence() {
     if (narationText) narationText->text = narationTXT;
+    // The prompt would sit in the narration it opened.
+    ShowIfSet(interactionButton, false);
     if (engine::Component* mover = PlayerMover()) mover->SetEnabled(false);
     ShowIfSet(guiPanel, false);
     ShowIfSet(narationPanel, true);
@@ -61,6 +83,7 @@ engine::Sequence NarrationPoint::TriggerSequence() {
     ShowIfSet(guiPanel, true);
     ShowIfSet(narationPanel, false);
     if (narationText) narationText->text.clear();
+    ShowIfSet(interactionButton, isOnView);
     NarrationEnded();
 }
 

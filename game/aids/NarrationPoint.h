@@ -43,6 +43,9 @@ private:
     // The component that moves the player: the first-person controller of the touch setup, or
     // the movement of the keyboard and joystick setups.
     engine::Component* PlayerMover() const;
+    // The canvas that holds the point's prompt and narration.
+    engine::Object* OwnCanvas() const;
+    bool mHiddenWhileStopped = false;
 };
 
 // The tag of the player's eyes: a small trigger sphere at its camera.

@@ -29,8 +29,9 @@ void FrameTimeOverlay::SetShown(engine::World& world, bool shown) {
         root.Add<engine::Canvas>().sortOrder = kSortOrder;
         engine::Object& panel = world.Create("Panel", &root);
         auto& rect = panel.Add<engine::UiRect>();
-        rect.anchor = rect.pivot = {0, 0};
-        rect.position = {8, 8};
+        // The bottom-left corner: the menus' scores and the HUD's money are at the top left.
+        rect.anchor = rect.pivot = {0, 1};
+        rect.position = {8, -8};
         rect.size = {430, 112};
         auto& backing = panel.Add<engine::Image>();
         backing.color = {0, 0, 0, 0.6f};

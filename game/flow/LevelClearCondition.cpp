@@ -1,10 +1,13 @@
 #include "game/flow/LevelClearCondition.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Ui.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
 #include "game/flow/Refs.h"
@@ -28,6 +31,8 @@ void LevelClearCondition::Describe(engine::Fields& f) {
     f.Designer("gui", gui);
     f.Designer("confetti", confetti);
     f.Designer("levelClearPanel", levelClearPanel);
+    f.Designer("targetKind", targetKind);
+    f.Designer("objectiveText", objectiveText);
     f.RunTime("target", target);
     f.Operation("LevelUp", &LevelClearCondition::LevelUp);
     f.Operation("CheckIsLevelClear", &LevelClearCondition::CheckIsLevelClear);
@@ -38,10 +43,13 @@ void LevelClearCondition::OnBegin() {
     target = GetWorld().FindWithTag(Tags::PLAYER_TAG);
     capturedDino = 0;
     levelIsClear = false;
+    mShownCount = -1;
+    ShowCount();
 }
 
 void LevelClearCondition::OnFrame() {
     currentCapturedDino = capturedDino;
+    ShowCount();
     // Reached or passed: two objective deaths in one frame may jump the count past the objective.
     if (capturedDino < dinoToCapture || levelIsClear) return;
     ShowIfSet(gui, false);
@@ -71,6 +79,28 @@ void LevelClearCondition::LevelUp() {
     const int stored = w.Prefs().GetInt(pref::kLevelsUnlocked, 0);
     // Replaying an earlier level never lowers the progress.
     if (buildIndex >= stored) w.Prefs().SetInt(pref::kLevelsUnlocked, buildIndex + 1);
+}
+
+std::string LevelClearCondition::ObjectiveName(std::string_view kind) {
+    struct Name { std::string_view kind, plural; };
+    // The plurals a hunter says: triceratops is its own plural, the tyrant goes by T-REX.
+    static constexpr Name kNames[] = {{"Raptor", "RAPTORS"},         {"Triceratops", "TRICERATOPS"},
+                                      {"Stegosaurus", "STEGOSAURS"}, {"Trex", "T-REX"},
+                                      {"Dinosaur", "DINOSAURS"},     {"", "DINOSAURS"}};
+    for (const Name& n : kNames)
+        if (n.kind == kind) return std::string(n.plural);
+    std::string upper(kind);
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+void LevelClearCondition::ShowCount() {
+    // Past the objective it still reads as met: two kills in one frame may jump past it.
+    const int shown = std::clamp(capturedDino, 0, std::max(dinoToCapture, 0));
+    if (!objectiveText || (shown == mShownCount && dinoToCapture == mShownTarget)) return;
+    mShownCount = shown;
+    mShownTarget = dinoToCapture;
+    objectiveText->text = ObjectiveName(targetKind) + " " + std::to_string(shown) + " / " + std::to_string(dinoToCapture);
 }
 
 int LevelClearCondition::ClearReward(int buttonPosition) { return 100 + 50 * std::max(buttonPosition, 0); }

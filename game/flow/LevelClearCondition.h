@@ -1,11 +1,17 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
 // The objective of a story level: when the count of objective dinosaurs brought down reaches
 // or passes `dinoToCapture`, play stops, once, and 2.5 s later the clear screen shows. Clearing
-// credits money.
+// credits money. The HUD shows the count against the objective ("RAPTORS 1 / 3").
 class LevelClearCondition : public engine::Component {
 public:
     static constexpr const char* kType = "LevelClearCondition";
@@ -23,6 +29,9 @@ public:
 
     // Money credited for clearing the level of a button position: 100 + 50 x position.
     static int ClearReward(int buttonPosition);
+    // What the HUD calls the objective dinosaurs of a kind ("Raptor": "RAPTORS"); a level of
+    // several kinds ("Dinosaur" or none) hunts "DINOSAURS".
+    static std::string ObjectiveName(std::string_view targetKind);
 
     // Objective dinosaurs brought down in the running level; the dinosaurs raise it.
     static int capturedDino;
@@ -35,9 +44,13 @@ public:
     engine::Ref<engine::Object> gui;
     engine::Ref<engine::Object> confetti;
     engine::Ref<engine::Object> levelClearPanel;
+    std::string targetKind;                  // the objective dinosaurs' kind, as their templates name it
+    engine::Ref<engine::Text> objectiveText; // the HUD's count; may be unset
 
 private:
     void CreditClear();
+    void ShowCount();
+    int mShownCount = -1, mShownTarget = -1;  // what the HUD's count says now
     engine::Ref<engine::Object> target;
 };
 

@@ -67,6 +67,8 @@ void MenuController::SetPlayerControl(bool on) {
 
 void MenuController::Pause() {
     ShowIfSet(guiPanel, false);
+    // The banner only opens the level: paused during it, it would lie over the menu's texts.
+    if (mission) mission->GetObject().SetShown(false);
     ShowIfSet(pauseMenuPanel, true);
     GetWorld().SetTimeScale(0);
     GameIsPaused = true;

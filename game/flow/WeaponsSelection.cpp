@@ -1,18 +1,21 @@
 #include "game/flow/WeaponsSelection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Content.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
 #include "game/flow/NumberText.h"
 #include "game/flow/SaveManager.h"
+#include "game/weapons/WeaponHandler.h"
 
 namespace game {
 
@@ -41,6 +44,8 @@ void WeaponsSelection::Describe(engine::Fields& f) {
     f.Designer("nameText", nameText);
     f.Designer("weaponNames", weaponNames);
     f.Designer("weaponPrices", weaponPrices);
+    f.Designer("weapons", weapons);
+    f.Designer("statsText", statsText);
     f.Designer("purchase", purchase);
     f.RunTime("currentWeapon", currentWeapon);
     f.RunTime("selectedWeapon", selectedWeapon);
@@ -117,7 +122,21 @@ void WeaponsSelection::SelectWeapon(int index) {
     UpdateUI();
 }
 
+void WeaponsSelection::ShowStats() {
+    if (!statsText) return;
+    statsText->text.clear();
+    if (currentWeapon < 0 || currentWeapon >= int(weapons.size())) return;
+    const engine::Object* weapon = engine::TemplatePrototype(weapons[std::size_t(currentWeapon)]);
+    const WeaponHandler* h = weapon ? weapon->Get<WeaponHandler>() : nullptr;
+    if (!h) return;
+    auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string("-"); };
+    statsText->text = "DAMAGE " + std::to_string(int(std::lround(h->damage))) + "   MAGAZINE " + count(h->bulletPerMag) +
+                      "   RESERVE " + count(h->bulletRemaining) + "   RANGE " + std::to_string(int(std::lround(h->range))) +
+                      " m";
+}
+
 void WeaponsSelection::UpdateUI() {
+    ShowStats();
     const SaveManager* store = SaveManager::instance.get();
     const bool owned = store ? store->OwnsWeapon(currentWeapon) : currentWeapon == 0;
     if (owned) {

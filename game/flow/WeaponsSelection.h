@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::Text> nameText;
     std::vector<std::string> weaponNames;   // by weapon index
     std::vector<int> weaponPrices;          // money units, by weapon index
+    std::vector<engine::TemplateRef> weapons;  // the weapons the levels hold, by weapon index: their data
+    engine::Ref<engine::Text> statsText;    // damage, magazine, reserve and range, read from `weapons`
     int currentWeapon = 0;                  // run time: the weapon on show
     int selectedWeapon = 0;                 // run time: the weapon chosen for play
     const engine::AudioClip* purchase = nullptr;
@@ -42,6 +44,7 @@ public:
 private:
     void SelectWeapon(int index);
     void UpdateUI();
+    void ShowStats();
     int WeaponCount() const;
     // Null past the end of a list shorter than the models: that weapon is nameless or not for sale.
     const std::string* NameOf(int index) const;

@@ -25,6 +25,7 @@ bool WeaponHandler::is_Reloading = false;
 void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage);
+    f.Designer("range", range);
     f.Designer("isScoped", isScoped);
     f.Designer("aimFieldOfView", aimFieldOfView);
     f.Designer("ShellParticle", ShellParticle);

@@ -68,6 +68,7 @@ public:
 
     engine::Ref<engine::Animator> anim;   // run time: the animator on this object
     float damage = 20;                    // health points per bullet
+    float range = 50;                     // metres the weapon is meant for, as the shop shows it (the axe: its reach)
     bool isScoped = false;
     float aimFieldOfView = 0;             // degrees while aiming this weapon; 0: the attack's scopedFOV
     engine::Ref<engine::ParticleEmitter> ShellParticle;

@@ -112,9 +112,10 @@ TEST(NarrationPoint, StopsThePlayerForThreeSecondsWithTheNarrationUp) {
         EXPECT_TRUE(w.Shown("Narration"));
         s.Seconds(2.9);
         EXPECT_FALSE(w.mover->Enabled());
-        EXPECT_TRUE(w.button->ShownSelf()) << "the narration leaves the button alone";
+        EXPECT_FALSE(w.button->ShownSelf()) << "the prompt gives way to the narration it opened";
         s.Seconds(0.15);
         EXPECT_TRUE(w.mover->Enabled());
+        EXPECT_TRUE(w.button->ShownSelf()) << "still there, the prompt comes back";
         EXPECT_TRUE(w.Shown("HUD"));
         EXPECT_FALSE(w.Shown("Narration"));
         EXPECT_EQ(w.says->text, "");

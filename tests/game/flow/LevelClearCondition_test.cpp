@@ -1,4 +1,8 @@
+#include <set>
+
 #include "SceneFixture.h"
+#include "game/creatures/DinosaursManager.h"
+#include "game/creatures/ObjectiveManager.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
 #include "game/player/FirstPersonController.h"
@@ -163,4 +167,30 @@ TEST(LevelClearCondition, TheCreditAddsToTheStoredTotal) {
     s.Frames(1);
     EXPECT_EQ(s.prefs->GetInt("Moneys", 0), 1200);
     EXPECT_EQ(game::MoneyManager::totalMoneys, 1200);
+}
+
+// Each story level names the kind of its objective dinosaurs as its objective templates are
+// named ("RaptorTarget" hunts "Raptor"); a level of several kinds hunts "Dinosaur".
+TEST(LevelClearCondition, EachStoryLevelNamesTheKindItsObjectiveTemplatesMake) {
+    SceneFixture s;
+    for (const std::string& scene : s.content.BuildList()) {
+        if (scene.rfind("Level", 0) != 0 || scene == "LevelSelect") continue;
+        ASSERT_TRUE(s.world.LoadSceneNow(scene)) << scene;
+        std::set<std::string> kinds;
+        auto note = [&](const std::vector<engine::TemplateRef>& prefabs) {
+            for (const auto& p : prefabs) {
+                const std::string stem = std::filesystem::path(p.path).stem().string();
+                if (const auto at = stem.find("Target"); at != std::string::npos) kinds.insert(stem.substr(0, at));
+            }
+        };
+        s.world.EachComponent([&](engine::Component& c) {
+            if (auto* m = dynamic_cast<game::ObjectiveManager*>(&c)) note(m->dinosaurs_Prefab);
+            if (auto* m = dynamic_cast<game::DinosaursManager*>(&c)) note(m->dinosaurs_Prefab);
+        });
+        auto* clear = s.world.FindComponent<LevelClearCondition>(true);
+        ASSERT_NE(clear, nullptr) << scene;
+        ASSERT_FALSE(kinds.empty()) << scene << " places no objective dinosaur";
+        EXPECT_EQ(clear->targetKind, kinds.size() == 1 ? *kinds.begin() : "Dinosaur") << scene;
+        EXPECT_NE(clear->objectiveText.get(), nullptr) << scene << " shows no count";
+    }
 }
