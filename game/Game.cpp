@@ -54,6 +54,7 @@
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovementMobile.h"
 #include "game/player/PlayerSprint.h"
+#include "game/player/PlayerSprintMobile.h"
 #include "game/player/PlayerSprintAndCrouch.h"
 #include "game/player/PlayerStats.h"
 #include "game/player/StaminaColor.h"
@@ -98,6 +99,7 @@ void RegisterGame() {
     r.Add<PlayerMovementMobile>();
     r.Add<PlayerSprintAndCrouch>();
     r.Add<PlayerSprint>();
+    r.Add<PlayerSprintMobile>();
     r.Add<PlayerStats>();
     r.Add<StaminaColor>();
     r.Add<PlayerFootsteps>();

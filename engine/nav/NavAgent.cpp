@@ -12,6 +12,8 @@ void NavAgent::Describe(Fields& f) {
     f.Designer("stoppingDistance", stoppingDistance);
     f.Designer("radius", radius);
     f.Designer("height", height);
+    f.Designer("bodyCenter", bodyCenter);
+    f.Designer("bodySize", bodySize);
     f.RunTime("destination", destination);
     f.RunTime("isStopped", isStopped);
     f.RunTime("velocity", velocity);

@@ -20,6 +20,11 @@ public:
     float stoppingDistance = 0;  // it stops this far (units) before the destination
     float radius = 0.5f;         // units, for avoidance
     float height = 2;            // units
+    // The body's footprint seen from above, for keeping out of blockers (NavBlocker): a box of
+    // `bodySize` (x across, z along the heading; y unused) centred at `bodyCenter` in the
+    // object's own axes. A zero size: the disc of `radius` alone.
+    Vec3 bodyCenter;
+    Vec3 bodySize;
 
     // --- run time: read, and written by scripts and game code ---
     Vec3 destination;            // where it goes (set through SetDestination or directly)

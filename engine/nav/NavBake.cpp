@@ -155,6 +155,11 @@ bool BakeTile(const NavInput& in, const Tiling& tiling, int tx, int ty, rcContex
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return false;
     solid.reset();
+    // Ground too deep under the water is no ground; left out before the erosion too, so that
+    // agents keep their radius from where it gets too deep.
+    const float deepest = in.waterLevel - tiling.s.maxWaterDepth;
+    for (int i = 0, n = chf->spanCount; i < n; ++i)
+        if (chf->bmin[1] + float(chf->spans[i].y) * chf->ch < deepest) chf->areas[i] = RC_NULL_AREA;
     // Inside a solid nothing is walkable but its top; marked before the erosion so that agents
     // keep their radius from its sides.
     for (const NavInput::Solid& box : in.solids) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavDetour.h"
 #include "engine/nav/NavWorld.h"
 
@@ -146,6 +147,65 @@ bool NavCrowd::Warp(NavAgent& a, Vec3 position) {
     return Add(a);
 }
 
+// Pushes the agent out of every blocker it overlaps, along the mesh: its body's footprint,
+// turned with its heading, or its disc when it has no body; what drove it inward is taken off
+// its velocity. The footprint alone lets a player stand against a body without shoving it on.
+void NavCrowd::KeepOut(NavAgent& a, int index, const std::vector<NavBlocker*>& blockers) {
+    dtCrowd& crowd = *mImpl->crowd;
+    dtCrowdAgent* ag = crowd.getEditableAgent(index);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    Object& o = a.GetObject();
+    const bool body = a.bodySize.x > 0 && a.bodySize.z > 0;
+    const Quat turn = o.Rotation();
+    bool pushed = false;
+    for (const NavBlocker* b : blockers) {
+        const Vec3 c = b->GetObject().Position() + b->center;
+        const Vec3 at = V(ag->npos);
+        const float half = b->height * 0.5f;
+        if (at.y + a.height <= c.y - half || at.y >= c.y + half) continue;
+        Vec3 push;
+        if (body) {
+            // The blocker's centre in the body's frame, and the nearest point of the box to it.
+            const Vec3 local = turn.Inverse() * (c - at) - a.bodyCenter;
+            const float hx = a.bodySize.x * 0.5f, hz = a.bodySize.z * 0.5f;
+            const float qx = std::clamp(local.x, -hx, hx), qz = std::clamp(local.z, -hz, hz);
+            const float ex = local.x - qx, ez = local.z - qz;
+            const float e = std::sqrt(ex * ex + ez * ez);
+            Vec3 out;  // in the body's frame, away from the blocker
+            if (e > 1e-4f) {
+                if (e < b->radius) out = Vec3{-ex / e, 0, -ez / e} * (b->radius - e);
+            } else {
+                const float px = hx - std::abs(local.x) + b->radius, pz = hz - std::abs(local.z) + b->radius;
+                if (px < pz) out = {local.x > 0 ? -px : px, 0, 0};
+                else out = {0, 0, local.z > 0 ? -pz : pz};
+            }
+            push = turn * out;
+            push.y = 0;
+        } else {
+            const float dx = at.x - c.x, dz = at.z - c.z;
+            const float d = std::sqrt(dx * dx + dz * dz), need = b->radius + a.radius;
+            if (d < need) push = (d > 1e-4f ? Vec3{dx / d, 0, dz / d} : turn * Vec3{0, 0, -1}) * (need - d);
+        }
+        const float len = std::sqrt(push.x * push.x + push.z * push.z);
+        if (len <= 0) continue;
+        const Vec3 target = at + push;
+        const float to[3] = {target.x, target.y, target.z};
+        ag->corridor.movePosition(to, mImpl->mesh->Detour().query, crowd.getFilter(0));
+        const float* now = ag->corridor.getPos();
+        for (int k = 0; k < 3; ++k) ag->npos[k] = now[k];
+        const Vec3 n = push * (1.0f / len);
+        const float inward = ag->vel[0] * n.x + ag->vel[2] * n.z;
+        if (inward < 0) {
+            ag->vel[0] -= inward * n.x;
+            ag->vel[2] -= inward * n.z;
+        }
+        pushed = true;
+    }
+    if (!pushed) return;
+    o.SetPosition(V(ag->npos));
+    a.applied.velocity = a.velocity = V(ag->vel);
+}
+
 void NavCrowd::Sync(NavAgent& a, int index, int lod, long frame, int interval) {
     dtCrowd& crowd = *mImpl->crowd;
     NavAgent::Applied& ap = a.applied;
@@ -237,7 +297,8 @@ void NavCrowd::ReadBack(NavAgent& a, int index, float seconds) {
     }
 }
 
-void NavCrowd::Update(float seconds, bool haveCamera, Vec3 camera, const NavCrowdSettings& s) {
+void NavCrowd::Update(float seconds, bool haveCamera, Vec3 camera, const NavCrowdSettings& s,
+                      const std::vector<NavBlocker*>& blockers) {
     ++mFrame;
     const int interval = std::clamp(s.farAvoidanceInterval, 1, 16);
     const float far2 = s.farDistance * s.farDistance;
@@ -256,7 +317,10 @@ void NavCrowd::Update(float seconds, bool haveCamera, Vec3 camera, const NavCrow
     }
     crowd.update(seconds, nullptr);
     for (int i = 0; i < n; ++i)
-        if (NavAgent* a = mSlots[std::size_t(i)]) ReadBack(*a, i, seconds);
+        if (NavAgent* a = mSlots[std::size_t(i)]) {
+            ReadBack(*a, i, seconds);
+            if (!blockers.empty()) KeepOut(*a, i, blockers);
+        }
 }
 
 void NavCrowd::DebugLines(std::vector<Vec3>& out) const {

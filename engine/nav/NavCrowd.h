@@ -9,6 +9,7 @@
 namespace engine {
 
 class NavAgent;
+class NavBlocker;
 class NavMesh;
 struct NavCrowdSettings;
 
@@ -25,9 +26,10 @@ public:
     void SetVelocity(NavAgent& agent, Vec3 velocity);
     bool Warp(NavAgent& agent, Vec3 position);
     // Hands changed fields to the crowd, moves every agent by `seconds`, moves and turns their
-    // objects. Agents farther than the far distance from `camera` (when there is one) get the
-    // far profile.
-    void Update(float seconds, bool haveCamera, Vec3 camera, const NavCrowdSettings& settings);
+    // objects, and pushes them out of the blockers. Agents farther than the far distance from
+    // `camera` (when there is one) get the far profile.
+    void Update(float seconds, bool haveCamera, Vec3 camera, const NavCrowdSettings& settings,
+                const std::vector<NavBlocker*>& blockers);
     int Count() const { return mCount; }
     // The agents (a square each) and their next corners, two points a line.
     void DebugLines(std::vector<Vec3>& out) const;
@@ -37,6 +39,7 @@ public:
 private:
     void Sync(NavAgent& agent, int index, int lod, long frame, int interval);
     void ReadBack(NavAgent& agent, int index, float seconds);
+    void KeepOut(NavAgent& agent, int index, const std::vector<NavBlocker*>& blockers);
 
     struct Impl;
     std::unique_ptr<Impl> mImpl;

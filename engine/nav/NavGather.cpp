@@ -73,6 +73,7 @@ NavInput GatherNavInput(World& world, Object& surface) {
         in.groundCell = f.CellSize();
         in.groundOrigin = at + Vec3{-f.Size() * 0.5f, 0, -f.Size() * 0.5f};
         in.heights = f.Samples();
+        in.waterLevel = terrain->waterLevel;
     }
     world.EachObject([&](Object& o) {
         if (!o.Shown()) return;

@@ -50,11 +50,13 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash) {
 
 std::uint64_t HashNavInput(const NavInput& in, const NavBakeSettings& s) {
     // Bump when the baking code changes what it makes from the same input.
-    constexpr std::uint32_t kBakeRevision = 1;
+    constexpr std::uint32_t kBakeRevision = 2;
     std::uint64_t h = Fnv1a(&kBakeRevision, sizeof kBakeRevision);
     const float settings[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope, s.cellSize, s.cellHeight};
     h = Fnv1a(settings, sizeof settings, h);
     h = Fnv1a(&s.tileSize, sizeof s.tileSize, h);
+    h = Fnv1a(&s.maxWaterDepth, sizeof s.maxWaterDepth, h);
+    h = Fnv1a(&in.waterLevel, sizeof in.waterLevel, h);
     h = Fnv1a(&in.resolution, sizeof in.resolution, h);
     h = Fnv1a(&in.groundCell, sizeof in.groundCell, h);
     h = Fnv1a(&in.groundOrigin, sizeof in.groundOrigin, h);

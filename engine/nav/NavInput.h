@@ -25,6 +25,8 @@ struct NavInput {
         Vec3 corners[8];
     };
     std::vector<Solid> solids;
+    // World height of the water's surface (the terrain's), far below the ground for none.
+    float waterLevel = -1000;
 
     // Adds a solid box, and its twelve triangles: its world centre, half edge lengths and rotation.
     void AddBox(Vec3 center, Vec3 halfExtents, Quat rotation);

@@ -27,6 +27,7 @@ void ClampNavSettings(NavBakeSettings& s, std::vector<std::string>& messages) {
     Limit("cellSize", s.cellSize, 0.05f, 4.0f, messages);
     Limit("cellHeight", s.cellHeight, 0.02f, 2.0f, messages);
     Limit("tileSize", s.tileSize, 16, 1024, messages);
+    Limit("maxWaterDepth", s.maxWaterDepth, 0.0f, 100.0f, messages);
 }
 
 }  // namespace engine

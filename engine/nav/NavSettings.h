@@ -14,6 +14,7 @@ struct NavBakeSettings {
     float cellSize = 0.3f;       // metres, 0.05..4: the width of a voxel (finer: slower, closer fit)
     float cellHeight = 0.2f;     // metres, 0.02..2: the height of a voxel
     int tileSize = 128;          // voxels per tile side, 16..1024; tiles are baked in parallel
+    float maxWaterDepth = 1.0f;  // metres, 0..100: ground deeper than this under the water is left out
 };
 
 // Limits of the tiling: tile bits + polygon bits of a 32-bit polygon reference stay within 22.

@@ -21,6 +21,7 @@ void NavSurface::Describe(Fields& f) {
     f.Designer("cellSize", cellSize);
     f.Designer("cellHeight", cellHeight);
     f.Designer("tileSize", tileSize);
+    f.Designer("maxWaterDepth", maxWaterDepth);
     f.Designer("maxAgents", maxAgents);
     f.Designer("farDistance", farDistance);
     f.RunTime("tiles", tiles);
@@ -37,6 +38,7 @@ bool NavSurface::Bake() {
     s.cellSize = cellSize;
     s.cellHeight = cellHeight;
     s.tileSize = tileSize;
+    s.maxWaterDepth = maxWaterDepth;
     NavCrowdSettings crowd;
     crowd.maxAgents = maxAgents;
     crowd.farDistance = farDistance;

@@ -22,6 +22,7 @@ public:
     float cellSize = 0.3f;       // metres
     float cellHeight = 0.2f;     // metres
     int tileSize = 128;          // voxels per tile side
+    float maxWaterDepth = 1.0f;  // metres of water deeper than which nothing is walked
     // Crowd settings: see NavCrowdSettings.
     int maxAgents = 512;
     float farDistance = 40;      // metres from the main camera; 0: every agent is near

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavCache.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
@@ -132,6 +133,14 @@ bool NavWorld::Warp(NavAgent& agent, Vec3 position) {
     return mCrowd->Warp(agent, position);
 }
 
+void NavWorld::AddBlocker(NavBlocker& blocker) {
+    if (std::find(mBlockers.begin(), mBlockers.end(), &blocker) == mBlockers.end()) mBlockers.push_back(&blocker);
+}
+
+void NavWorld::RemoveBlocker(NavBlocker& blocker) {
+    std::erase(mBlockers, &blocker);
+}
+
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
 
 void NavWorld::Update(double seconds) {
@@ -139,7 +148,7 @@ void NavWorld::Update(double seconds) {
     if (mCrowd && seconds > 0) {
         const Camera* camera = mWorld.GetRenderScene().MainCamera();
         const Vec3 eye = camera ? camera->GetObject().Position() : Vec3{};
-        mCrowd->Update(float(seconds), camera != nullptr, eye, mSettings);
+        mCrowd->Update(float(seconds), camera != nullptr, eye, mSettings, mBlockers);
     }
     if (mDebugView) FillDebugLines();
 }

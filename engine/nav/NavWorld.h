@@ -15,6 +15,7 @@ namespace engine {
 
 class World;
 class NavAgent;
+class NavBlocker;
 class NavMesh;
 class NavCrowd;
 
@@ -50,6 +51,9 @@ public:
     void ApplyVelocity(NavAgent& agent, Vec3 velocity);
     bool Warp(NavAgent& agent, Vec3 position);
     int AgentsOnMesh() const;
+    // Blockers count while they are switched on and shown, whatever mesh is in use.
+    void AddBlocker(NavBlocker& blocker);
+    void RemoveBlocker(NavBlocker& blocker);
 
     // Moves the agents by `seconds` of game time; also reads the debug key (F4).
     void Update(double seconds) override;
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<NavMesh> mMesh;
     std::unique_ptr<NavCrowd> mCrowd;
     std::vector<NavAgent*> mWaiting;   // live agents not on the mesh (none yet, or the crowd is full)
+    std::vector<NavBlocker*> mBlockers;
     std::vector<Vec3> mEdges;          // the mesh's polygon edges, for the debug view
     std::vector<Vec3> mAgentLines;     // reused each frame of the debug view
     std::filesystem::path mCacheFolder;

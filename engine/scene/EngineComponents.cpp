@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -52,6 +53,7 @@ void RegisterEngineComponents() {
     r.Add<VirtualButton>();
     r.Add<NavSurface>();
     r.Add<NavAgent>();
+    r.Add<NavBlocker>();
 }
 
 }  // namespace engine

@@ -62,6 +62,9 @@ Vec3 BackAwayDirection(const std::vector<Creature>& seen, Vec3 player, bool arme
         float reach = 0;
         if (c.kind == Kind::Tyrant) {
             reach = d.tyrantKeepAway;
+        } else if (c.killer) {
+            // An objective tyrant is fought, but from ahead of its charge.
+            if (engine::Dot(Flat(c.velocity), dir) >= d.chargeSpeed) reach = d.tyrantKeepAway;
         } else if (c.kind == Kind::Raptor || c.kind == Kind::Brute) {
             const float closing = engine::Dot(Flat(c.velocity), dir);
             if (closing >= d.closingSpeed) reach = d.closingKeepAway;

@@ -24,6 +24,7 @@ struct Creature {
     engine::Vec3 aimPoint;    // the middle of its body, where a shot should go
     engine::Vec3 velocity;    // as seen over the last frame (units/s)
     Kind kind = Kind::Herbivore;
+    bool killer = false;      // the tyrant's model, an objective one too
     bool dead = false;
 };
 
@@ -36,6 +37,7 @@ struct Distances {
     float closingKeepAway = 7;   // a raptor or a brute coming at the bot this close is backed from
     float closingSpeed = 1;      // units/s toward the bot that count as coming at it
     float unarmedKeepAway = 25;  // with no bullet left, a raptor or a brute is kept this far off
+    float chargeSpeed = 3;       // units/s toward the bot at which an objective tyrant is charging
 };
 
 // The creature to go for, as an index into `seen`, or -1. A raptor near enough to matter comes

@@ -75,6 +75,9 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
     }
     sight.magazine = NumberOn(world, objectName::kAmmo);
     sight.reserve = NumberOn(world, objectName::kMagazine);
+    sight.stamina = 1;
+    if (engine::Object* bar = world.Find(objectName::kStaminaBarL))
+        if (auto* image = bar->Get<engine::Image>()) sight.stamina = image->fillAmount;
 
     mNow.clear();
     world.EachObject([&](engine::Object& o) {
@@ -87,6 +90,7 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
         c.position = o.Position();
         c.aimPoint = AimPointOf(o);
         c.kind = KindOf(o);
+        c.killer = std::string_view(o.name).find("Trex") != std::string_view::npos;
         // Lying on its side is plain to see.
         if (auto* d = o.Get<DinosaursController>()) c.dead = d->is_Dead;
         if (auto* a = o.Get<AnimalsController>()) c.dead = a->is_Dead;

@@ -25,6 +25,7 @@ struct Sight {
     int magazine = -1;             // the HUD's counts, -1 when it shows none
     int reserve = -1;
     float health = 0;              // the player's, 0..100
+    float stamina = 1;             // the stamina bars' fill, 0..1; 1 where none shows
     std::vector<Creature> creatures;
 };
 

@@ -27,6 +27,11 @@ constexpr float kStuckDistance = 0.4f;
 constexpr double kStuckTime = 1.5, kSidestepTime = 1.0;
 // Running pays from this far (metres).
 constexpr float kRunDistance = 30;
+// Toward a far target it runs only on the upper half of the stamina, keeping the rest for
+// getting away; with the bars empty it lets go of run (a held run stays spent, and the bars fill
+// only while it is let go) until they are a quarter full again.
+constexpr float kRunReserve = 0.5f;
+constexpr float kRunAgain = 0.25f;
 // A target faster than this (units/s) is fleeing and is followed whatever the distance.
 constexpr float kFleeingSpeed = 2;
 // Beyond this (metres) the sights come up for the shot; they take 0.3 s to do so, and the
@@ -157,13 +162,16 @@ void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away
         const bool fleeing = Flat(target->velocity).Length() > kFleeingSpeed && distance > 8;
         if (distance > EngageDistance(target->kind) || !clear || fleeing) {
             go = PathDirection(world, target->position, now);
-            run = distance > kRunDistance;
+            run = distance > kRunDistance && mSight.stamina > kRunReserve;
         }
     }
     if (away.SqrLength() > 0) {
         go = away;
         run = true;
     }
+    if (mSight.stamina < 0.01f) mWinded = true;
+    else if (mSight.stamina >= kRunAgain) mWinded = false;
+    if (mWinded) run = false;
 
     // Stuck against something: step aside for a moment.
     if (go.SqrLength() == 0) {

@@ -55,6 +55,7 @@ void FirstPersonController::Describe(engine::Fields& f) {
 void FirstPersonController::OnBegin() {
     engine::Object& self = GetObject();
     m_CharacterController = self.Get<engine::CharacterController>();
+    mWading.Begin(GetWorld());
     m_Camera = GetWorld().FindWithTag(kMainCameraTag);
     if (m_Camera) m_OriginalCameraPosition = m_Camera->localPosition;
     m_HeadBob.Setup(m_OriginalCameraPosition, m_StepInterval);
@@ -112,7 +113,7 @@ void FirstPersonController::OnStep() {
     } else {
         m_MoveDir += world.Physics().Gravity() * m_GravityMultiplier * dt;
     }
-    m_CollisionFlags = m_CharacterController->Move(m_MoveDir * dt);
+    m_CollisionFlags = m_CharacterController->Move(mWading.Limit(*m_CharacterController, m_MoveDir * dt));
     ProgressStepCycle(speed);
     UpdateCameraPosition(speed);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "game/player/CameraBob.h"
 #include "game/player/MouseLook.h"
+#include "game/player/Wading.h"
 
 namespace game {
 
@@ -61,6 +62,8 @@ private:
     void PlayJumpSound();
     void UpdateCameraPosition(float speed);
     bool Grounded() const { return m_CharacterController && m_CharacterController->IsGrounded(); }
+
+    Wading mWading;
 };
 
 }  // namespace game

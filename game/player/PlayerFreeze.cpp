@@ -10,6 +10,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerSprint.h"
 #include "game/player/PlayerSprintAndCrouch.h"
+#include "game/player/PlayerSprintMobile.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ namespace {
 bool MovesOrLooks(engine::Component* c) {
     return dynamic_cast<FirstPersonController*>(c) || dynamic_cast<MobileScript*>(c) ||
            dynamic_cast<PlayerSprint*>(c) || dynamic_cast<PlayerMovement*>(c) || dynamic_cast<PlayerLook*>(c) ||
-           dynamic_cast<PlayerSprintAndCrouch*>(c) || dynamic_cast<PlayerFootsteps*>(c);
+           dynamic_cast<PlayerSprintAndCrouch*>(c) || dynamic_cast<PlayerSprintMobile*>(c) ||
+           dynamic_cast<PlayerFootsteps*>(c);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void PlayerMovement::MoveThePlayer() {
     move_Direction = GetObject().Rotation() * engine::Vec3{input.x, 0, input.y};
     move_Direction *= speed * float(GetWorld().FrameTime());
     ApplyGravity();
-    character_Controller->Move(move_Direction);
+    character_Controller->Move(mWading.Limit(*character_Controller, move_Direction));
 }
 
 void PlayerMovement::ApplyGravity() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/physics/CharacterController.h"
+#include "game/player/Wading.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     void OnCreate() override;
+    void OnBegin() override { mWading.Begin(GetWorld()); }
     void OnFrame() override { MoveThePlayer(); }
 
     engine::Ref<engine::CharacterController> character_Controller;
@@ -30,6 +32,8 @@ private:
     void MoveThePlayer();
     void ApplyGravity();
     void PlayerJump();
+
+    Wading mWading;
 };
 
 }  // namespace game

@@ -295,3 +295,48 @@ TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
         named |= line.find("NavSurface on \"Ground\"") != std::string::npos && line.find("maxSlope") != std::string::npos;
     EXPECT_TRUE(named);
 }
+
+// A blocker (the player) in the open, and two agents sent to stand where it stands: one with a
+// disc, one with a long body. Neither comes inside it, head on or after it steps onto them.
+TEST(NavAgent, BlockerKeepsAgentsOut) {
+    SceneFixture s;
+    s.Build(R"({"objects": [
+  {"name": "Ground", "components": [{"type": "Terrain", "resolution": 25, "size": 48, "height": 0},
+                                    {"type": "NavSurface", "tileSize": 48}]},
+  {"name": "Player", "position": [8, 0, 8], "components": [{"type": "NavBlocker", "radius": 0.5, "height": 2, "center": [0, 1, 0]}]},
+  {"name": "Disc", "position": [-10, 0, 8], "components": [{"type": "NavAgent", "speed": 6, "acceleration": 20, "radius": 0.5}]},
+  {"name": "Long", "position": [8, 0, -10], "components": [{"type": "NavAgent", "speed": 6, "acceleration": 20, "radius": 1.2, "bodySize": [1.8, 0, 4.2]}]}
+]})");
+    s.Frames(1);
+    engine::Object& player = *s.world.Find("Player");
+    NavAgent& disc = Agent(s, "Disc");
+    NavAgent& body = Agent(s, "Long");
+    // The gap between the blocker's axis and the nearest point of the agent's footprint.
+    auto gap = [&](NavAgent& a) {
+        const Vec3 at = a.GetObject().Position(), p = player.Position();
+        if (a.bodySize.x <= 0) return Flat(at - p).Length() - a.radius;
+        const Vec3 local = a.GetObject().Rotation().Inverse() * (p - at);
+        const float dx = std::max(0.0f, std::abs(local.x) - a.bodySize.x * 0.5f);
+        const float dz = std::max(0.0f, std::abs(local.z) - a.bodySize.z * 0.5f);
+        return std::sqrt(dx * dx + dz * dz);
+    };
+    ASSERT_TRUE(disc.SetDestination(player.Position()));
+    ASSERT_TRUE(body.SetDestination(player.Position()));
+    float closest[2] = {100, 100};
+    for (int frame = 0; frame < 360; ++frame) {
+        s.Frames(1);
+        closest[0] = std::min(closest[0], gap(disc));
+        closest[1] = std::min(closest[1], gap(body));
+    }
+    EXPECT_GE(closest[0], 0.5f - 1e-3f);
+    EXPECT_GE(closest[1], 0.5f - 1e-3f);
+    EXPECT_LT(closest[0], 0.6f) << "it comes right up to the blocker";
+    EXPECT_LT(closest[1], 0.6f);
+    EXPECT_LT(Flat(body.GetObject().Position() - player.Position()).Length(), 2.7f) << "head on";
+
+    // The blocker steps onto the resting disc agent: the agent is pushed aside, along the mesh.
+    player.SetPosition(disc.GetObject().Position() + Vec3{0.2f, 0, 0});
+    s.Frames(1);
+    EXPECT_GE(gap(disc), 0.5f - 1e-3f);
+    EXPECT_TRUE(disc.IsOnNavMesh());
+}

@@ -94,3 +94,32 @@ TEST(NavBake, ClampsSettingsAndRefusesEmptyInput) {
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find("vertex 1000"), std::string::npos) << refused.error;
 }
+
+// East of x = 4 the ground runs down a quarter metre a metre, under the water where there is
+// some: ground deeper under it than the settings allow is left out, and the cache key sees both.
+TEST(NavBake, LeavesOutDeepWater) {
+    engine::NavInput in = FlatGroundWithBox();
+    auto ground = [](float x) { return x > 4 ? -(x - 4) * 0.25f : 0.0f; };
+    for (int j = 0; j < in.resolution; ++j)
+        for (int i = 0; i < in.resolution; ++i)
+            in.heights[std::size_t(j * in.resolution + i)] = ground(in.groundOrigin.x + float(i) * in.groundCell);
+    struct Case { float water, maxDepth; bool at6, at12; };
+    for (auto [water, maxDepth, at6, at12] : {Case{-1000, 1, true, true}, {0, 1, true, false}, {0, 3, true, true},
+                                              {1, 1, false, false}}) {
+        in.waterLevel = water;
+        engine::NavBakeSettings s = SmallTiles();
+        s.maxWaterDepth = maxDepth;
+        Baked b(in, s);
+        ASSERT_TRUE(b.result.ok) << b.result.error;
+        Vec3 p;
+        EXPECT_TRUE(b.mesh.SamplePosition({-10, 0, 10}, 0.5f, p)) << "dry ground, water " << water;
+        EXPECT_EQ(b.mesh.SamplePosition({6, ground(6), 10}, 0.5f, p), at6) << "water " << water << ", depth " << maxDepth;
+        EXPECT_EQ(b.mesh.SamplePosition({12, ground(12), 10}, 0.5f, p), at12) << "water " << water << ", depth " << maxDepth;
+    }
+    engine::NavInput other = in;
+    other.waterLevel += 0.1f;
+    engine::NavBakeSettings deeper = SmallTiles();
+    deeper.maxWaterDepth = 1.5f;
+    EXPECT_NE(engine::HashNavInput(in, SmallTiles()), engine::HashNavInput(other, SmallTiles()));
+    EXPECT_NE(engine::HashNavInput(in, SmallTiles()), engine::HashNavInput(in, deeper));
+}

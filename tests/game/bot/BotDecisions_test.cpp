@@ -83,6 +83,14 @@ TEST(BotBackAway, FromTheTyrantAndFromWhatComesAtIt) {
         EXPECT_NEAR(got.y, 0, 1e-4f) << c.what;
         EXPECT_NEAR(got.z, c.away.z, 1e-4f) << c.what;
     }
+    // The tyrant as an objective is gone for, but backed from while it charges.
+    Creature charging = At(5, Kind::Objective, {0, 0, 30}, false, {0, 0, -6.5f});
+    charging.killer = true;
+    Creature strolling = At(5, Kind::Objective, {0, 0, 30}, false, {0, 0, -1.5f});
+    strolling.killer = true;
+    EXPECT_NEAR(game::bot::BackAwayDirection({charging}, player).z, -1, 1e-4f);
+    EXPECT_FLOAT_EQ(game::bot::BackAwayDirection({strolling}, player).SqrLength(), 0);
+
     // With no bullet left a raptor is kept at a distance even while it walks off; the tyrant's
     // distance stays what it was.
     const Creature walkingOff = At(2, Kind::Raptor, {0, 0, 15}, false, {0, 0, 6});
