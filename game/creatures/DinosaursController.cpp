@@ -336,7 +336,13 @@ void DinosaursController::RestoreSafeDistance() {
 }
 
 void DinosaursController::FacePlayer() {
-    if (target) GetObject().LookAt(target->Position());
+    if (!target) return;
+    // Turns about the vertical only: a body pitched up at the player's middle would swing its
+    // attack point over and behind him, and a creature stays upright on its feet anyway.
+    engine::Vec3 toward = target->Position() - GetObject().Position();
+    toward.y = 0;
+    if (toward.SqrLength() < 1e-8f) return;
+    GetObject().SetRotation(engine::Quat::LookRotation(toward));
 }
 
 void DinosaursController::Go(float speed) {

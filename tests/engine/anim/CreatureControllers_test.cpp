@@ -38,13 +38,14 @@ struct Creature {
     bool dinosaur;
     float walk, run;  // seconds a stride
     const char* leg;
+    bool strikes;  // its Attack clip switches an attack point (the dinosaurs and the boar, an enemy)
 };
 
 const Creature kCreatures[] = {
-    {"raptor", true, 0.8f, 0.45f, "LegL"},  {"trex", true, 1.4f, 0.8f, "LegL"},
-    {"triceratops", true, 1.3f, 0.7f, "LegFL"},    {"stegosaurus", true, 1.4f, 0.8f, "LegFL"},
-    {"deer", false, 0.9f, 0.45f, "LegFL"},         {"boar", false, 0.6f, 0.35f, "LegFL"},
-    {"rabbit", false, 0.5f, 0.3f, "LegFL"},
+    {"raptor", true, 0.8f, 0.45f, "LegL", true},          {"trex", true, 1.4f, 0.8f, "LegL", true},
+    {"triceratops", true, 1.3f, 0.7f, "LegFL", true},     {"stegosaurus", true, 1.4f, 0.8f, "LegFL", true},
+    {"deer", false, 0.9f, 0.45f, "LegFL", false},         {"boar", false, 0.6f, 0.35f, "LegFL", true},
+    {"rabbit", false, 0.5f, 0.3f, "LegFL", false},
 };
 
 constexpr float kFrame = float(SceneFixture::kFrameTime);
@@ -113,7 +114,7 @@ TEST(CreatureControllers, WalkAndRunSwingTheLegsAndStepInTime) {
             ExpectPace(rig, c, stride);
             const auto steps = Fired(rig, param, stride);
             if (!c.dinosaur) {
-                EXPECT_TRUE(steps.empty()) << c.name << ": animals' clips call nothing";
+                EXPECT_TRUE(steps.empty()) << c.name << ": an animal's gait calls nothing";
                 continue;
             }
             // A foot falls at the start of the stride and the other half a stride later, on
@@ -147,7 +148,7 @@ TEST(CreatureControllers, AttackLungesAndSwitchesTheAttackPointThenDeadStaysOnIt
         rig.s.Seconds(0.9);
         EXPECT_EQ(rig.animator->state, "Idle") << c.name << ": back once the clip is over";
         const auto fired = Fired(rig, "Attack", 10);
-        if (c.dinosaur) {
+        if (c.strikes) {
             ASSERT_EQ(fired.size(), 2u) << c.name;
             EXPECT_EQ(fired[0].operation, "Turn_On_AttackPoint");
             EXPECT_NEAR(fired[0].time, 0.3f, kFrame);

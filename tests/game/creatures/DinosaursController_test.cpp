@@ -135,6 +135,24 @@ TEST(DinosaursController, EnemyAttacksInItsFirstAttackFrameThenEveryWait) {
     EXPECT_EQ(d.dinosaurs_State, DinosaursState::PATROL);
 }
 
+TEST(DinosaursController, AttackerTurnsOnlyAboutTheVerticalTowardThePlayer) {
+    // The player's position is the middle of his body, about a metre above the feet of a
+    // creature beside him; on a slope he may stand below it too.
+    for (const float up : {1.0f, -0.6f}) {
+        SceneFixture s;
+        Level l(s, Dino("Dino", kMiddle, R"("is_Enemy": true)"));
+        DinosaursController& d = l.Dino();
+        l.PlayerAt(0);
+        l.player->SetPosition(d.GetObject().Position() + Vec3{-0.9f, up, 0.9f});
+        s.Frames(1);
+        ASSERT_EQ(d.dinosaurs_State, DinosaursState::ATTACK) << up;
+        const engine::Object& body = d.GetObject();
+        EXPECT_GT(body.Up().y, 0.9999f) << up << ": it stays upright";
+        EXPECT_NEAR(body.Forward().x, -0.7071f, 1e-3f) << up;
+        EXPECT_NEAR(body.Forward().z, 0.7071f, 1e-3f) << up;
+    }
+}
+
 TEST(DinosaursController, AHitRaisesTheSafeDistanceUntilItIsRestored) {
     SceneFixture s;
     Level l(s, Dino("Pred", {-20, 0, 0}, R"("is_Predator": true)") + ",\n" + Dino("Timid", {-20, 0, 20}));
