@@ -104,7 +104,10 @@ Status WriteFilesTogether(const std::filesystem::path& folder, std::span<const S
     record += std::string(kEnd) + Hex(Fnv1a(record)) + '\n';
     Status s = WriteFileAtomically(folder / kStepRecordName, record);
     if (!s.ok) return s;
-    return ApplyAndForget(folder, files);
+    // The record in place is the step made: what fails now is finished when the folder next opens.
+    Status applied = ApplyAndForget(folder, files);
+    if (!applied.ok) Log(applied.error + "; the step is finished when " + folder.string() + " next opens");
+    return Status::Ok();
 }
 
 Status FinishInterruptedStep(const std::filesystem::path& folder) {

@@ -27,7 +27,9 @@ constexpr std::size_t kMaxStepFileBytes = 1 << 20;
 // Writes the record of the whole step first (atomically), then each file atomically, then
 // removes the record. A kill before the record is in place changes nothing; one after it is
 // completed by FinishInterruptedStep. Names must be plain file names, at most kMaxStepFiles of
-// at most kMaxStepFileBytes each.
+// at most kMaxStepFileBytes each. Fails, changing nothing, only when the record cannot be
+// written; once it is, the step is made, and a file that cannot be written now is logged and
+// written when the folder next opens.
 Status WriteFilesTogether(const std::filesystem::path& folder, std::span<const StepFile> files);
 
 // Completes a step that a crash or a kill cut short: writes every file its record holds, then

@@ -162,10 +162,11 @@ TEST(Preferences, AFifoIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     // Should the open wait for a writer, one comes after a while with a value, and the test fails
     // instead of hanging.
-    std::atomic<bool> opened{false};
+    std::atomic<bool> opened{false}, neededWriter{false};
     std::thread writer([&] {
         for (int i = 0; i < 300 && !opened; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (opened) return;
+        neededWriter = true;
         int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0) return;
         (void)!::write(fd, "levelsUnlocked=12\n", 18);
@@ -176,6 +177,7 @@ TEST(Preferences, AFifoIsRefusedWithoutWaitingForAWriter) {
     Status status = prefs.Open();
     opened = true;
     writer.join();
+    EXPECT_FALSE(neededWriter) << "the open waited for a writer";
     EXPECT_FALSE(status.ok);
     EXPECT_NE(status.error.find("pipe (FIFO)"), std::string::npos) << status.error;
     EXPECT_TRUE(AnyLogLineHas(file.string(), "not a regular file"));
