@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -106,14 +105,9 @@ void LevelClearCondition::ShowCount() {
 
 int LevelClearCondition::ClearReward(int buttonPosition) { return 100 + 50 * std::max(buttonPosition, 0); }
 
-void LevelClearCondition::RecordClear(engine::Preferences& prefs, int buildIndex) {
-    // The unlock goes with the reward: a kill between two writes would keep one without the other.
-    std::vector<engine::Preferences::Value> unlock;
-    if (buildIndex >= prefs.GetInt(pref::kLevelsUnlocked, 0)) unlock.push_back({pref::kLevelsUnlocked, buildIndex + 1});
+void LevelClearCondition::CreditClear() {
     // The level of button i has build index i + 1.
-    MoneyManager::Credit(prefs, ClearReward(buildIndex - 1), unlock);
+    MoneyManager::Credit(GetWorld(), ClearReward(GetWorld().SceneIndex() - 1));
 }
-
-void LevelClearCondition::CreditClear() { RecordClear(GetWorld().Prefs(), GetWorld().SceneIndex()); }
 
 }  // namespace game

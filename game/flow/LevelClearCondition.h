@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/storage/Preferences.h"
 
 namespace engine {
 class Text;
@@ -28,9 +27,6 @@ public:
     // Shows the confetti and the clear panel.
     void LevelIsClear();
 
-    // Stores the clear of the level at `buildIndex`: its reward added to "Moneys" and, unless a
-    // later level is already open, "levelsUnlocked" set to buildIndex + 1, both in one write.
-    static void RecordClear(engine::Preferences& prefs, int buildIndex);
     // Money credited for clearing the level of a button position: 100 + 50 x position.
     static int ClearReward(int buttonPosition);
     // What the HUD calls the objective dinosaurs of a kind ("Raptor": "RAPTORS"); a level of

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -29,15 +28,11 @@ void MoneyManager::OnBegin() {
 
 void MoneyManager::OnStep() { SetNumberText(moneyText, "MONEY  : $", totalMoneys); }
 
-void MoneyManager::Credit(engine::World& world, int amount) { Credit(world.Prefs(), amount); }
-
-void MoneyManager::Credit(engine::Preferences& prefs, int amount, std::span<const engine::Preferences::Value> alongside) {
-    const int64_t total = int64_t{prefs.GetInt(pref::kMoneys, 0)} + amount;
+void MoneyManager::Credit(engine::World& world, int amount) {
+    const int64_t total = int64_t{world.Prefs().GetInt(pref::kMoneys, 0)} + amount;
     totalMoneys = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
                                                        std::numeric_limits<int32_t>::max()));
-    std::vector<engine::Preferences::Value> values(alongside.begin(), alongside.end());
-    values.push_back({pref::kMoneys, totalMoneys});
-    prefs.SetInts(values);
+    world.Prefs().SetInt(pref::kMoneys, totalMoneys);
 }
 
 }  // namespace game

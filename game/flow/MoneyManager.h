@@ -1,8 +1,5 @@
 #pragma once
-#include <span>
-
 #include "engine/core/Component.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Ui.h"
 
 namespace game {
@@ -20,8 +17,6 @@ public:
     // Adds `amount` to the total and stores it under "Moneys". The stored total is the one of
     // record: a scene without a MoneyManager has not loaded it. Saturates at the int32 limits.
     static void Credit(engine::World& world, int amount);
-    // The same on a store, also setting `alongside` in the same write: a kill leaves all or none.
-    static void Credit(engine::Preferences& prefs, int amount, std::span<const engine::Preferences::Value> alongside = {});
 
     static int totalMoneys;
     static int theMoney;

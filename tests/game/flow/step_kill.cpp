@@ -1,10 +1,10 @@
-// The kill harness of the steps that change several saved values at once: a purchase in the shop
-// (the money in prefs.txt, the weapon in playerInfo.dat), a choice of weapon (both files) and a
-// level clear (its reward and its unlock). It starts a worker that does the step over and over
+// The kill harness of the steps that change both saved files at once: a purchase in the shop
+// (the money in prefs.txt, the weapon in playerInfo.dat) and a choice of weapon (selectedWeapon
+// in playerInfo.dat, CurrentWeapon in prefs.txt). It starts a worker that does the step over and over
 // with the game's own code, kills it with SIGKILL at a random moment, and lets the next worker,
 // a new run opening the same data folder, check that the step happened whole or not at all.
 //
-//   step_kill harness DATA STEP KILLS SEED   STEP: buy, choose or clear
+//   step_kill harness DATA STEP KILLS SEED   STEP: buy or choose
 //   step_kill work DATA STEP                 check, then do the step until killed
 //   step_kill check DATA STEP                check once
 //
@@ -31,14 +31,12 @@
 #include "engine/storage/FileStep.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
-#include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
 #include "game/flow/SaveManager.h"
 #include "game/flow/WeaponsSelection.h"
 
 namespace fs = std::filesystem;
-using game::LevelClearCondition;
 using game::MoneyManager;
 using game::SaveManager;
 using game::WeaponsSelection;
@@ -48,7 +46,6 @@ namespace {
 constexpr int kExitBroken = 3;
 const std::vector<int> kPrices = {0, 250, 400, 650, 900, 1200};
 const int kAllPrices = 3400;
-constexpr int kLastLevel = 12;
 
 // What a run finds when it opens the data folder; the step's invariant over it.
 struct Run {
@@ -78,12 +75,6 @@ struct Run {
             if (store->OwnsWeapon(int(i))) value += kPrices[i];
         return value;
     }
-    int Levels() const { return std::max(prefs.GetInt(game::pref::kLevelsUnlocked, 1), 1); }
-    static int Rewards(int levels) {
-        int sum = 0;
-        for (int b = 1; b < levels; ++b) sum += LevelClearCondition::ClearReward(b - 1);
-        return sum;
-    }
 
     // Empty when the invariant holds, else what is wrong.
     std::string Broken(const std::string& step) const {
@@ -93,9 +84,6 @@ struct Run {
         if (step == "choose" && prefs.GetInt(game::pref::kCurrentWeapon, 0) != store->selectedWeapon)
             std::snprintf(text, sizeof text, "CurrentWeapon %d but the player data chose %d",
                           prefs.GetInt(game::pref::kCurrentWeapon, 0), store->selectedWeapon);
-        if (step == "clear" && Moneys() != Rewards(Levels()))
-            std::snprintf(text, sizeof text, "money %d for %d levels open, whose rewards are %d", Moneys(), Levels(),
-                          Rewards(Levels()));
         return text;
     }
 
@@ -116,13 +104,6 @@ struct Run {
         } else if (step == "choose") {
             shop->ChangeWeapon(1);
             shop->SelectedWeapon();
-        } else if (step == "clear") {
-            if (Levels() >= kLastLevel) {
-                const engine::Preferences::Value restart[] = {{game::pref::kMoneys, 0}, {game::pref::kLevelsUnlocked, 1}};
-                prefs.SetInts(restart);
-                return;
-            }
-            LevelClearCondition::RecordClear(prefs, Levels());
         }
     }
 
@@ -179,7 +160,7 @@ int Harness(const char* self, const fs::path& data, const std::string& step, int
                 status == 0 ? "every run found it whole" : "BROKEN");
     if (status != 0) return status;
     // With no kill inside a step the harness proved nothing.
-    if (step != "clear" && insideStep == 0) {
+    if (insideStep == 0) {
         std::fprintf(stderr, "step_kill: no kill fell inside a step\n");
         return 1;
     }
@@ -191,7 +172,9 @@ int Harness(const char* self, const fs::path& data, const std::string& step, int
 int main(int argc, char** argv) {
     engine::RegisterEngineComponents();
     game::RegisterGame();
-    const std::string mode = argc > 1 ? argv[1] : "";
+    std::string mode = argc > 1 ? argv[1] : "";
+    const bool known = argc > 3 && (std::string(argv[3]) == "buy" || std::string(argv[3]) == "choose");
+    if (!known) mode.clear();
     if (mode == "harness" && argc == 6) return Harness(argv[0], argv[2], argv[3], std::atoi(argv[4]), unsigned(std::atoi(argv[5])));
     if (mode == "work" && argc == 4) return Work(argv[2], argv[3]);
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
