@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"

@@ -5,10 +5,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
