@@ -345,11 +345,16 @@ int main(int argc, char** argv) {
             }
             if (recorder) recorder->EndFrame();
             if (windowed && display.TakeReplaySaveRequest() && recorder) {
-                // F9: the whole run, marked to show its last minute.
-                std::filesystem::path file = ReplaySavePath(dataDir);
+                // F9: the whole run, marked to show its last minute, into a real folder of the
+                // data folder (a link there would take it elsewhere).
                 std::string why;
-                if (recorder->SaveLast(60, file, why)) engine::Log("replay: saved " + file.string());
-                else engine::Log("replay: " + why);
+                if (auto folder = engine::OwnSubfolder(dataDir, "replays"); !folder.ok) {
+                    engine::Log("replay: not saved: " + folder.error);
+                } else if (std::filesystem::path file = ReplaySavePath(dataDir); recorder->SaveLast(60, file, why)) {
+                    engine::Log("replay: saved " + file.string());
+                } else {
+                    engine::Log("replay: " + why);
+                }
             }
             if (opt.dumpFrame > 0 && world.FrameCount() == opt.dumpFrame) dumpNow();
             return !world.QuitRequested() && world.RealTime() < seconds - 1e-9;

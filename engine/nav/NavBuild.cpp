@@ -20,7 +20,9 @@ NavBuildResult LoadOrBakeNavMesh(const NavInput& input, const NavBakeSettings& r
     const std::filesystem::path file = folder.empty() ? std::filesystem::path() : NavCacheFile(folder, hash);
 
     if (!file.empty()) {
-        ReadFileResult read = ReadWholeFile(file, kNavCacheMaxBytes);
+        // The cache folder is the game's own: cleaned of dead temporaries, read through no link.
+        CleanFolderOnce(folder);
+        ReadFileResult read = ReadWholeFile(file, kNavCacheMaxBytes, Links::Refuse);
         if (read.ok) {
             std::string why;
             if (DecodeNavCache(read.bytes, hash, result.mesh, why)) {

@@ -3,10 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -29,15 +28,10 @@ bool Gamepads::Open(const std::filesystem::path& mappingFile, std::string& error
     }
     mOpen = true;
     std::error_code ec;
-    if (!mappingFile.empty() && std::filesystem::is_regular_file(mappingFile, ec)) {
-        if (std::filesystem::file_size(mappingFile, ec) > kMaxMappingFile) {
-            Log("gamepads: " + mappingFile.string() + " is larger than 4 MB; not read");
-        } else {
-            std::ifstream in(mappingFile, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            AddMappings(text.str(), mappingFile.string());
-        }
+    if (!mappingFile.empty() && std::filesystem::exists(mappingFile, ec)) {
+        std::string text, why;
+        if (ReadWholeText(mappingFile, kMaxMappingFile, text, why)) AddMappings(text, mappingFile.string());
+        else Log("gamepads: " + why + "; not read");
     }
     // Pads already plugged in arrive as added events too; opening them twice is harmless.
     for (int i = 0; i < SDL_NumJoysticks(); ++i)

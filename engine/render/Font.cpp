@@ -3,10 +3,10 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/FontCache.h"
 
 namespace engine {
@@ -41,10 +41,12 @@ float Font::Kern(int a, int b) const {
 
 bool Font::Load(const std::string& path, std::string& error, const std::filesystem::path& cacheFolder) {
     mLoaded = mFromCache = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot open"; return false; }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 64 || data.size() > (32u << 20)) { error = path + ": not a font file of a usable size"; return false; }
+    constexpr std::size_t kMaxFontBytes = 32u << 20;
+    ReadFileResult file = ReadWholeFile(path, kMaxFontBytes + 1);
+    if (!file.ok) { error = file.error; return false; }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.bytes.data());
+    std::vector<unsigned char> data(bytes, bytes + file.bytes.size());
+    if (data.size() < 64 || data.size() > kMaxFontBytes) { error = path + ": not a font file of a usable size"; return false; }
 
     const std::uint64_t key = FontCacheKey(data);
     if (!cacheFolder.empty()) {

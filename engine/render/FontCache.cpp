@@ -146,7 +146,9 @@ bool DecodeFontCache(std::span<const std::byte> bytes, std::uint64_t key, FontTa
 
 bool ReadFontCache(const std::filesystem::path& file, std::uint64_t key, FontTables& out, std::string& why) {
     why.clear();
-    ReadFileResult r = ReadWholeFile(file, kFontCacheMaxBytes);
+    // The cache folder is the game's own: nothing in it is read through a link.
+    CleanFolderOnce(file.parent_path());
+    ReadFileResult r = ReadWholeFile(file, kFontCacheMaxBytes, Links::Refuse);
     if (r.notFound) return false;
     if (!r.ok) { why = file.string() + ": " + r.error; return false; }
     std::string decodeWhy;

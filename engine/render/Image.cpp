@@ -4,9 +4,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -24,7 +26,13 @@ Status WritePng(const std::filesystem::path& path, const Picture& pic) {
 
 Result<Picture> ReadPng(const std::filesystem::path& path) {
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    constexpr std::size_t kMaxPngBytes = 256u << 20;
+    ReadFileResult file = ReadWholeFile(path, kMaxPngBytes);
+    if (!file.ok) return Result<Picture>::Failure(file.error);
+    if (file.bytes.size() > std::size_t(std::numeric_limits<int>::max()))
+        return Result<Picture>::Failure(path.string() + ": too large a picture");
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()), int(file.bytes.size()),
+                                                &w, &h, &channels, 4);
     if (!data) return Result<Picture>::Failure(path.string() + ": cannot read the picture: " + stbi_failure_reason());
     Picture pic;
     pic.width = w;

@@ -1,11 +1,14 @@
 #include "engine/replay/ReplayFiles.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "engine/replay/ReplayCodec.h"
+#include "engine/core/ReadFile.h"
 #include "engine/replay/Hash.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -24,11 +27,9 @@ std::uint64_t HashContentFolder(const fs::path& folder) {
     for (const fs::path& file : files) {
         std::string rel = file.lexically_relative(folder).generic_string();
         h = HashBytes(h, rel.data(), rel.size());
-        std::ifstream in(file, std::ios::binary);
-        while (in) {
-            in.read(buffer.data(), std::streamsize(buffer.size()));
-            h = HashBytes(h, buffer.data(), std::size_t(in.gcount()));
-        }
+        ReadableFile in = OpenForReading(file);
+        for (ssize_t got; in.fd >= 0 && (got = ::read(in.fd, buffer.data(), buffer.size())) > 0;)
+            h = HashBytes(h, buffer.data(), std::size_t(got));
     }
     return h;
 }
@@ -53,7 +54,7 @@ bool SnapshotDataFolder(const fs::path& folder, std::vector<ReplayFile>& files, 
             error = folder.string() + ": more than " + std::to_string(replay_limits::kFiles) + " data files to keep";
             return false;
         }
-        ReadFileResult r = ReadWholeFile(p, replay_limits::kFileBytes);
+        ReadFileResult r = ReadWholeFile(p, replay_limits::kFileBytes, Links::Refuse);
         if (!r.ok) {
             error = p.string() + ": " + r.error;
             return false;

@@ -5,14 +5,13 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ContentImpl.h"
@@ -110,16 +109,7 @@ std::string NodeName(const nlohmann::json& node) {
 }  // namespace
 
 bool Content::Impl::ReadText(const std::filesystem::path& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) { error = path.string() + ": cannot read: " + ec.message(); return false; }
-    if (size > kMaxFileBytes) { error = path.string() + ": file too large"; return false; }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path.string() + ": cannot open"; return false; }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    return ReadWholeText(path, kMaxFileBytes, text, error);
 }
 
 bool Content::Impl::InsideFolder(const std::string& path, std::string_view what, std::string& error) {

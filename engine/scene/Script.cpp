@@ -3,10 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/input/Input.h"
+#include "engine/core/ReadFile.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Dump.h"
 #include "engine/scene/Inspect.h"
@@ -17,6 +16,9 @@
 namespace engine {
 
 namespace {
+
+// Far above any script a test or a player writes.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 bool SplitWords(std::string_view line, std::vector<std::string>& words) {
     std::size_t i = 0;
@@ -101,11 +103,9 @@ bool Script::Parse(std::string_view text, const std::string& name, std::string& 
 }
 
 bool Script::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) { error = file + ": cannot open"; return false; }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    std::string text;
+    if (!ReadWholeText(file, kMaxScriptBytes, text, error)) return false;
+    return Parse(text, file, error);
 }
 
 bool Script::RunStateCommand(Host& host, std::string_view line, std::string& error) {

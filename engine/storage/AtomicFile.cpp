@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -79,6 +81,7 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     if (path.filename().empty()) return Status::Error("cannot write " + path.string() + ": no file name");
 
     const std::filesystem::path folder = FolderOf(path);
+    CleanFolderOnce(folder);
     // Hidden, and named after the target so a leftover from a crash is recognisable.
     std::string tempName =
         (folder / ("." + path.filename().string() + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X'))).string();
@@ -138,52 +141,33 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::sec
     return removed;
 }
 
-ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    ReadFileResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.notFound = errno == ENOENT;
-        result.error = Describe("cannot open", path, errno);
-        return result;
+void CleanFolderOnce(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleaned;
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec) key = folder;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleaned.insert(key).second) return;
     }
-    auto fail = [&](std::string message) {
-        ::close(fd);
-        result.bytes.clear();
-        result.error = std::move(message);
-        return result;
-    };
+    RemoveStaleTemporaries(folder);
+}
 
+Result<std::filesystem::path> OwnSubfolder(const std::filesystem::path& root, std::string_view name) {
+    using PathResult = Result<std::filesystem::path>;
+    const std::filesystem::path folder = root / name;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return PathResult::Failure(Describe("cannot make folder", folder, errno));
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(Describe("cannot inspect", path, errno));
-    if (!S_ISREG(info.st_mode)) return fail("cannot read " + path.string() + ": not a regular file");
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        return fail("cannot read " + path.string() + ": " + std::to_string(info.st_size) +
-                    " bytes, more than the limit of " + std::to_string(maxBytes));
+    if (::lstat(folder.c_str(), &info) != 0) return PathResult::Failure(Describe("cannot inspect", folder, errno));
+    if (S_ISLNK(info.st_mode)) {
+        return PathResult::Failure(folder.string() + " is a symbolic link; the game writes nothing through links");
     }
-
-    // The size can change while we read; read to the end but never past the limit.
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t total = 0;
-    while (true) {
-        if (total == result.bytes.size()) {
-            if (total > maxBytes) {
-                return fail("cannot read " + path.string() + ": grew past the limit of " +
-                            std::to_string(maxBytes) + " bytes");
-            }
-            result.bytes.resize(total + std::min<std::size_t>(maxBytes - total + 1, 65536));
-        }
-        ssize_t got = ::read(fd, result.bytes.data() + total, result.bytes.size() - total);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail(Describe("cannot read", path, errno));
-        }
-        if (got == 0) break;
-        total += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    result.bytes.resize(total);
-    result.ok = true;
-    return result;
+    if (!S_ISDIR(info.st_mode)) return PathResult::Failure(folder.string() + " exists and is not a folder");
+    CleanFolderOnce(folder);
+    return PathResult::Success(folder);
 }
 
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {

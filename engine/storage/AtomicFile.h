@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ReadFile.h"
 #include "engine/storage/Result.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 // Replaces the file at path with bytes so that a crash leaves either the old or the new
 // contents: writes a uniquely named temporary in the same folder, syncs it, renames it over
 // the target and syncs the folder. Removes the temporary on any failure. The new file is
-// readable by the user only (mode 0600).
+// readable by the user only (mode 0600). A link at path is replaced, never written through.
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
 // Same as above, for text.
@@ -33,16 +34,14 @@ constexpr std::chrono::seconds kStaleTemporaryAge{60};
 // that cannot be removed. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge = kStaleTemporaryAge);
 
-// What ReadWholeFile produced; notFound tells a missing file apart from other failures.
-struct ReadFileResult {
-    bool ok = false;
-    bool notFound = false;
-    std::vector<std::byte> bytes;
-    std::string error;
-};
+// RemoveStaleTemporaries, once per folder and run: every folder the game writes or reads its own
+// files from is cleaned the first time it is used. WriteFileAtomically calls it on its folder.
+void CleanFolderOnce(const std::filesystem::path& folder);
 
-// Reads a whole regular file into memory; refuses files larger than maxBytes.
-ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Makes `name` a folder inside `root` (root itself must exist) and checks that it is a real
+// folder, not a symbolic link nor anything else, so that what the game writes there stays inside
+// root. Returns its path.
+Result<std::filesystem::path> OwnSubfolder(const std::filesystem::path& root, std::string_view name);
 
 // Renames an unusable file to "<name>.bad", or "<name>.bad.N" when earlier copies exist,
 // so it can be inspected later; never overwrites. Returns the new path.

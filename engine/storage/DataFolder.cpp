@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileStep.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,12 @@ Status CreateDataFolder(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder, ec)) {
         return Status::Error("cannot create data folder " + folder.string() + ": exists and is not a folder");
     }
-    RemoveStaleTemporaries(folder);
+    // Its own subfolders (replays/) are cleaned too; a link is never followed out of the folder.
+    CleanFolderOnce(folder);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->symlink_status(ec).type() == std::filesystem::file_type::directory) CleanFolderOnce(it->path());
+    // A step that a crash cut short is finished before anything reads the files it changes.
+    FinishInterruptedStep(folder);
     return Status::Ok();
 }
 

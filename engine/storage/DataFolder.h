@@ -11,7 +11,9 @@ namespace engine {
 std::filesystem::path DefaultDataFolder();
 
 // Creates the folder and its missing parents; ok if it already exists as a folder. Then removes
-// the stale temporaries that interrupted saves left in it (see RemoveStaleTemporaries).
+// the stale temporaries that interrupted saves left in it and in its subfolders (see
+// RemoveStaleTemporaries), and finishes a step of several files that a crash cut short (see
+// FinishInterruptedStep).
 Status CreateDataFolder(const std::filesystem::path& folder);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -29,9 +30,31 @@ std::string Escape(std::string_view key) {
     return out;
 }
 
+// Quotes a piece of a bad line with its control characters made visible: a stray carriage
+// return reads as \r rather than vanishing from the message.
 std::string Quote(std::string_view text) {
-    if (text.size() <= kMaxQuoted) return "'" + std::string(text) + "'";
-    return "'" + std::string(text.substr(0, kMaxQuoted)) + "...'";
+    const bool cut = text.size() > kMaxQuoted;
+    if (cut) text = text.substr(0, kMaxQuoted);
+    std::string out = "'";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if (u < 0x20 || u == 0x7f) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[u >> 4];
+                    out += kHex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + (cut ? "...'" : "'");
 }
 
 // Parses one line (without its '\n'); on failure says what is wrong with it.
@@ -58,7 +81,7 @@ bool ParseLine(std::string_view line, std::string& key, int32_t& value, std::str
             case '=': key += '='; break;
             case 'n': key += '\n'; break;
             case 'r': key += '\r'; break;
-            default: error = std::string("unknown escape '\\") + line[i] + "' in key"; return false;
+            default: error = "unknown escape " + Quote(std::string("\\") + line[i]) + " in key"; return false;
         }
     }
     if (!sawEquals) {
@@ -84,32 +107,31 @@ bool ParseLine(std::string_view line, std::string& key, int32_t& value, std::str
     return true;
 }
 
-// Parses a whole file; on failure error names the line and the fault.
-bool ParseFile(std::string_view text, ValueMap& values, std::string& error) {
+// Parses a whole file line by line. A bad line is skipped and described in `problems` ("line N:
+// why"); every good line is kept. Lines may end in "\r\n", and the last one may have no end.
+void ParseFile(std::string_view text, ValueMap& values, std::vector<std::string>& problems) {
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     std::string key;
     while (pos < text.size()) {
         ++lineNumber;
         std::size_t newline = text.find('\n', pos);
-        // We always end the file with a newline, so a missing one means it was cut short.
-        if (newline == std::string_view::npos) {
-            error = "line " + std::to_string(lineNumber) + ": no line end (file cut short?)";
-            return false;
-        }
+        if (newline == std::string_view::npos) newline = text.size();
+        std::string_view line = text.substr(pos, newline - pos);
+        pos = newline + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
         int32_t value = 0;
         std::string reason;
-        if (!ParseLine(text.substr(pos, newline - pos), key, value, reason)) {
-            error = "line " + std::to_string(lineNumber) + ": " + reason;
-            return false;
+        if (!ParseLine(line, key, value, reason)) {
+            problems.push_back("line " + std::to_string(lineNumber) + ": " + reason);
+            continue;
         }
         if (!values.emplace(key, value).second) {
-            error = "line " + std::to_string(lineNumber) + ": key " + Quote(Escape(key)) + " appears twice";
-            return false;
+            problems.push_back("line " + std::to_string(lineNumber) + ": key " + Quote(Escape(key)) +
+                               " appears twice; the first is kept");
         }
-        pos = newline + 1;
     }
-    return true;
 }
 
 }  // namespace
@@ -118,30 +140,32 @@ Preferences::Preferences(std::filesystem::path file) : mFile(std::move(file)) {}
 
 Status Preferences::Open() {
     mValues.clear();
-    ReadFileResult read = ReadWholeFile(mFile, kMaxFileBytes);
+    // The store's file is the game's own: never read through a link, never block on a pipe.
+    ReadFileResult read = ReadWholeFile(mFile, kMaxFileBytes, Links::Refuse);
     if (read.notFound) return Status::Ok();
 
-    std::string problem;
+    std::vector<std::string> problems;
     if (!read.ok) {
-        problem = read.error;
+        problems.push_back(read.error);
     } else {
         std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-        ValueMap parsed;
-        if (ParseFile(text, parsed, problem)) {
-            mValues = std::move(parsed);
-            return Status::Ok();
-        }
-        problem = "preferences file " + mFile.string() + " " + problem;
+        ParseFile(text, mValues, problems);
+        if (problems.empty()) return Status::Ok();
+        for (std::string& p : problems) p = "preferences file " + mFile.string() + " " + p + "; the line is skipped";
     }
+    for (const std::string& p : problems) Log(p);
 
-    // Keep the bad file for inspection instead of overwriting it on the next save.
+    // Keep the file as it was for inspection, and write back at once the lines that were good,
+    // so that a run that changes nothing does not lose them.
     Result<std::filesystem::path> moved = MoveAside(mFile);
+    const std::string kept = std::to_string(mValues.size()) + (mValues.size() == 1 ? " value" : " values");
     if (moved.ok) {
-        Log(problem + "; moved aside to " + moved.value.string() + ", starting empty");
+        Log("preferences file " + mFile.string() + " moved aside to " + moved.value.string() + "; " + kept + " kept");
+        if (!mValues.empty()) Save();
     } else {
-        Log(problem + "; " + moved.error + ", starting empty");
+        Log("preferences file " + mFile.string() + ": " + moved.error + "; " + kept + " kept");
     }
-    return Status::Error(problem);
+    return Status::Error(problems.front());
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -167,15 +191,36 @@ Status Preferences::DeleteAll() {
     return Save();
 }
 
-Status Preferences::Save() {
+Status Preferences::SetInts(std::span<const Value> values) {
+    for (const Value& v : values)
+        if (v.key.empty()) return Status::Error("cannot store a preference under an empty key");
+    SetInMemory(values);
+    return Save();
+}
+
+void Preferences::SetInMemory(std::span<const Value> values) {
+    for (const Value& v : values) {
+        auto it = mValues.find(v.key);
+        if (it == mValues.end()) mValues.emplace(std::string(v.key), v.value);
+        else it->second = v.value;
+    }
+}
+
+std::string Preferences::TextWith(std::span<const Value> values) const {
+    ValueMap all = mValues;
+    for (const Value& v : values) all.insert_or_assign(std::string(v.key), v.value);
     std::string text;
-    for (const auto& [key, value] : mValues) {
+    for (const auto& [key, value] : all) {
         text += Escape(key);
         text += '=';
         text += std::to_string(value);
         text += '\n';
     }
-    Status status = WriteFileAtomically(mFile, text);
+    return text;
+}
+
+Status Preferences::Save() {
+    Status status = WriteFileAtomically(mFile, TextWith({}));
     if (!status.ok) Log("cannot save preferences: " + status.error);
     return status;
 }

@@ -6,7 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileStep.h"
 #include "engine/storage/Nrbf.h"
+#include "engine/storage/Preferences.h"
 #include "game/flow/Names.h"
 
 namespace game {
@@ -59,7 +61,7 @@ std::string SaveManager::FilePath() const {
 
 void SaveManager::Load() {
     const std::string path = FilePath();
-    engine::ReadFileResult file = engine::ReadWholeFile(path, kMaxFileBytes);
+    engine::ReadFileResult file = engine::ReadWholeFile(path, kMaxFileBytes, engine::Links::Refuse);
     if (file.notFound) return;
     std::string why = file.error;
     if (file.ok) {
@@ -93,11 +95,37 @@ void SaveManager::UnlockWeapon(int index, int weaponCount) {
     weaponsUnlocked[std::size_t(index)] = true;
 }
 
-engine::Status SaveManager::Save() {
+std::vector<std::byte> SaveManager::Encoded() const {
     PlayerData_Storage data{currentWeapon, selectedWeapon, money, weaponsUnlocked};
+    return engine::EncodePlayerData(ToRecord(data), kLibraryName);
+}
+
+engine::Status SaveManager::Save() {
     const std::string path = FilePath();
-    engine::Status status = engine::WriteFileAtomically(path, engine::EncodePlayerData(ToRecord(data), kLibraryName));
+    engine::Status status = engine::WriteFileAtomically(path, Encoded());
     if (!status.ok) engine::Log("player data: cannot save " + path + ": " + status.error);
+    return status;
+}
+
+engine::Status SaveManager::SaveWith(engine::Preferences& prefs, std::span<const engine::Preferences::Value> values) {
+    const std::filesystem::path path = FilePath();
+    const std::filesystem::path folder = path.parent_path();
+    if (prefs.File().parent_path().lexically_normal() != folder.lexically_normal()) {
+        // Two folders cannot share a step record: each file on its own, as well as it goes.
+        engine::Status first = prefs.SetInts(values);
+        engine::Status second = Save();
+        return first.ok ? second : first;
+    }
+    const std::string text = prefs.TextWith(values);
+    const auto* textBytes = reinterpret_cast<const std::byte*>(text.data());
+    const engine::StepFile files[] = {{prefs.File().filename().string(), {textBytes, textBytes + text.size()}},
+                                      {kPlayerDataFile, Encoded()}};
+    engine::Status status = engine::WriteFilesTogether(folder, files);
+    if (!status.ok) {
+        engine::Log("player data: cannot save " + path.string() + " with " + prefs.File().string() + ": " + status.error);
+        return status;
+    }
+    prefs.SetInMemory(values);
     return status;
 }
 

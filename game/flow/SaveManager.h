@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Result.h"
 
 namespace game {
@@ -32,6 +35,11 @@ public:
     void Load();
     // Writes the store to the file atomically: the old file or the new one, never a mix.
     engine::Status Save();
+    // Writes the store and sets `values` in the preferences as one step: after a kill at any
+    // moment the data folder holds both changes or neither (see engine::WriteFilesTogether).
+    // On a failure the preferences are unchanged and the error is logged; the caller puts back
+    // what it changed in the store.
+    engine::Status SaveWith(engine::Preferences& prefs, std::span<const engine::Preferences::Value> values);
 
     // The weapons owned from the start: weapon 0 of six.
     static std::vector<bool> DefaultWeapons() { return {true, false, false, false, false, false}; }
@@ -58,6 +66,7 @@ public:
 
 private:
     std::string FilePath() const;
+    std::vector<std::byte> Encoded() const;
 };
 
 }  // namespace game

@@ -91,25 +91,40 @@ void WeaponsSelection::BuyWeapon() {
     if (!price || currentWeapon >= WeaponCount()) return;
     engine::Preferences& prefs = GetWorld().Prefs();
     const int64_t left = int64_t{MoneyManager::totalMoneys} - *price;
-    MoneyManager::totalMoneys = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
-    prefs.SetInt(pref::kMoneys, MoneyManager::totalMoneys);
-    MoneyManager::totalMoneys = prefs.GetInt(pref::kMoneys, 0);
+    const int total = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const engine::Preferences::Value moneys[] = {{pref::kMoneys, total}};
+    // The money and the weapon are one step: a kill in the middle leaves both or neither.
     if (SaveManager* store = SaveManager::instance.get()) {
+        const std::vector<bool> owned = store->weaponsUnlocked;
         store->UnlockWeapon(currentWeapon, WeaponCount());
-        store->Save();
+        if (!store->SaveWith(prefs, moneys).ok) {
+            store->weaponsUnlocked = owned;
+            return;
+        }
+    } else if (!prefs.SetInts(moneys).ok) {
+        return;
     }
+    MoneyManager::totalMoneys = prefs.GetInt(pref::kMoneys, 0);
     Play();
     UpdateUI();
 }
 
 void WeaponsSelection::SelectedWeapon() {
+    const int previous = selectedWeapon;
     selectedWeapon = currentWeapon;
+    const engine::Preferences::Value chosen[] = {{pref::kCurrentWeapon, selectedWeapon}};
+    // Both files name the chosen weapon; they change together or not at all.
     if (SaveManager* store = SaveManager::instance.get()) {
+        const int stored = store->selectedWeapon;
         store->selectedWeapon = selectedWeapon;
-        store->Save();
+        if (!store->SaveWith(GetWorld().Prefs(), chosen).ok) {
+            store->selectedWeapon = stored;
+            selectedWeapon = previous;
+            return;
+        }
+    } else {
+        GetWorld().Prefs().SetInts(chosen);
     }
-    GetWorld().Prefs().SetInt(pref::kCurrentWeapon, selectedWeapon);
     SelectWeapon(selectedWeapon);
     Play();
 }

@@ -206,3 +206,55 @@ TEST(DataFolder, OpeningRemovesOnlyStaleTemporariesOfOurs) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DataFolder, EveryFolderTheGameWritesIsCleanedOfStaleTemporaries) {
+    TempDir dir;
+    const fs::path data = dir.Path() / "sauria", outside = dir.Path() / "outside", cache = dir.Path() / "cache";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const fs::path& f : {data / "replays" / ".2027.sauriareplay.tmp.a1B2c3", outside / ".x.tmp.a1B2c3",
+                              cache / ".0123.navmesh.tmp.Zz9Yy8"}) {
+        WriteText(f, "x");
+        fs::last_write_time(f, old);
+    }
+    WriteText(data / "replays" / ".fresh.tmp.a1B2c3", "x");
+    fs::create_symlink(outside, data / "linked");
+
+    ASSERT_TRUE(CreateDataFolder(data).ok);
+    EXPECT_FALSE(fs::exists(data / "replays" / ".2027.sauriareplay.tmp.a1B2c3"));
+    EXPECT_TRUE(fs::exists(data / "replays" / ".fresh.tmp.a1B2c3")) << "a save under way elsewhere";
+    EXPECT_TRUE(fs::exists(outside / ".x.tmp.a1B2c3")) << "a link out of the folder is not followed";
+
+    // A folder the game writes in, such as a cache, is cleaned at its first write.
+    ASSERT_TRUE(WriteFileAtomically(cache / "0123.navmesh", std::string_view("mesh")).ok);
+    EXPECT_EQ(Names(cache), (std::set<std::string>{"0123.navmesh"}));
+}
+
+TEST(OwnSubfolder, MakesARealFolderAndRefusesLinksAndFiles) {
+    TempDir dir;
+    const fs::path data = dir.Path() / "data", outside = dir.Path() / "outside";
+    fs::create_directories(data);
+    fs::create_directories(outside);
+    auto made = OwnSubfolder(data, "replays");
+    ASSERT_TRUE(made.ok) << made.error;
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(data / "replays")));
+    EXPECT_TRUE(OwnSubfolder(data, "replays").ok) << "an existing folder is fine";
+
+    fs::remove(data / "replays");
+    fs::create_directory_symlink(outside, data / "replays");
+    auto linked = OwnSubfolder(data, "replays");
+    EXPECT_FALSE(linked.ok);
+    EXPECT_NE(linked.error.find("symbolic link"), std::string::npos) << linked.error;
+
+    fs::remove(data / "replays");
+    WriteText(data / "replays", "x");
+    auto file = OwnSubfolder(data, "replays");
+    EXPECT_FALSE(file.ok);
+    EXPECT_NE(file.error.find("not a folder"), std::string::npos) << file.error;
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+}  // namespace
+}  // namespace engine

@@ -169,6 +169,27 @@ TEST(WeaponsSelection, APurchaseSpendsTheMoneyStoresItAndOwnsTheWeapon) {
     EXPECT_EQ(s.prefs->GetInt("CurrentWeapon", -1), -1);
 }
 
+TEST(WeaponsSelection, APurchaseOrAChoiceThatCannotBeSavedChangesNothing) {
+    SceneFixture s;
+    Shop shop(s, 3, [](SaveManager& store) { store.weaponsUnlocked = {true, true, false, false, false, false}; });
+    shop.shop->ChangeWeapon(1);  // the rifle, owned
+    // A folder in the way of the step's record: neither file can change.
+    std::filesystem::create_directories(s.folder / "unfinished.step" / "in the way");
+    shop.shop->SelectedWeapon();
+    EXPECT_EQ(shop.shop->selectedWeapon, 0);
+    EXPECT_EQ(shop.store->selectedWeapon, 0);
+    EXPECT_EQ(s.prefs->GetInt("CurrentWeapon", -1), -1);
+    shop.shop->ChangeWeapon(1);  // the shotgun, 400
+    MoneyManager::totalMoneys = 500;
+    shop.shop->BuyWeapon();
+    EXPECT_EQ(MoneyManager::totalMoneys, 500);
+    EXPECT_EQ(s.prefs->GetInt("Moneys", -1), -1);
+    EXPECT_FALSE(shop.store->OwnsWeapon(2));
+    EXPECT_FALSE(shop.File().weaponsUnlocked.value()[2]);
+    EXPECT_EQ(s.Played("purchase"), 0);
+    EXPECT_TRUE(shop.BuyShown());
+}
+
 TEST(WeaponsSelection, ChoosingWritesThePreferenceAndThePlayerData) {
     SceneFixture s;
     Shop shop(s, 3, [](SaveManager& store) { store.weaponsUnlocked = {true, true, false, false, false, false}; });
