@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,12 @@ bool ParseRecord(std::string_view text, std::vector<StepFile>& files, std::strin
     }
 }
 
+ReadFileResult ReadRecord(const std::filesystem::path& folder) {
+    // The largest record a step writes, with room for its lines.
+    constexpr std::size_t kMaxRecordBytes = kMaxStepFiles * (kMaxStepFileBytes + 4096);
+    return ReadWholeFile(folder / kStepRecordName, kMaxRecordBytes, Links::Refuse);
+}
+
 Status ApplyAndForget(const std::filesystem::path& folder, std::span<const StepFile> files) {
     for (const StepFile& f : files) {
         Status s = WriteFileAtomically(folder / f.name, f.bytes);
@@ -110,11 +117,26 @@ Status WriteFilesTogether(const std::filesystem::path& folder, std::span<const S
     return Status::Ok();
 }
 
+Status WriteFileBesideStep(const std::filesystem::path& file, std::span<const std::byte> bytes) {
+    const std::filesystem::path folder = file.parent_path();
+    ReadFileResult read = ReadRecord(folder);
+    std::vector<StepFile> files;
+    std::string why;
+    if (!read.ok) return WriteFileAtomically(file, bytes);  // no step under way, or none readable
+    if (!ParseRecord(AsText(read.bytes), files, why)) {
+        FinishInterruptedStep(folder);  // a damaged record applies to nothing: aside, as on open
+        return WriteFileAtomically(file, bytes);
+    }
+    const std::string name = file.filename().string();
+    auto same = std::find_if(files.begin(), files.end(), [&](const StepFile& f) { return f.name == name; });
+    if (same == files.end()) same = files.insert(files.end(), StepFile{name, {}});
+    same->bytes.assign(bytes.begin(), bytes.end());
+    return WriteFilesTogether(folder, files);
+}
+
 Status FinishInterruptedStep(const std::filesystem::path& folder) {
     const std::filesystem::path record = folder / kStepRecordName;
-    // The largest record a step writes, with room for its lines.
-    constexpr std::size_t kMaxRecordBytes = kMaxStepFiles * (kMaxStepFileBytes + 4096);
-    ReadFileResult read = ReadWholeFile(record, kMaxRecordBytes, Links::Refuse);
+    ReadFileResult read = ReadRecord(folder);
     if (read.notFound) return Status::Ok();
     std::vector<StepFile> files;
     std::string why = read.error;

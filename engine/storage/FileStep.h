@@ -32,6 +32,12 @@ constexpr std::size_t kMaxStepFileBytes = 1 << 20;
 // written when the folder next opens.
 Status WriteFilesTogether(const std::filesystem::path& folder, std::span<const StepFile> files);
 
+// Writes one file of a folder that may hold a step's record left by a failed write: with no
+// record, WriteFileAtomically; with one, the file joins the step (its bytes replace the record's
+// copy) and the step is written again, so that the record's older copy is never laid over it
+// when the folder next opens.
+Status WriteFileBesideStep(const std::filesystem::path& file, std::span<const std::byte> bytes);
+
 // Completes a step that a crash or a kill cut short: writes every file its record holds, then
 // removes the record. A damaged record is moved aside ("unfinished.step.bad"), logged and applied
 // to nothing. Call it when the folder opens, before any of its files are read.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileStep.h"
 
 namespace engine {
 namespace {
@@ -220,7 +221,8 @@ std::string Preferences::TextWith(std::span<const Value> values) const {
 }
 
 Status Preferences::Save() {
-    Status status = WriteFileAtomically(mFile, TextWith({}));
+    const std::string text = TextWith({});
+    Status status = WriteFileBesideStep(mFile, std::as_bytes(std::span<const char>(text.data(), text.size())));
     if (!status.ok) Log("cannot save preferences: " + status.error);
     return status;
 }

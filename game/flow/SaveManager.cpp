@@ -102,7 +102,7 @@ std::vector<std::byte> SaveManager::Encoded() const {
 
 engine::Status SaveManager::Save() {
     const std::string path = FilePath();
-    engine::Status status = engine::WriteFileAtomically(path, Encoded());
+    engine::Status status = engine::WriteFileBesideStep(path, Encoded());
     if (!status.ok) engine::Log("player data: cannot save " + path + ": " + status.error);
     return status;
 }

@@ -64,6 +64,32 @@ TEST(FileStep, OpeningTheFolderFinishesAStepCutShort) {
     EXPECT_EQ(ReadText(folder / "b"), "new b");
 }
 
+// A later save of one of the step's files, while another of them still cannot be written, must
+// not be undone by the record's older copy when the folder next opens.
+TEST(FileStep, ASaveBesideAStepCutShortIsNotUndoneWhenTheFolderOpens) {
+    TempDir dir;
+    const fs::path folder = dir.Path() / "sauria";
+    fs::create_directories(folder / "b" / "in the way");
+    const StepFile files[] = {{"a", Bytes("new a")}, {"b", Bytes("new b")}};
+    ASSERT_TRUE(WriteFilesTogether(folder, files).ok);
+    ASSERT_TRUE(fs::exists(folder / kStepRecordName));
+
+    const auto newest = Bytes("newest a");
+    ASSERT_TRUE(WriteFileBesideStep(folder / "a", newest).ok);
+    EXPECT_EQ(ReadText(folder / "a"), "newest a");
+
+    fs::remove_all(folder / "b");
+    ASSERT_TRUE(CreateDataFolder(folder).ok);
+    EXPECT_EQ(ReadText(folder / "a"), "newest a");
+    EXPECT_EQ(ReadText(folder / "b"), "new b");
+    EXPECT_FALSE(fs::exists(folder / kStepRecordName));
+
+    // With no step under way it is a plain atomic write.
+    ASSERT_TRUE(WriteFileBesideStep(folder / "c", Bytes("c")).ok);
+    EXPECT_EQ(ReadText(folder / "c"), "c");
+    EXPECT_FALSE(fs::exists(folder / kStepRecordName));
+}
+
 TEST(FileStep, ADamagedRecordIsKeptAsideAndAppliesNothing) {
     TempDir dir;
     const std::string good = LeaveRecord(dir.Path());
