@@ -267,7 +267,7 @@ TEST(Spawners, SettingsThatCannotSpawnAreRefused) {
              {R"({"type": "DinosaursManager", "dinosaurs_SpawnPoints": ["Spawner/P0"], "dinosaurs_Count": 1})",
               "DinosaursManager.dinosaurs_Prefab\": 1 to spawn need at least one template"},
              {R"({"type": "EnemyManager", "cannibal_Prefab": "templates/Cannibal.json", "boar_Enemy_Count": -1})",
-              "EnemyManager.boar_Enemy_Count\": a count of creatures cannot be negative, found -1"},
+              "EnemyManager.boar_Enemy_Count\": expected an integer from 0 to 1000, found -1"},
              {R"({"type": "ObjectiveManager", "dinosaurs_Prefab": ["templates/Raptor.json"], "dinosaurs_Count": 3})",
               "ObjectiveManager.dinosaurs_SpawnPoints\": 3 to spawn need"}}) {
         CreatureContent content;
