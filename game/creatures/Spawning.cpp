@@ -48,8 +48,8 @@ std::string Metres(float v) {
 std::string Point(engine::Vec3 p) { return "(" + Metres(p.x) + ", " + Metres(p.y) + ", " + Metres(p.z) + ")"; }
 
 // How far a spawn point may stand from the ground before it is put on it: creatures walk the
-// ground, and the shipped points stand within a few metres of it.
-constexpr float kGroundTolerance = 20;
+// ground, and the shipped points stand within half a metre of it.
+constexpr float kGroundTolerance = 5;
 
 }  // namespace
 
