@@ -20,7 +20,7 @@ struct Content::Impl {
     static constexpr int kMaxTemplateDepth = 16;  // templates copied inside templates
     static constexpr int kMaxObjectDepth = 64;    // objects under objects in one file
     // Objects one scene file may make, its template copies' included: ample room over the
-    // largest shipped scene (about 700) and over scenes of a few hundred thousand props.
+    // largest shipped scene (about 360) and over scenes of a few hundred thousand props.
     static constexpr std::size_t kMaxSceneObjects = 500000;
 
     struct Ctx {

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "CreatureScenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/creatures/AnimalsManager.h"
 #include "game/creatures/DinosaursManager.h"
@@ -277,4 +278,37 @@ TEST(Spawners, SettingsThatCannotSpawnAreRefused) {
         EXPECT_FALSE(s.content.BuildFromText(s.world, Scene({Spawner(component, 1)}), "test.json", roots, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+// Spawn points are checked against the level's ground when the file loads: one off the terrain is
+// refused, one far above it is put on it with a warning, one near it is left where it stands.
+TEST(Spawners, SpawnPointsAreCheckedAgainstTheGround) {
+    auto level = [](const char* far, const char* high) {
+        return R"({"objects": [)" + Ground() + R"(, {"name": "Spawner", "components": [{"type": "AnimalsManager",
+            "animals_Prefab": ["templates/Deer.json"], "animals_Count": 2, "animals_SpawnPoints": ["Spawner/Near", "Spawner/Other"]}],
+            "children": [{"name": "Near", "position": [5, 1, 5]}, {"name": "Other", "position": [)" +
+               std::string(far) + ", " + high + ", 3]}]}]}";
+    };
+    {
+        CreatureContent content;
+        SceneFixture s(content.Path());
+        engine::ClearLog();
+        s.Build(level("3", "400"));
+        EXPECT_EQ(s.world.Find("Other")->Position(), Vec3(3, 0, 3));
+        EXPECT_EQ(s.world.Find("Near")->Position(), Vec3(5, 1, 5));
+        bool warned = false;
+        for (const auto& line : engine::LoggedLines())
+            warned |= line.find("object \"Spawner/Other\": spawn point of AnimalsManager.animals_SpawnPoints[1] stands 400.0 m "
+                                "above the ground: placed on it") != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
+    CreatureContent content;
+    SceneFixture s(content.Path());
+    std::vector<engine::Object*> roots;
+    std::string error;
+    EXPECT_FALSE(s.content.BuildFromText(s.world, level("5000", "0"), "test.json", roots, error));
+    EXPECT_NE(error.find("field \"AnimalsManager.animals_SpawnPoints[1]\": spawn point \"Spawner/Other\" at (5000.0, 0.0, "
+                         "3.0) lies off the terrain (x from -24.0 to 24.0, z from -24.0 to 24.0)"),
+              std::string::npos)
+        << error;
 }
