@@ -20,7 +20,7 @@ void AnimalsManager::Describe(engine::Fields& f) {
 bool AnimalsManager::Validate(std::string& field, std::string& error) const {
     return CheckSpawner(animals_Count, "animals_Count", animals_SpawnPoints.size(), "animals_SpawnPoints",
                         !animals_Prefab.empty(), "animals_Prefab", field, error) &&
-           (CheckSpawnObjects(animals_Count, animals_Prefab, error) || (field = "animals_Count", false));
+           CheckSpawnObjects(animals_Count, "animals_Count", animals_Prefab, field, error);
 }
 
 bool AnimalsManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,

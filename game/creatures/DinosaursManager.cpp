@@ -20,7 +20,7 @@ void DinosaursManager::Describe(engine::Fields& f) {
 bool DinosaursManager::Validate(std::string& field, std::string& error) const {
     return CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
                         !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error) &&
-           (CheckSpawnObjects(dinosaurs_Count, dinosaurs_Prefab, error) || (field = "dinosaurs_Count", false));
+           CheckSpawnObjects(dinosaurs_Count, "dinosaurs_Count", dinosaurs_Prefab, field, error);
 }
 
 bool DinosaursManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,

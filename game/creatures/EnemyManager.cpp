@@ -26,8 +26,8 @@ bool EnemyManager::Validate(std::string& field, std::string& error) const {
                         "cannibal_SpawnPoints", bool(cannibal_Prefab), "cannibal_Prefab", field, error) &&
            CheckSpawner(boar_Enemy_Count, "boar_Enemy_Count", boar_SpawnPoints.size(), "boar_SpawnPoints",
                         bool(boar_Prefab), "boar_Prefab", field, error) &&
-           (CheckSpawnObjects(cannibal_Enemy_Count, {&cannibal_Prefab, 1}, error) || (field = "cannibal_Enemy_Count", false)) &&
-           (CheckSpawnObjects(boar_Enemy_Count, {&boar_Prefab, 1}, error) || (field = "boar_Enemy_Count", false));
+           CheckSpawnObjects(cannibal_Enemy_Count, "cannibal_Enemy_Count", {&cannibal_Prefab, 1}, field, error) &&
+           CheckSpawnObjects(boar_Enemy_Count, "boar_Enemy_Count", {&boar_Prefab, 1}, field, error);
 }
 
 bool EnemyManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,

@@ -16,16 +16,15 @@ void ObjectiveManager::Describe(engine::Fields& f) {
 
 bool ObjectiveManager::Validate(std::string& field, std::string& error) const {
     if (!CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
-                        !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error)) return false;
+                      !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error))
+        return false;
     for (std::size_t i = 0; i < dinosaurs_Prefab.size(); ++i) {
         if (IsObjectiveDinosaur(dinosaurs_Prefab[i])) continue;
         field = "dinosaurs_Prefab[" + std::to_string(i) + "]";
         error = dinosaurs_Prefab[i].path + " is no objective dinosaur (a DinosaursController with is_Target)";
         return false;
     }
-    if (CheckSpawnObjects(dinosaurs_Count, dinosaurs_Prefab, error)) return true;
-    field = "dinosaurs_Count";
-    return false;
+    return CheckSpawnObjects(dinosaurs_Count, "dinosaurs_Count", dinosaurs_Prefab, field, error);
 }
 
 bool ObjectiveManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,

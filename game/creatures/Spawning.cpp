@@ -86,7 +86,8 @@ bool CheckSpawner(int count, std::string_view countField, std::size_t points, st
     return true;
 }
 
-bool CheckSpawnObjects(int count, std::span<const engine::TemplateRef> templates, std::string& error) {
+bool CheckSpawnObjects(int count, std::string_view countField, std::span<const engine::TemplateRef> templates,
+                       std::string& field, std::string& error) {
     std::size_t largest = 0;
     const engine::TemplateRef* which = nullptr;
     for (const engine::TemplateRef& t : templates) {
@@ -96,6 +97,7 @@ bool CheckSpawnObjects(int count, std::span<const engine::TemplateRef> templates
         if (n > largest) largest = n, which = &t;
     }
     if (!which || std::size_t(std::max(count, 0)) * largest <= kMaxSpawnObjects) return true;
+    field = countField;
     error = std::to_string(count) + " copies of " + which->path + " (" + std::to_string(largest) +
             " objects each) make more than " + std::to_string(kMaxSpawnObjects) + " objects in one spawn";
     return false;

@@ -38,9 +38,10 @@ inline int OneMorePending(int pending, int initial) { return pending + 1 < initi
 bool CheckSpawner(int count, std::string_view countField, std::size_t points, std::string_view pointsField,
                   bool hasTemplates, std::string_view templatesField, std::string& field, std::string& error);
 
-// False, with why, when `count` copies of the largest of `templates` would make more than
-// kMaxSpawnObjects objects in one pass.
-bool CheckSpawnObjects(int count, std::span<const engine::TemplateRef> templates, std::string& error);
+// False, with the count's field and why, when `count` copies of the largest of `templates` would
+// make more than kMaxSpawnObjects objects in one pass.
+bool CheckSpawnObjects(int count, std::string_view countField, std::span<const engine::TemplateRef> templates,
+                       std::string& field, std::string& error);
 
 // Whether a template makes an objective dinosaur: a DinosaursController with is_Target on its root.
 bool IsObjectiveDinosaur(const engine::TemplateRef& tpl);
