@@ -87,9 +87,11 @@ struct FieldInfo {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
     bool aboveMin = false;
-    bool HasRange() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
+    bool HasRange() const {
+        return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+    }
     bool InRange(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
-    // The range as messages and the dump say it: "from 0 to 100", "above 0", "at least 1".
+    // The range as messages and the dump say it: "from 0 to 100", "above 0", "of at least 1".
     std::string RangeText() const;
     // In a type's table: where the field lies from the start of the component, unless it is
     // `shared` by every component of the type (a process-wide value), when `ptr` holds it.
