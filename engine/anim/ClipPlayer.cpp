@@ -8,10 +8,10 @@ namespace engine {
 
 void ClipDef::Describe(Fields& f) {
     f.Designer("name", name);
-    f.Designer("length", length);
+    f.Designer("length", length).Min(0);
     f.Designer("fade", fade);
-    f.Designer("alphaFrom", alphaFrom);
-    f.Designer("alphaTo", alphaTo);
+    f.Designer("alphaFrom", alphaFrom).Range(0, 1);
+    f.Designer("alphaTo", alphaTo).Range(0, 1);
     f.Designer("slide", slide);
     f.Designer("offsetFrom", offsetFrom);
     f.Designer("offsetTo", offsetTo);

@@ -37,12 +37,12 @@ AudioSource::AudioSource() : mKey(gNextSourceKey.fetch_add(1)) {}
 
 void AudioSource::Describe(Fields& f) {
     f.Designer("clip", clip);
-    f.Designer("volume", volume);
+    f.Designer("volume", volume).Min(0);
     f.Designer("loop", loop);
     f.Designer("playOnAwake", playOnAwake);
     f.Designer("spatial", spatial);
-    f.Designer("minDistance", minDistance);
-    f.Designer("maxDistance", maxDistance);
+    f.Designer("minDistance", minDistance).Above(0);
+    f.Designer("maxDistance", maxDistance).Above(0);
     f.Designer("music", music);
     f.Operation("Play", &AudioSource::Play);
     f.Operation("Stop", &AudioSource::Stop);

@@ -41,6 +41,11 @@ public:
     // Checks the designer fields of a component loaded from a file, once its whole file is built
     // and references are resolved; on false, `field` names the field at fault and `error` why.
     virtual bool Validate(std::string& /*field*/, std::string& /*error*/) const { return true; }
+    // The same against the whole scene file it came in (`file` names it, `roots` are its top
+    // objects), once every component of it is valid: for what one component alone cannot tell.
+    // It may mend a value it only warns about. Not called for templates.
+    virtual bool ValidateInScene(std::string_view /*file*/, const std::vector<Object*>& /*roots*/,
+                                 std::string& /*field*/, std::string& /*error*/) { return true; }
 
     virtual void OnCreate() {}
     virtual void OnEnabled() {}

@@ -3,6 +3,7 @@
 // declaration serves scene files, templates, the state dump, scripts and error messages.
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -81,6 +82,17 @@ struct FieldInfo {
     void* (*listAt)(void* list, std::size_t i) = nullptr;
     // Bool lists: the entry a BoolEntry field stands for.
     std::size_t entry = 0;
+    // The values a number field takes (vectors and lists: each of their numbers); by default any
+    // that fits its type. `aboveMin`: the least value itself is refused (a radius above 0).
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool aboveMin = false;
+    bool HasRange() const {
+        return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+    }
+    bool InRange(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+    // The range as messages and the dump say it: "from 0 to 100", "above 0", "of at least 1".
+    std::string RangeText() const;
     // In a type's table: where the field lies from the start of the component, unless it is
     // `shared` by every component of the type (a process-wide value), when `ptr` holds it.
     std::ptrdiff_t offset = 0;
@@ -118,11 +130,31 @@ struct OperationInfo {
 template <class T>
 concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
 
+// States the range of the field just declared, for loading, scripts, the dump and messages:
+// `f.Designer("health", health).Range(0, 100)`. Bounds are inclusive but for Above.
+class FieldRange {
+public:
+    FieldRange(std::vector<FieldInfo>& items, std::size_t at) : mItems(items), mAt(at) {}
+    FieldRange& Range(double low, double high) { Min(low); return Max(high); }
+    FieldRange& Min(double low) { Info().min = low; Info().aboveMin = false; return *this; }
+    FieldRange& Above(double low) { Info().min = low; Info().aboveMin = true; return *this; }
+    FieldRange& Max(double high) { Info().max = high; return *this; }
+
+private:
+    FieldInfo& Info() { return mItems[mAt]; }
+    std::vector<FieldInfo>& mItems;
+    std::size_t mAt;
+};
+
 class Fields {
 public:
-    // A field that level designers set in scene files and templates.
+    // A field that level designers set in scene files and templates; a number field may state
+    // its range on the result.
     template <class T>
-    void Designer(std::string_view name, T& member) { Add(name, member, true); }
+    FieldRange Designer(std::string_view name, T& member) {
+        Add(name, member, true);
+        return {items, items.size() - 1};
+    }
     template <class E>
     void Designer(std::string_view name, E& member, std::span<const char* const> names) {
         AddEnum(name, member, names, true);

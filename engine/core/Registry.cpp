@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 
+#include <cstdio>
 #include <typeindex>
 #include <unordered_map>
 
@@ -30,6 +31,24 @@ const Statics::Entry* Statics::Find(std::string_view name) const {
 
 void Statics::ResetAll() {
     for (auto& e : mEntries) e.reset();
+}
+
+namespace {
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+}  // namespace
+
+std::string FieldInfo::RangeText() const {
+    const bool low = min > -std::numeric_limits<double>::infinity();
+    const bool high = max < std::numeric_limits<double>::infinity();
+    if (low && high && !aboveMin) return "from " + Number(min) + " to " + Number(max);
+    if (low && high) return "above " + Number(min) + " and at most " + Number(max);
+    if (low) return (aboveMin ? "above " : "of at least ") + Number(min);
+    if (high) return "of at most " + Number(max);
+    return {};
 }
 
 const FieldInfo* Fields::Find(std::string_view name) const {

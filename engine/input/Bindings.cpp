@@ -456,6 +456,17 @@ bool Bindings::Parse(std::string_view text, const std::string& file, Bindings& o
         error = file + ":" + (why.empty() ? std::to_string(line) + ": cannot be read" : why);
         return false;
     }
+    // Without these the player cannot move or look around in a level.
+    if (!reader.haveContext[int(InputContext::Play)]) {
+        error = file + ": no \"play\" context: the player could not move";
+        return false;
+    }
+    for (Action a : {Action::Move, Action::Look})
+        if (reader.table[std::size_t(a)].empty()) {
+            error = file + ": \"" + std::string(ActionName(a)) + "\" of \"play\" has no binding: the player could not " +
+                    (a == Action::Move ? "move" : "look around");
+            return false;
+        }
     out.mSources = reader.table;
     out.mDefaults = reader.table;
     return true;

@@ -17,7 +17,8 @@
 //   for "look" "Mouse" (the mouse's motion) and "Pad RightStick" (a stick).
 // Refused, naming the file and the line: a syntax error, a key given twice in one object, an
 // unknown context or action, an unknown source name, a source the action cannot take, and a
-// source (a key, a button, a stick) bound twice within one context.
+// source (a key, a button, a stick) bound twice within one context; and, naming the file, a file
+// without a "play" context or whose "move" or "look" has no source.
 //
 // API for a settings page:
 //   List()              every action with its context and its sources' names, in a fixed order;

@@ -6,14 +6,14 @@
 namespace engine {
 
 void NavAgent::Describe(Fields& f) {
-    f.Designer("speed", speed);
-    f.Designer("angularSpeed", angularSpeed);
-    f.Designer("acceleration", acceleration);
-    f.Designer("stoppingDistance", stoppingDistance);
-    f.Designer("radius", radius);
-    f.Designer("height", height);
+    f.Designer("speed", speed).Min(0);
+    f.Designer("angularSpeed", angularSpeed).Min(0);
+    f.Designer("acceleration", acceleration).Min(0);
+    f.Designer("stoppingDistance", stoppingDistance).Min(0);
+    f.Designer("radius", radius).Above(0);
+    f.Designer("height", height).Above(0);
     f.Designer("bodyCenter", bodyCenter);
-    f.Designer("bodySize", bodySize);
+    f.Designer("bodySize", bodySize).Min(0);
     f.RunTime("destination", destination);
     f.RunTime("isStopped", isStopped);
     f.RunTime("velocity", velocity);

@@ -6,8 +6,8 @@
 namespace engine {
 
 void NavBlocker::Describe(Fields& f) {
-    f.Designer("radius", radius);
-    f.Designer("height", height);
+    f.Designer("radius", radius).Above(0);
+    f.Designer("height", height).Above(0);
     f.Designer("center", center);
 }
 

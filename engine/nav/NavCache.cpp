@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include <recastnavigation/DetourNavMesh.h>
 
@@ -287,6 +288,43 @@ bool CheckNavTile(const NavTileData& tile, int maxPolys, std::string& why) {
             why = "off-mesh link " + std::to_string(i) + " is broken";
             return false;
         }
+    }
+    return true;
+}
+
+bool CheckNavCacheBounds(const NavMeshData& mesh, Vec3 min, Vec3 max, float margin, std::string& why) {
+    const float lo[3] = {min.x - margin, min.y - margin, min.z - margin};
+    const float hi[3] = {max.x + margin, max.y + margin, max.z + margin};
+    auto inside = [&](const float* p) {
+        for (int k = 0; k < 3; ++k)
+            if (!(p[k] >= lo[k] && p[k] <= hi[k])) return false;
+        return true;
+    };
+    auto place = [](const float* p) {
+        return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+    };
+    if (!inside(mesh.origin)) { why = "origin " + place(mesh.origin) + " lies outside the level"; return false; }
+    for (std::size_t i = 0; i < mesh.tiles.size(); ++i) {
+        // The tile has passed CheckNavTile: its sizes add up.
+        const std::vector<unsigned char>& bytes = mesh.tiles[i].bytes;
+        dtMeshHeader h;
+        std::memcpy(&h, bytes.data(), sizeof h);
+        const std::string tile = "tile " + std::to_string(mesh.tiles[i].x) + "," + std::to_string(mesh.tiles[i].y);
+        if (!inside(h.bmin) || !inside(h.bmax)) { why = tile + ": its bounds lie outside the level"; return false; }
+        const std::size_t vertsAt = Align4(sizeof(dtMeshHeader));
+        const std::size_t detailAt = vertsAt + Align4(12 * std::size_t(h.vertCount)) +
+                                     Align4(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+                                     Align4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+                                     Align4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount));
+        for (auto [at, count, what] : {std::tuple{vertsAt, h.vertCount, "vertex"},
+                                       std::tuple{detailAt, h.detailVertCount, "detail vertex"}})
+            for (int v = 0; v < count; ++v) {
+                float p[3];
+                std::memcpy(p, bytes.data() + at + std::size_t(v) * 12, 12);
+                if (inside(p)) continue;
+                why = tile + ": " + what + " " + std::to_string(v) + " at " + place(p) + " lies outside the level";
+                return false;
+            }
     }
     return true;
 }

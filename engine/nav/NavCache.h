@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/nav/NavMeshData.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ std::vector<std::byte> EncodeNavCache(const NavMeshData& mesh, std::uint64_t inp
 // Reads a cache file's bytes; false and why (naming the offset or tile) when they are truncated,
 // corrupt, of another format version or of another input than `expectedHash`.
 bool DecodeNavCache(std::span<const std::byte> bytes, std::uint64_t expectedHash, NavMeshData& out, std::string& why);
+
+// Checks that a decoded mesh lies where the level is: every tile's bounds and vertices within
+// `min`..`max` (world units) widened by `margin`; false and why (naming the tile) otherwise.
+// A file can be made to pass every other check with a recomputed checksum.
+bool CheckNavCacheBounds(const NavMeshData& mesh, Vec3 min, Vec3 max, float margin, std::string& why);
 
 // Checks one tile's Detour data: header, sizes and every index inside it.
 bool CheckNavTile(const NavTileData& tile, int maxPolys, std::string& why);

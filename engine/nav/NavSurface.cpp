@@ -14,16 +14,16 @@
 namespace engine {
 
 void NavSurface::Describe(Fields& f) {
-    f.Designer("agentRadius", agentRadius);
-    f.Designer("agentHeight", agentHeight);
-    f.Designer("agentClimb", agentClimb);
-    f.Designer("maxSlope", maxSlope);
-    f.Designer("cellSize", cellSize);
-    f.Designer("cellHeight", cellHeight);
-    f.Designer("tileSize", tileSize);
-    f.Designer("maxWaterDepth", maxWaterDepth);
-    f.Designer("maxAgents", maxAgents);
-    f.Designer("farDistance", farDistance);
+    f.Designer("agentRadius", agentRadius).Range(0, 5);
+    f.Designer("agentHeight", agentHeight).Range(0.1, 20);
+    f.Designer("agentClimb", agentClimb).Range(0, 5);
+    f.Designer("maxSlope", maxSlope).Range(0, 85);
+    f.Designer("cellSize", cellSize).Range(0.05, 4);
+    f.Designer("cellHeight", cellHeight).Range(0.02, 2);
+    f.Designer("tileSize", tileSize).Range(16, 1024);
+    f.Designer("maxWaterDepth", maxWaterDepth).Range(0, 100);
+    f.Designer("maxAgents", maxAgents).Range(1, 4096);
+    f.Designer("farDistance", farDistance).Min(0);
     f.RunTime("tiles", tiles);
     f.RunTime("polygons", polygons);
     f.Operation("Bake", &NavSurface::Bake);

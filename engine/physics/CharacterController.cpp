@@ -74,11 +74,11 @@ struct ProbeRay : btCollisionWorld::ClosestRayResultCallback {
 
 void CharacterController::Describe(Fields& f) {
     f.Designer("center", center);
-    f.Designer("radius", radius);
-    f.Designer("height", height);
-    f.Designer("stepOffset", stepOffset);
-    f.Designer("slopeLimit", slopeLimit);
-    f.Designer("skinWidth", skinWidth);
+    f.Designer("radius", radius).Above(0);
+    f.Designer("height", height).Above(0);
+    f.Designer("stepOffset", stepOffset).Min(0);
+    f.Designer("slopeLimit", slopeLimit).Range(0, 90);
+    f.Designer("skinWidth", skinWidth).Min(0);
     f.RunTime("collisionFlags", collisionFlags);
     f.RunTime("isGrounded", isGrounded);
     f.RunTime("velocity", velocity);

@@ -14,8 +14,8 @@ constexpr const char* kAxisNames[] = {"X", "Y", "Z"};
 void Collider::Describe(Fields& f) {
     f.Designer("isTrigger", isTrigger);
     f.Designer("center", center);
-    f.Designer("friction", friction);
-    f.Designer("bounciness", bounciness);
+    f.Designer("friction", friction).Min(0);
+    f.Designer("bounciness", bounciness).Range(0, 1);
 }
 
 void Collider::OnEnabled() { Physics().Add(*this); }
@@ -30,20 +30,20 @@ RigidBody* Collider::AttachedRigidBody() const { return GetObject().GetInParent<
 
 void BoxCollider::Describe(Fields& f) {
     Collider::Describe(f);
-    f.Designer("size", size);
+    f.Designer("size", size).Above(0);
     f.Designer("navObstacle", navObstacle);
 }
 
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
-    f.Designer("radius", radius);
+    f.Designer("radius", radius).Above(0);
     f.Designer("navObstacle", navObstacle);
 }
 
 void CapsuleCollider::Describe(Fields& f) {
     Collider::Describe(f);
-    f.Designer("radius", radius);
-    f.Designer("height", height);
+    f.Designer("radius", radius).Above(0);
+    f.Designer("height", height).Above(0);
     f.Designer("direction", direction, kAxisNames);
     f.Designer("navObstacle", navObstacle);
 }
@@ -51,7 +51,7 @@ void CapsuleCollider::Describe(Fields& f) {
 void MeshCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Designer("vertices", vertices);
-    f.Designer("triangles", triangles);
+    f.Designer("triangles", triangles).Min(0);
     f.Designer("navObstacle", navObstacle);
 }
 

@@ -15,9 +15,9 @@ btRigidBody* BodyOf(const RigidBody& b) {
 }  // namespace
 
 void RigidBody::Describe(Fields& f) {
-    f.Designer("mass", mass);
-    f.Designer("drag", drag);
-    f.Designer("angularDrag", angularDrag);
+    f.Designer("mass", mass).Above(0);
+    f.Designer("drag", drag).Min(0);
+    f.Designer("angularDrag", angularDrag).Min(0);
     f.Designer("useGravity", useGravity);
     f.Designer("isKinematic", isKinematic);
     f.Designer("continuous", continuous);

@@ -16,18 +16,18 @@ constexpr const char* kClearNames[] = {"Skybox", "SolidColor", "Depth", "Nothing
 }
 
 void Camera::Describe(Fields& f) {
-    f.Designer("fieldOfView", fieldOfView);
-    f.Designer("nearClipPlane", nearClipPlane);
-    f.Designer("farClipPlane", farClipPlane);
+    f.Designer("fieldOfView", fieldOfView).Range(1, 179);
+    f.Designer("nearClipPlane", nearClipPlane).Above(0);
+    f.Designer("farClipPlane", farClipPlane).Above(0);
     f.Designer("depth", depth);
     f.Designer("clearFlags", clearFlags, kClearNames);
     f.Designer("backgroundColor", backgroundColor);
     f.Designer("cullingMask", cullingMask);
     f.Designer("ignoreFog", ignoreFog);
     f.Designer("targetTexture", targetTexture);
-    f.Designer("targetWidth", targetWidth);
-    f.Designer("targetHeight", targetHeight);
-    f.Designer("targetInterval", targetInterval);
+    f.Designer("targetWidth", targetWidth).Range(1, 8192);
+    f.Designer("targetHeight", targetHeight).Range(1, 8192);
+    f.Designer("targetInterval", targetInterval).Min(1);
 }
 
 void Camera::OnEnabled() {

@@ -10,7 +10,7 @@ namespace engine {
 
 void Light::Describe(Fields& f) {
     f.Designer("color", color);
-    f.Designer("intensity", intensity);
+    f.Designer("intensity", intensity).Min(0);
 }
 
 void Light::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }

@@ -10,8 +10,8 @@ void LineRenderer::Describe(Fields& f) {
     f.Designer("positions", positions);
     f.Designer("startColor", startColor);
     f.Designer("endColor", endColor);
-    f.Designer("startWidth", startWidth);
-    f.Designer("endWidth", endWidth);
+    f.Designer("startWidth", startWidth).Min(0);
+    f.Designer("endWidth", endWidth).Min(0);
     f.Designer("useWorldSpace", useWorldSpace);
 }
 

@@ -10,7 +10,7 @@ void Sky::Describe(Fields& f) {
     f.Designer("horizonColor", horizonColor);
     f.Designer("ambientColor", ambientColor);
     f.Designer("fog", fog);
-    f.Designer("fogDensity", fogDensity);
+    f.Designer("fogDensity", fogDensity).Min(0);
     f.Designer("night", night);
 }
 

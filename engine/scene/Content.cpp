@@ -106,6 +106,13 @@ std::string NodeName(const nlohmann::json& node) {
     return name != node.end() && name->is_string() ? name->get<std::string>() : std::string("?");
 }
 
+// An object and everything below it.
+std::size_t CountTree(const Object& o) {
+    std::size_t n = 1;
+    for (const Object* child : o.Children()) n += CountTree(*child);
+    return n;
+}
+
 }  // namespace
 
 bool Content::Impl::ReadText(const std::filesystem::path& path, std::string& text, std::string& error) {
@@ -195,6 +202,7 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
     if (node.contains("template")) {
         o = BuildTemplateInstance(c, node["template"], parent, error);
         if (!o) return nullptr;
+        c.objects += CountTree(*o) - 1;
     } else {
         if (!node.contains("name") || !node["name"].is_string()) {
             error = under() + ": an object needs a \"name\"";
@@ -203,6 +211,11 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
         o = &c.world.CreateStaged(node["name"].get<std::string>(), parent);
     }
     if (!parent) c.roots.push_back(o);
+    if (++c.objects > kMaxSceneObjects) {
+        error = Where(c, *o, "") + ": the file makes more than " + std::to_string(kMaxSceneObjects) +
+                " objects, its template copies' included";
+        return nullptr;
+    }
     if (!ApplyTransform(c, node, *o, error)) return nullptr;
     if (node.contains("components")) {
         const json& comps = node["components"];
@@ -252,7 +265,19 @@ bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
     return true;
 }
 
+bool Content::Impl::ValidateScene(Ctx& c, std::string& error) {
+    for (Component* comp : c.scene) {
+        std::string field, why;
+        if (comp->ValidateInScene(c.file, c.roots, field, why)) continue;
+        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) +
+                ": " + why;
+        return false;
+    }
+    return true;
+}
+
 bool Content::Impl::ValidateAll(Ctx& c, std::string& error) {
+    c.scene.insert(c.scene.end(), c.made.begin(), c.made.end());
     for (Component* comp : c.made) {
         std::string field, why;
         if (comp->Validate(field, why)) continue;
@@ -276,7 +301,7 @@ bool Content::Impl::BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& ro
     if (ok)
         for (auto& node : doc["objects"])
             if (!BuildNode(c, node, nullptr, error)) { ok = false; break; }
-    if (ok) ok = ResolveAll(c, error) && ValidateAll(c, error);
+    if (ok) ok = ResolveAll(c, error) && ValidateAll(c, error) && ValidateScene(c, error);
     if (!ok) {
         for (Object* r : c.roots) c.world.Discard(*r);
         return false;

@@ -19,6 +19,9 @@ struct Content::Impl {
     // Limits on what a file may nest; the walks below recurse once per level.
     static constexpr int kMaxTemplateDepth = 16;  // templates copied inside templates
     static constexpr int kMaxObjectDepth = 64;    // objects under objects in one file
+    // Objects one scene file may make, its template copies' included: ample room over the
+    // largest shipped scene (about 360) and over scenes of a few hundred thousand props.
+    static constexpr std::size_t kMaxSceneObjects = 500000;
 
     struct Ctx {
         World& world;
@@ -31,6 +34,8 @@ struct Content::Impl {
         // Components made from this file, checked once its references are resolved.
         std::vector<Component*> made;
         int objectDepth = 0;  // ancestors of the object being built, within this file
+        std::vector<Component*> scene;  // every component made, for the checks of the whole file
+        std::size_t objects = 0;        // objects made, template copies' included
     };
 
     // Files and JSON text.
@@ -52,6 +57,8 @@ struct Content::Impl {
                                   std::string& error);
     static bool ResolveAll(Ctx& c, std::string& error);
     static bool ValidateAll(Ctx& c, std::string& error);
+    // Each component's check against the whole scene file.
+    static bool ValidateScene(Ctx& c, std::string& error);
     static bool BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& roots, std::string& error);
 
     // JSON to fields.

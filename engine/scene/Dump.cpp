@@ -75,6 +75,15 @@ std::string DumpState(World& w) {
         objects.push_back(std::move(j));
     }
     d["objects"] = objects;
+    // The stated range of each number field of the types in the scene, as load messages say it.
+    json ranges = json::object();
+    for (Object* o : w.AllObjects())
+        for (auto& c : o->Components()) {
+            const std::string type(c->TypeName());
+            for (auto& f : TypeInfo::Of(*c).fields)
+                if (f.HasRange()) ranges[type + "." + std::string(f.name)] = f.RangeText();
+        }
+    d["ranges"] = ranges;
     return d.dump(1);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/FieldKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -59,6 +60,7 @@ bool LoadInt(FieldSource& s, const FieldInfo& f, const json& v, const std::strin
     if (!v.is_number_integer()) return Bad(s, field, v, "an integer", error);
     long long i;
     if (!Impl::Integer(v, kIntMin, kIntMax, i)) return Bad(s, field, v, "a 32-bit integer", error);
+    if (!f.InRange(double(i))) return Bad(s, field, v, "an integer " + f.RangeText(), error);
     As<int>(f) = static_cast<int>(i);
     return true;
 }
@@ -68,6 +70,7 @@ bool LoadFloat(FieldSource& s, const FieldInfo& f, const json& v, const std::str
     double d;
     if (!Impl::Number(v, d))
         return Bad(s, field, v, v.is_number() ? "a number within the range of a float" : "a number", error);
+    if (!f.InRange(d)) return Bad(s, field, v, "a number " + f.RangeText(), error);
     As<float>(f) = static_cast<float>(d);
     return true;
 }
@@ -80,15 +83,25 @@ bool LoadText(FieldSource& s, const FieldInfo& f, const json& v, const std::stri
 }
 json SaveText(const FieldInfo& f) { return As<std::string>(f); }
 
-bool LoadVec2(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
-    if (!Impl::Floats(v, 2, &As<Vec2>(f).x)) return Bad(s, field, v, "[x, y]", error);
+// Each number of a vector within the field's range; the field is written only when all are.
+template <std::size_t N>
+bool LoadFloats(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, const char* shape,
+                float* out, std::string& error) {
+    float read[N];
+    if (!Impl::Floats(v, N, read)) return Bad(s, field, v, shape, error);
+    for (float x : read)
+        if (!f.InRange(x)) return Bad(s, field, v, std::string(shape) + ", each " + f.RangeText(), error);
+    std::copy(read, read + N, out);
     return true;
+}
+
+bool LoadVec2(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
+    return LoadFloats<2>(s, f, v, field, "[x, y]", &As<Vec2>(f).x, error);
 }
 json SaveVec2(const FieldInfo& f) { return Floats(&As<Vec2>(f).x, 2); }
 
 bool LoadVec3(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
-    if (!Impl::Floats(v, 3, &As<Vec3>(f).x)) return Bad(s, field, v, "[x, y, z]", error);
-    return true;
+    return LoadFloats<3>(s, f, v, field, "[x, y, z]", &As<Vec3>(f).x, error);
 }
 json SaveVec3(const FieldInfo& f) { return Floats(&As<Vec3>(f).x, 3); }
 
@@ -374,6 +387,7 @@ bool WriteField(const FieldInfo& f, const Value& value, const std::string& path,
     std::string why;
     if (OpsOf(f.kind).load(source, f, v, path, why)) return true;
     error = "\"" + path + "\" cannot take " + value.ToString();
+    if (f.HasRange()) error += ": " + f.RangeText();
     return false;
 }
 

@@ -7,19 +7,19 @@
 namespace engine {
 
 void Terrain::Describe(Fields& f) {
-    f.Designer("resolution", resolution);
-    f.Designer("size", size);
-    f.Designer("height", height);
-    f.Designer("featureSize", featureSize);
-    f.Designer("octaves", octaves);
-    f.Designer("flatRadius", flatRadius);
+    f.Designer("resolution", resolution).Range(2, 1025);
+    f.Designer("size", size).Above(0);
+    f.Designer("height", height).Min(0);
+    f.Designer("featureSize", featureSize).Above(0);
+    f.Designer("octaves", octaves).Range(1, 8);
+    f.Designer("flatRadius", flatRadius).Min(0);
     f.Designer("seed", seed);
     f.Designer("waterLevel", waterLevel);
     f.Designer("grass", grass);
     f.Designer("rock", rock);
 }
 
-void Terrain::Build() {
+HeightFieldSettings Terrain::Settings() const {
     HeightFieldSettings s;
     s.resolution = resolution;
     s.size = size;
@@ -28,7 +28,11 @@ void Terrain::Build() {
     s.octaves = octaves;
     s.flatRadius = flatRadius;
     s.seed = static_cast<std::uint32_t>(seed);
-    mField = HeightField::Generate(s);
+    return s;
+}
+
+void Terrain::Build() {
+    mField = HeightField::Generate(Settings());
     ++mRevision;
 }
 

@@ -18,6 +18,8 @@ public:
 
     // Makes the field again from the settings (also at creation).
     void Build();
+    // The settings the field is made from.
+    HeightFieldSettings Settings() const;
     const HeightField& Field() const { return mField; }
     // Grows each time the field is made again (the renderer rebuilds its mesh then).
     int Revision() const { return mRevision; }

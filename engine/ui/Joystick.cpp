@@ -18,8 +18,8 @@ float Sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 }  // namespace
 
 void Joystick::Describe(Fields& f) {
-    f.Designer("handleRange", handleRange);
-    f.Designer("deadZone", deadZone);
+    f.Designer("handleRange", handleRange).Min(0);
+    f.Designer("deadZone", deadZone).Range(0, 1);
     f.Designer("axisOptions", axisOptions, kAxesNames);
     f.Designer("snapX", snapX);
     f.Designer("snapY", snapY);
@@ -153,7 +153,7 @@ Vec2 Joystick::Snap(Vec2 v) const {
 void VariableJoystick::Describe(Fields& f) {
     Joystick::Describe(f);
     f.Designer("joystickType", joystickType, kTypeNames);
-    f.Designer("moveThreshold", moveThreshold);
+    f.Designer("moveThreshold", moveThreshold).Min(0);
 }
 
 void VariableJoystick::OnBegin() {

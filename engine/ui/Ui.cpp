@@ -40,7 +40,7 @@ Rect UiRect::ScreenRect() const {
 
 void Image::Describe(Fields& f) {
     f.Designer("color", color);
-    f.Designer("fillAmount", fillAmount);
+    f.Designer("fillAmount", fillAmount).Range(0, 1);
     f.Designer("sprite", sprite);
     f.Designer("raycastTarget", raycastTarget);
 }
@@ -55,14 +55,14 @@ void RawImage::Describe(Fields& f) {
 
 void Text::Describe(Fields& f) {
     f.Designer("text", text);
-    f.Designer("fontSize", fontSize);
+    f.Designer("fontSize", fontSize).Above(0);
     f.Designer("color", color);
     f.Designer("alignment", alignment, kAlignNames);
     f.Designer("raycastTarget", raycastTarget);
 }
 
 void Group::Describe(Fields& f) {
-    f.Designer("alpha", alpha);
+    f.Designer("alpha", alpha).Range(0, 1);
     f.Operation("Show", &Group::Show);
     f.Operation("Hide", &Group::Hide);
 }

@@ -10,16 +10,22 @@ void AnimalsManager::Describe(engine::Fields& f) {
     f.RunTime("instance", instance);
     f.Designer("animals_Prefab", animals_Prefab);
     f.Designer("animals_SpawnPoints", animals_SpawnPoints);
-    f.Designer("animals_Count", animals_Count);
+    f.Designer("animals_Count", animals_Count).Range(0, kMaxSpawnCount);
     f.RunTime("initial_Animals_Count", initial_Animals_Count);
-    f.Designer("wait_Before_Spawn_Animals_Time", wait_Before_Spawn_Animals_Time);
+    f.Designer("wait_Before_Spawn_Animals_Time", wait_Before_Spawn_Animals_Time).Above(0);
     f.Operation<bool>("AnimalsDied", &AnimalsManager::AnimalsDied);
     f.Operation("StopSpawning", &AnimalsManager::StopSpawning);
 }
 
 bool AnimalsManager::Validate(std::string& field, std::string& error) const {
     return CheckSpawner(animals_Count, "animals_Count", animals_SpawnPoints.size(), "animals_SpawnPoints",
-                        !animals_Prefab.empty(), "animals_Prefab", field, error);
+                        !animals_Prefab.empty(), "animals_Prefab", field, error) &&
+           CheckSpawnObjects(animals_Count, "animals_Count", animals_Prefab, field, error);
+}
+
+bool AnimalsManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,
+                                     std::string& field, std::string& error) {
+    return CheckSpawnPoints(file, roots, animals_SpawnPoints, "animals_SpawnPoints", kType, field, error);
 }
 
 void AnimalsManager::MakeInstance() {

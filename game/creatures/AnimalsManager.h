@@ -16,6 +16,8 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     bool Validate(std::string& field, std::string& error) const override;
+    bool ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots, std::string& field,
+                         std::string& error) override;
     void OnCreate() override { MakeInstance(); }
     void OnBegin() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/creatures/CreatureStates.h"
+#include "game/flow/ObjectiveSupply.h"
 
 namespace engine {
 class NavAgent;
@@ -18,11 +19,13 @@ class DinosaursAudio;
 // attacks (`is_Enemy`) or chases and kills (`is_Predator`). Gunshots scare it in any state. Shots
 // and melee volumes damage it; an objective dinosaur's death counts for the level and slows
 // time for half a second, any other dead dinosaur is removed 5 s after its death.
-class DinosaursController : public engine::Component {
+class DinosaursController : public engine::Component, public ObjectiveSupply {
 public:
     static constexpr const char* kType = "DinosaursController";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
+    // One placed in the level counts toward its objective.
+    int MostObjectiveDinosaurs() const override { return is_Target ? 1 : 0; }
     void OnCreate() override;
     void OnBegin() override;
     void OnFrame() override;

@@ -10,16 +10,29 @@ void DinosaursManager::Describe(engine::Fields& f) {
     f.RunTime("instance", instance);
     f.Designer("dinosaurs_Prefab", dinosaurs_Prefab);
     f.Designer("dinosaurs_SpawnPoints", dinosaurs_SpawnPoints);
-    f.Designer("dinosaurs_Count", dinosaurs_Count);
+    f.Designer("dinosaurs_Count", dinosaurs_Count).Range(0, kMaxSpawnCount);
     f.RunTime("initial_Dinosaurs_Count", initial_Dinosaurs_Count);
-    f.Designer("wait_Before_Spawn_Dinosaurs_Time", wait_Before_Spawn_Dinosaurs_Time);
+    f.Designer("wait_Before_Spawn_Dinosaurs_Time", wait_Before_Spawn_Dinosaurs_Time).Above(0);
     f.Operation<bool>("DinosaursDied", &DinosaursManager::DinosaursDied);
     f.Operation("StopSpawning", &DinosaursManager::StopSpawning);
 }
 
 bool DinosaursManager::Validate(std::string& field, std::string& error) const {
     return CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
-                        !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error);
+                        !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error) &&
+           CheckSpawnObjects(dinosaurs_Count, "dinosaurs_Count", dinosaurs_Prefab, field, error);
+}
+
+bool DinosaursManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,
+                                       std::string& field, std::string& error) {
+    return CheckSpawnPoints(file, roots, dinosaurs_SpawnPoints, "dinosaurs_SpawnPoints", kType, field, error);
+}
+
+int DinosaursManager::MostObjectiveDinosaurs() const {
+    // Dead dinosaurs report to no manager: the first batch is all it ever spawns.
+    for (const engine::TemplateRef& t : dinosaurs_Prefab)
+        if (IsObjectiveDinosaur(t)) return dinosaurs_Count;
+    return 0;
 }
 
 void DinosaursManager::MakeInstance() {

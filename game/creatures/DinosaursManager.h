@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "game/creatures/Spawning.h"
+#include "game/flow/ObjectiveSupply.h"
 
 namespace game {
 
@@ -10,13 +11,16 @@ namespace game {
 // `wait_Before_Spawn_Dinosaurs_Time` seconds as many as were reported dead since, up to the
 // initial count.
 // Copies are not tracked: the manager knows only how many are pending.
-class DinosaursManager : public engine::Component {
+class DinosaursManager : public engine::Component, public ObjectiveSupply {
 public:
     static constexpr const char* kType = "DinosaursManager";
     static constexpr const char* kCheckSequence = "CheckToSpawnDinosaurs";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     bool Validate(std::string& field, std::string& error) const override;
+    bool ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots, std::string& field,
+                         std::string& error) override;
+    int MostObjectiveDinosaurs() const override;
     void OnCreate() override { MakeInstance(); }
     void OnBegin() override;
 

@@ -12,11 +12,11 @@ void EnemyManager::Describe(engine::Fields& f) {
     f.Designer("cannibal_Prefab", cannibal_Prefab);
     f.Designer("cannibal_SpawnPoints", cannibal_SpawnPoints);
     f.Designer("boar_SpawnPoints", boar_SpawnPoints);
-    f.Designer("cannibal_Enemy_Count", cannibal_Enemy_Count);
-    f.Designer("boar_Enemy_Count", boar_Enemy_Count);
+    f.Designer("cannibal_Enemy_Count", cannibal_Enemy_Count).Range(0, kMaxSpawnCount);
+    f.Designer("boar_Enemy_Count", boar_Enemy_Count).Range(0, kMaxSpawnCount);
     f.RunTime("initial_Cannibal_Count", initial_Cannibal_Count);
     f.RunTime("initial_Boar_Count", initial_Boar_Count);
-    f.Designer("wait_Before_Spawn_Enemies_Time", wait_Before_Spawn_Enemies_Time);
+    f.Designer("wait_Before_Spawn_Enemies_Time", wait_Before_Spawn_Enemies_Time).Above(0);
     f.Operation<bool>("EnemyDied", &EnemyManager::EnemyDied);
     f.Operation("StopSpawning", &EnemyManager::StopSpawning);
 }
@@ -25,7 +25,15 @@ bool EnemyManager::Validate(std::string& field, std::string& error) const {
     return CheckSpawner(cannibal_Enemy_Count, "cannibal_Enemy_Count", cannibal_SpawnPoints.size(),
                         "cannibal_SpawnPoints", bool(cannibal_Prefab), "cannibal_Prefab", field, error) &&
            CheckSpawner(boar_Enemy_Count, "boar_Enemy_Count", boar_SpawnPoints.size(), "boar_SpawnPoints",
-                        bool(boar_Prefab), "boar_Prefab", field, error);
+                        bool(boar_Prefab), "boar_Prefab", field, error) &&
+           CheckSpawnObjects(cannibal_Enemy_Count, "cannibal_Enemy_Count", {&cannibal_Prefab, 1}, field, error) &&
+           CheckSpawnObjects(boar_Enemy_Count, "boar_Enemy_Count", {&boar_Prefab, 1}, field, error);
+}
+
+bool EnemyManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,
+                                   std::string& field, std::string& error) {
+    return CheckSpawnPoints(file, roots, cannibal_SpawnPoints, "cannibal_SpawnPoints", kType, field, error) &&
+           CheckSpawnPoints(file, roots, boar_SpawnPoints, "boar_SpawnPoints", kType, field, error);
 }
 
 void EnemyManager::MakeInstance() {

@@ -11,12 +11,25 @@ void ObjectiveManager::Describe(engine::Fields& f) {
     f.RunTime("instance", instance);
     f.Designer("dinosaurs_Prefab", dinosaurs_Prefab);
     f.Designer("dinosaurs_SpawnPoints", dinosaurs_SpawnPoints);
-    f.Designer("dinosaurs_Count", dinosaurs_Count);
+    f.Designer("dinosaurs_Count", dinosaurs_Count).Range(0, kMaxSpawnCount);
 }
 
 bool ObjectiveManager::Validate(std::string& field, std::string& error) const {
-    return CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
-                        !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error);
+    if (!CheckSpawner(dinosaurs_Count, "dinosaurs_Count", dinosaurs_SpawnPoints.size(), "dinosaurs_SpawnPoints",
+                      !dinosaurs_Prefab.empty(), "dinosaurs_Prefab", field, error))
+        return false;
+    for (std::size_t i = 0; i < dinosaurs_Prefab.size(); ++i) {
+        if (IsObjectiveDinosaur(dinosaurs_Prefab[i])) continue;
+        field = "dinosaurs_Prefab[" + std::to_string(i) + "]";
+        error = dinosaurs_Prefab[i].path + " is no objective dinosaur (a DinosaursController with is_Target)";
+        return false;
+    }
+    return CheckSpawnObjects(dinosaurs_Count, "dinosaurs_Count", dinosaurs_Prefab, field, error);
+}
+
+bool ObjectiveManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,
+                                       std::string& field, std::string& error) {
+    return CheckSpawnPoints(file, roots, dinosaurs_SpawnPoints, "dinosaurs_SpawnPoints", kType, field, error);
 }
 
 void ObjectiveManager::MakeInstance() {

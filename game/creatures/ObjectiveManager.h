@@ -3,17 +3,21 @@
 
 #include "engine/core/Component.h"
 #include "game/creatures/Spawning.h"
+#include "game/flow/ObjectiveSupply.h"
 
 namespace game {
 
 // Places the objective's dinosaurs once, before the first frame: each copy a random template at
 // a random spawn point, drawn in that order (points may repeat). They are never replaced.
-class ObjectiveManager : public engine::Component {
+class ObjectiveManager : public engine::Component, public ObjectiveSupply {
 public:
     static constexpr const char* kType = "ObjectiveManager";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     bool Validate(std::string& field, std::string& error) const override;
+    bool ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots, std::string& field,
+                         std::string& error) override;
+    int MostObjectiveDinosaurs() const override { return dinosaurs_Count; }
     void OnCreate() override { MakeInstance(); }
     void OnBegin() override { SpawnDinosaurs(); }
 

@@ -18,10 +18,10 @@ void FirstRunPrompts::Describe(engine::Fields& f) {
     f.Designer("lookText", lookText);
     f.Designer("shootText", shootText);
     f.Designer("markerText", markerText);
-    f.Designer("moveDistance", moveDistance);
-    f.Designer("lookAngle", lookAngle);
-    f.Designer("markerSeconds", markerSeconds);
-    f.Designer("firstDelay", firstDelay);
+    f.Designer("moveDistance", moveDistance).Min(0);
+    f.Designer("lookAngle", lookAngle).Min(0);
+    f.Designer("markerSeconds", markerSeconds).Min(0);
+    f.Designer("firstDelay", firstDelay).Min(0);
     f.RunTime("lesson", lesson);
 }
 

@@ -14,7 +14,7 @@ constexpr int kSortOrder = 1000;  // above every scene's canvases
 void FrameTimeOverlay::Describe(engine::Fields& f) {
     f.Designer("panel", panel);
     f.Designer("text", text);
-    f.Designer("refreshSeconds", refreshSeconds);
+    f.Designer("refreshSeconds", refreshSeconds).Above(0);
 }
 
 void FrameTimeOverlay::OnCreate() { mSince = GetWorld().RealTime(); }

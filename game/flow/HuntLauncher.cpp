@@ -10,7 +10,7 @@ namespace game {
 void HuntLauncher::Describe(engine::Fields& f) {
     f.Designer("fadeOut", fadeOut);
     f.Designer("buttonStart", buttonStart);
-    f.Designer("delay", delay);
+    f.Designer("delay", delay).Min(0);
     f.Operation("PlayDayHunt", &HuntLauncher::PlayDayHunt);
     f.Operation("PlayNightHunt", &HuntLauncher::PlayNightHunt);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/MoneyManager.h"
 #include "game/flow/Names.h"
+#include "game/flow/ObjectiveSupply.h"
 #include "game/flow/Refs.h"
 #include "game/player/PlayerFreeze.h"
 #include "game/weapons/HealthScript.h"
@@ -21,10 +22,13 @@ int LevelClearCondition::dinoToCaptureStatic = 0;
 
 namespace {
 constexpr double kClearScreenDelay = 2.5;  // seconds of game time
+// A level asks for at least one objective dinosaur (0 would clear it in its first frame), and
+// for no more than a spawner may place.
+constexpr int kMaxSpawnCount = 1000;
 }  // namespace
 
 void LevelClearCondition::Describe(engine::Fields& f) {
-    f.Designer("dinoToCapture", dinoToCapture);
+    f.Designer("dinoToCapture", dinoToCapture).Range(1, kMaxSpawnCount);
     f.RunTime("currentCapturedDino", currentCapturedDino);
     f.RunTime("levelIsClear", levelIsClear);
     f.Designer("winSFX", winSFX);
@@ -37,6 +41,27 @@ void LevelClearCondition::Describe(engine::Fields& f) {
     f.Operation("LevelUp", &LevelClearCondition::LevelUp);
     f.Operation("CheckIsLevelClear", &LevelClearCondition::CheckIsLevelClear);
     f.Operation("LevelIsClear", &LevelClearCondition::LevelIsClear);
+}
+
+namespace {
+int ObjectiveSupplyIn(const engine::Object& o) {
+    int n = 0;
+    for (auto& c : o.Components())
+        if (const auto* supply = dynamic_cast<const ObjectiveSupply*>(c.get())) n += supply->MostObjectiveDinosaurs();
+    for (const engine::Object* child : o.Children()) n += ObjectiveSupplyIn(*child);
+    return n;
+}
+}  // namespace
+
+bool LevelClearCondition::ValidateInScene(std::string_view, const std::vector<engine::Object*>& roots,
+                                          std::string& field, std::string& error) {
+    long long most = 0;
+    for (const engine::Object* root : roots) most += ObjectiveSupplyIn(*root);
+    if (dinoToCapture <= most) return true;
+    field = "dinoToCapture";
+    error = "asks for " + std::to_string(dinoToCapture) + " objective dinosaurs, the level brings in at most " +
+            std::to_string(most) + " (its spawners of objective dinosaurs and the objective dinosaurs it places)";
+    return false;
 }
 
 void LevelClearCondition::OnBegin() {

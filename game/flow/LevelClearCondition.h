@@ -17,6 +17,9 @@ public:
     static constexpr const char* kType = "LevelClearCondition";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
+    // Refuses an objective that the level's spawners and placed dinosaurs can never meet.
+    bool ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots, std::string& field,
+                         std::string& error) override;
     void OnBegin() override;
     void OnFrame() override;
 

@@ -25,8 +25,8 @@ void LevelManager::Describe(engine::Fields& f) {
     f.Designer("LevelSlide04", LevelSlide04);
     f.Designer("LevelSlide05", LevelSlide05);
     f.Designer("LevelSlide06", LevelSlide06);
-    f.Designer("gameLoading", gameLoading);
-    f.Designer("startDelay", startDelay);
+    f.Designer("gameLoading", gameLoading).Min(0);
+    f.Designer("startDelay", startDelay).Min(0);
     f.RunTime("level", level);
     f.Operation<int>("LoadLevel", &LevelManager::LoadLevel);
     f.Operation("LoadLevel", &LevelManager::LoadLevel);

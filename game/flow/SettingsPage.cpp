@@ -14,10 +14,10 @@ namespace game {
 void SettingsPage::Describe(engine::Fields& f) {
     f.Designer("rowTemplate", rowTemplate);
     f.Designer("rows", rows);
-    f.Designer("rowSpacing", rowSpacing);
+    f.Designer("rowSpacing", rowSpacing).Min(0);
     f.Designer("bindingRowTemplate", bindingRowTemplate);
     f.Designer("bindingRows", bindingRows);
-    f.Designer("bindingSpacing", bindingSpacing);
+    f.Designer("bindingSpacing", bindingSpacing).Min(0);
     f.Designer("click", click);
     f.RunTime("rowCount", rowCount);
     f.RunTime("bindingRowCount", bindingRowCount);

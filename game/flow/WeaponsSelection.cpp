@@ -43,7 +43,7 @@ void WeaponsSelection::Describe(engine::Fields& f) {
     f.Designer("priceText", priceText);
     f.Designer("nameText", nameText);
     f.Designer("weaponNames", weaponNames);
-    f.Designer("weaponPrices", weaponPrices);
+    f.Designer("weaponPrices", weaponPrices).Min(0);
     f.Designer("weapons", weapons);
     f.Designer("statsText", statsText);
     f.Designer("purchase", purchase);

@@ -7,9 +7,9 @@
 namespace game {
 
 void HeadBob::Describe(engine::Fields& f) {
-    f.Designer("HorizontalBobRange", HorizontalBobRange);
-    f.Designer("VerticalBobRange", VerticalBobRange);
-    f.Designer("VerticaltoHorizontalRatio", VerticaltoHorizontalRatio);
+    f.Designer("HorizontalBobRange", HorizontalBobRange).Min(0);
+    f.Designer("VerticalBobRange", VerticalBobRange).Min(0);
+    f.Designer("VerticaltoHorizontalRatio", VerticaltoHorizontalRatio).Min(0);
     f.RunTime("cycle", cycle);
 }
 
@@ -27,8 +27,8 @@ engine::Vec3 HeadBob::DoHeadBob(float speed, float seconds) {
 }
 
 void JumpBob::Describe(engine::Fields& f) {
-    f.Designer("BobDuration", BobDuration);
-    f.Designer("BobAmount", BobAmount);
+    f.Designer("BobDuration", BobDuration).Min(0);
+    f.Designer("BobAmount", BobAmount).Min(0);
     f.RunTime("Offset", Offset);
 }
 

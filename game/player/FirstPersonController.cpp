@@ -23,17 +23,17 @@ constexpr float kLandingStepPause = 0.5f;
 
 void FirstPersonController::Describe(engine::Fields& f) {
     f.Designer("m_IsWalking", m_IsWalking);
-    f.Designer("m_WalkSpeed", m_WalkSpeed);
-    f.Designer("m_RunSpeed", m_RunSpeed);
-    f.Designer("m_RunstepLenghten", m_RunstepLenghten);
-    f.Designer("m_JumpSpeed", m_JumpSpeed);
-    f.Designer("m_StickToGroundForce", m_StickToGroundForce);
-    f.Designer("m_GravityMultiplier", m_GravityMultiplier);
+    f.Designer("m_WalkSpeed", m_WalkSpeed).Min(0);
+    f.Designer("m_RunSpeed", m_RunSpeed).Min(0);
+    f.Designer("m_RunstepLenghten", m_RunstepLenghten).Min(0);
+    f.Designer("m_JumpSpeed", m_JumpSpeed).Min(0);
+    f.Designer("m_StickToGroundForce", m_StickToGroundForce).Min(0);
+    f.Designer("m_GravityMultiplier", m_GravityMultiplier).Min(0);
     f.Designer("m_MouseLook", m_MouseLook);
     f.Designer("m_UseHeadBob", m_UseHeadBob);
     f.Designer("m_HeadBob", m_HeadBob);
     f.Designer("m_JumpBob", m_JumpBob);
-    f.Designer("m_StepInterval", m_StepInterval);
+    f.Designer("m_StepInterval", m_StepInterval).Min(0);
     f.Designer("m_FootstepSounds", m_FootstepSounds);
     f.Designer("m_JumpSound", m_JumpSound);
     f.Designer("m_LandSound", m_LandSound);

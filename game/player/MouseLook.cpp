@@ -9,13 +9,13 @@ namespace game {
 using engine::Quat;
 
 void MouseLook::Describe(engine::Fields& f) {
-    f.Designer("XSensitivity", XSensitivity);
-    f.Designer("YSensitivity", YSensitivity);
+    f.Designer("XSensitivity", XSensitivity).Min(0);
+    f.Designer("YSensitivity", YSensitivity).Min(0);
     f.Designer("clampVerticalRotation", clampVerticalRotation);
-    f.Designer("MinimumX", MinimumX);
-    f.Designer("MaximumX", MaximumX);
+    f.Designer("MinimumX", MinimumX).Range(-90, 90);
+    f.Designer("MaximumX", MaximumX).Range(-90, 90);
     f.Designer("smooth", smooth);
-    f.Designer("smoothTime", smoothTime);
+    f.Designer("smoothTime", smoothTime).Min(0);
     f.Designer("LookAxis", LookAxis);
 }
 

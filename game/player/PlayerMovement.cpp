@@ -10,9 +10,9 @@ namespace game {
 void PlayerMovement::Describe(engine::Fields& f) {
     f.RunTime("character_Controller", character_Controller);
     f.RunTime("move_Direction", move_Direction);
-    f.Designer("speed", speed);
+    f.Designer("speed", speed).Min(0);
     f.RunTime("gravity", gravity);
-    f.Designer("jump_Force", jump_Force);
+    f.Designer("jump_Force", jump_Force).Min(0);
     f.RunTime("vertical_Velocity", vertical_Velocity);
 }
 

@@ -18,8 +18,8 @@ void PlayerSprint::Describe(engine::Fields& f) {
     f.Designer("is_sprinting", is_sprinting);
     f.Designer("firstPersonController", firstPersonController);
     f.RunTime("stamina_Value", stamina_Value);
-    f.Designer("stamina_Treshold", stamina_Treshold);
-    f.Designer("recovery_value", recovery_value);
+    f.Designer("stamina_Treshold", stamina_Treshold).Min(0);
+    f.Designer("recovery_value", recovery_value).Min(0);
 }
 
 void PlayerSprint::OnCreate() { player_Stats = GetObject().Get<PlayerStats>(); }

@@ -12,9 +12,9 @@ namespace game {
 
 void PlayerSprintAndCrouch::Describe(engine::Fields& f) {
     f.RunTime("playerMovement", playerMovement);
-    f.Designer("sprint_Speed", sprint_Speed);
-    f.Designer("move_Speed", move_Speed);
-    f.Designer("crouch_Speed", crouch_Speed);
+    f.Designer("sprint_Speed", sprint_Speed).Min(0);
+    f.Designer("move_Speed", move_Speed).Min(0);
+    f.Designer("crouch_Speed", crouch_Speed).Min(0);
     f.RunTime("look_Root", look_Root);
     f.RunTime("stand_Height", stand_Height);
     f.RunTime("crouch_Height", crouch_Height);
@@ -29,7 +29,7 @@ void PlayerSprintAndCrouch::Describe(engine::Fields& f) {
     f.RunTime("crouch_Step_Distance", crouch_Step_Distance);
     f.RunTime("player_Stats", player_Stats);
     f.RunTime("sprint_Value", sprint_Value);
-    f.Designer("sprint_Treshold", sprint_Treshold);
+    f.Designer("sprint_Treshold", sprint_Treshold).Min(0);
 }
 
 void PlayerSprintAndCrouch::OnCreate() {

@@ -10,9 +10,9 @@ namespace game {
 
 void PlayerSprintMobile::Describe(engine::Fields& f) {
     f.Designer("toggleOnRunBtn", toggleOnRunBtn);
-    f.Designer("sprint_Speed", sprint_Speed);
-    f.Designer("move_Speed", move_Speed);
-    f.Designer("sprint_Treshold", sprint_Treshold);
+    f.Designer("sprint_Speed", sprint_Speed).Min(0);
+    f.Designer("move_Speed", move_Speed).Min(0);
+    f.Designer("sprint_Treshold", sprint_Treshold).Min(0);
     f.RunTime("sprint_Value", sprint_Value);
     f.RunTime("is_sprinting", is_sprinting);
     f.RunTime("playerMovement", playerMovement);

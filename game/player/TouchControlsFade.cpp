@@ -19,7 +19,7 @@ bool IsControl(engine::Object& o) {
 }  // namespace
 
 void TouchControlsFade::Describe(engine::Fields& f) {
-    f.Designer("faintAlpha", faintAlpha);
+    f.Designer("faintAlpha", faintAlpha).Range(0, 1);
     f.RunTime("faint", faint);
 }
 

@@ -16,9 +16,9 @@ constexpr const char* kDeactivate = "Deactivate";
 }  // namespace
 
 void ArrowBowScript::Describe(engine::Fields& f) {
-    f.Designer("speed", speed);
-    f.Designer("deactivate_Timer", deactivate_Timer);
-    f.Designer("damage", damage);
+    f.Designer("speed", speed).Min(0);
+    f.Designer("deactivate_Timer", deactivate_Timer).Min(0);
+    f.Designer("damage", damage).Min(0);
     f.RunTime("myBody", myBody);
     f.Operation("Launch", &ArrowBowScript::LaunchFromMainCamera);
 }

@@ -15,8 +15,8 @@ constexpr std::size_t kExpectedHits = 16;  // colliders a blow is expected to ov
 }  // namespace
 
 void AttackScript::Describe(engine::Fields& f) {
-    f.Designer("damage", damage);
-    f.Designer("radius", radius);
+    f.Designer("damage", damage).Min(0);
+    f.Designer("radius", radius).Above(0);
     f.Designer("layerMask", layerMask);
 }
 

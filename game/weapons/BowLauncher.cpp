@@ -19,7 +19,7 @@ void BowLauncher::Describe(engine::Fields& f) {
     f.Designer("arrow", arrow);
     f.Designer("spawnPoint", spawnPoint);
     f.Designer("mainCamera", mainCamera);
-    f.Designer("arrowLifetime", arrowLifetime);
+    f.Designer("arrowLifetime", arrowLifetime).Min(0);
     f.RunTime("is_Firing", is_Firing);
 }
 

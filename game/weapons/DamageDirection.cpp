@@ -12,7 +12,7 @@ namespace game {
 
 void DamageDirection::Describe(engine::Fields& f) {
     f.Designer("arrows", arrows);
-    f.Designer("showSeconds", showSeconds);
+    f.Designer("showSeconds", showSeconds).Min(0);
     f.RunTime("health", health);
 }
 

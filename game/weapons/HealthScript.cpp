@@ -20,7 +20,7 @@ constexpr double kDeathScreenDelay = 1;  // seconds of game time
 }  // namespace
 
 void HealthScript::Describe(engine::Fields& f) {
-    f.Designer("health", health);
+    f.Designer("health", health).Above(0);
     f.Designer("is_Player", is_Player);
     f.Designer("hurtScreen", hurtScreen);
     f.Designer("hurtScreenAlpha", hurtScreenAlpha);

@@ -42,7 +42,7 @@ void Strike(HealthScript& health, float damage) {
 void HitMarker::Describe(engine::Fields& f) {
     f.Designer("hitMark", hitMark);
     f.Designer("killMark", killMark);
-    f.Designer("markSeconds", markSeconds);
+    f.Designer("markSeconds", markSeconds).Min(0);
 }
 
 void HitMarker::OnBegin() {

@@ -12,7 +12,7 @@ constexpr float kFadedAlpha = 0.1f;  // a trail never fades out entirely before 
 
 void LineFade::Describe(engine::Fields& f) {
     f.Designer("color", color);
-    f.Designer("speed", speed);
+    f.Designer("speed", speed).Min(0);
     f.RunTime("lr", lr);
 }
 

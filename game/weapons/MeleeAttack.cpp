@@ -19,8 +19,8 @@ constexpr std::size_t kExpectedHits = 16;  // colliders a blow is expected to ov
 }  // namespace
 
 void MeleeAttack::Describe(engine::Fields& f) {
-    f.Designer("radius", radius);
-    f.Designer("damage", damage);
+    f.Designer("radius", radius).Above(0);
+    f.Designer("damage", damage).Min(0);
     f.Designer("layerMask", layerMask);
     f.Designer("is_Player", is_Player);
     f.Designer("is_Dinosaurs", is_Dinosaurs);

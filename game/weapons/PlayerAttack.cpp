@@ -76,7 +76,7 @@ void PlayerAttack::Describe(engine::Fields& f) {
     f.Designer("ScopeOverlay", ScopeOverlay);
     f.Designer("WeaponCamera", WeaponCamera);
     f.Designer("MainCamera", MainCamera);
-    f.Designer("scopedFOV", scopedFOV);
+    f.Designer("scopedFOV", scopedFOV).Range(1, 179);
     f.RunTime("normalFOV", normalFOV);
     f.RunTime("is_Aiming", is_Aiming);
     f.RunTime("is_Firing", is_Firing);

@@ -22,17 +22,23 @@ int WeaponHandler::static_bulletPerMag = 0;
 int WeaponHandler::static_bulletRemaining = 0;
 bool WeaponHandler::is_Reloading = false;
 
+namespace {
+// Rounds a weapon may hold: far above any real magazine or pouch.
+constexpr int kMaxMagazine = 1000;
+constexpr int kMaxAmmunition = 100000;
+}  // namespace
+
 void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
-    f.Designer("damage", damage);
-    f.Designer("range", range);
+    f.Designer("damage", damage).Min(0);
+    f.Designer("range", range).Above(0);
     f.Designer("isScoped", isScoped);
-    f.Designer("aimFieldOfView", aimFieldOfView);
+    f.Designer("aimFieldOfView", aimFieldOfView).Range(0, 179);
     f.Designer("ShellParticle", ShellParticle);
     f.Designer("ShootPoint", ShootPoint);
-    f.Designer("currentBullet", currentBullet);
-    f.Designer("bulletPerMag", bulletPerMag);
-    f.Designer("bulletRemaining", bulletRemaining);
+    f.Designer("currentBullet", currentBullet).Range(0, kMaxMagazine);
+    f.Designer("bulletPerMag", bulletPerMag).Range(0, kMaxMagazine);
+    f.Designer("bulletRemaining", bulletRemaining).Range(0, kMaxAmmunition);
     f.RunTime("ammo", ammo);
     f.RunTime("magazine", magazine);
     f.Designer("weapon_Aim", weapon_Aim, kWeaponAimNames);

@@ -9,9 +9,9 @@
 namespace game {
 
 void WeaponSway::Describe(engine::Fields& f) {
-    f.Designer("smooth", smooth);
-    f.Designer("swayMultiplier", swayMultiplier);
-    f.Designer("maxswayMultiplier", maxswayMultiplier);
+    f.Designer("smooth", smooth).Min(0);
+    f.Designer("swayMultiplier", swayMultiplier).Min(0);
+    f.Designer("maxswayMultiplier", maxswayMultiplier).Min(0);
     f.Designer("touchField", touchField);
     f.RunTime("intialPosition", intialPosition);
 }

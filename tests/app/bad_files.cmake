@@ -193,3 +193,107 @@ if(NOT outside_text STREQUAL "levelsUnlocked=12\nsecret words\n" OR NOT outside_
    OR IS_SYMLINK ${WORK}/data/prefs.txt OR IS_SYMLINK ${WORK}/data/playerInfo.dat)
   message(FATAL_ERROR "links: a save went through a link")
 endif()
+
+# 7. Values past their stated limits, in templates, scenes, levels and the bindings: each refused
+# naming the file, the object and the field (or, for the bindings, what is missing).
+file(REMOVE_RECURSE ${WORK}/content)
+file(REMOVE_RECURSE ${WORK}/data)
+file(MAKE_DIRECTORY ${WORK}/data)
+file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
+set(spawner [=[{"name": "S", "components": [{"type": "DinosaursManager", "dinosaurs_Prefab": ["templates/creatures/Raptor.json"], "dinosaurs_SpawnPoints": ["S"], "dinosaurs_Count": COUNT}]}]=])
+string(REPLACE COUNT 20000 spawn_20000_text "{\"objects\": [${spawner}]}")
+set(spawn_20000_message [=[Splash.json: object "S": field "DinosaursManager.dinosaurs_Count": expected an integer from 0 to 1000, found 20000]=])
+string(REPLACE COUNT 2147483647 spawn_max_text "{\"objects\": [${spawner}]}")
+set(spawn_max_message [=[field "DinosaursManager.dinosaurs_Count": expected an integer from 0 to 1000, found 2147483647]=])
+# A copy of 500 objects, 41 times: more objects in one pass than a spawner may make.
+string(REPLACE "templates/creatures/Raptor.json" "templates/Crowd.json" spawn_objects_text "{\"objects\": [${spawner}]}")
+string(REPLACE COUNT 41 spawn_objects_text "${spawn_objects_text}")
+set(spawn_objects_message [=[field "DinosaursManager.dinosaurs_Count": 41 copies of templates/Crowd.json (500 objects each) make more than 20000 objects in one spawn]=])
+# 1001 copies of 500 objects: more than one scene file may make.
+string(REPEAT [=[{"template": "templates/Crowd.json"}, ]=] 1000 crowds)
+set(scene_objects_text "{\"objects\": [{\"name\": \"Crowds\", \"children\": [${crowds}{\"template\": \"templates/Crowd.json\"}]}]}")
+set(scene_objects_message [=[Splash.json: object "Crowds/Crowd": the file makes more than 500000 objects, its template copies' included]=])
+string(REPEAT [=[{"name": "Person"}, ]=] 498 people)
+file(WRITE ${WORK}/content/templates/Crowd.json "{\"name\": \"Crowd\", \"children\": [${people}{\"name\": \"Person\"}]}")
+
+set(hostile_cases spawn_20000 spawn_max spawn_objects scene_objects)
+macro(hostile_template case component message)
+  set(${case}_template "{\"name\": \"Hostile\", \"components\": [${component}]}")
+  set(${case}_text [=[{"objects": [{"name": "T", "children": [{"template": "templates/Hostile.json"}]}]}]=])
+  set(${case}_message "Hostile.json: object \"Hostile\": field ${message}")
+  list(APPEND hostile_cases ${case})
+endmacro()
+hostile_template(negative_magazine [=[{"type": "WeaponHandler", "bulletPerMag": -1}]=]
+  [=["WeaponHandler.bulletPerMag": expected an integer from 0 to 1000, found -1]=])
+hostile_template(negative_speed [=[{"type": "NavAgent", "speed": -3.5}]=]
+  [=["NavAgent.speed": expected a number of at least 0, found -3.5]=])
+hostile_template(zero_radius [=[{"type": "SphereCollider", "radius": 0}]=]
+  [=["SphereCollider.radius": expected a number above 0, found 0]=])
+hostile_template(zero_box [=[{"type": "BoxCollider", "size": [0, 0, 0]}]=]
+  [=["BoxCollider.size": expected [x, y, z], each above 0, found [0,0,0]]=])
+hostile_template(negative_health [=[{"type": "HealthScript", "health": -1}]=]
+  [=["HealthScript.health": expected a number above 0, found -1]=])
+hostile_template(negative_damage [=[{"type": "MeleeAttack", "damage": -25}]=]
+  [=["MeleeAttack.damage": expected a number of at least 0, found -25]=])
+
+# Levels: the objective and its spawners, on a ground 256 m wide.
+set(ground [=[{"name": "Ground", "components": [{"type": "Terrain", "resolution": 33, "size": 256, "height": 4}]}]=])
+macro(hostile_level case objective prefab count point message)
+  set(${case}_text "{\"objects\": [${ground},
+    {\"name\": \"Progress\", \"components\": [{\"type\": \"LevelClearCondition\", \"dinoToCapture\": ${objective}}]},
+    {\"name\": \"Spawner\", \"components\": [{\"type\": \"ObjectiveManager\", \"dinosaurs_Prefab\": [\"${prefab}\"],
+      \"dinosaurs_SpawnPoints\": [\"Spawner/P0\"], \"dinosaurs_Count\": ${count}}],
+     \"children\": [{\"name\": \"P0\", \"position\": ${point}}]}]}")
+  set(${case}_message "${message}")
+  list(APPEND hostile_cases ${case})
+endmacro()
+hostile_level(objective_effect 1 templates/effects/Blood.json 1 "[10, 0, 10]"
+  [=[Splash.json: object "Spawner": field "ObjectiveManager.dinosaurs_Prefab[0]": templates/effects/Blood.json is no objective dinosaur (a DinosaursController with is_Target)]=])
+hostile_level(objective_too_many 5 templates/creatures/RaptorTarget.json 2 "[10, 0, 10]"
+  [=[Splash.json: object "Progress": field "LevelClearCondition.dinoToCapture": asks for 5 objective dinosaurs, the level brings in at most 2]=])
+hostile_level(objective_none 0 templates/creatures/RaptorTarget.json 2 "[10, 0, 10]"
+  [=[Splash.json: object "Progress": field "LevelClearCondition.dinoToCapture": expected an integer from 1 to 1000, found 0]=])
+hostile_level(spawn_point_far 1 templates/creatures/RaptorTarget.json 1 "[5000, 0, 10]"
+  [=[Splash.json: object "Spawner": field "ObjectiveManager.dinosaurs_SpawnPoints[0]": spawn point "Spawner/P0" at (5000.0, 0.0, 10.0) lies off the terrain (x from -128.0 to 128.0, z from -128.0 to 128.0)]=])
+
+foreach(case ${hostile_cases})
+  file(REMOVE ${WORK}/content/templates/Hostile.json)
+  if(DEFINED ${case}_template)
+    file(WRITE ${WORK}/content/templates/Hostile.json "${${case}_template}")
+  endif()
+  file(WRITE ${WORK}/content/scenes/Splash.json "${${case}_text}")
+  execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --content ${WORK}/content --seconds 0.5
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "hostile '${case}' gave status ${status}: ${err}")
+  endif()
+  string(FIND "${err}" "${${case}_message}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "hostile '${case}': no message \"${${case}_message}\" in: ${err}")
+  endif()
+endforeach()
+
+# A spawn point 400 m in the air is a warning, and the point is put on the ground.
+hostile_level(spawn_point_high 1 templates/creatures/RaptorTarget.json 1 "[10, 400, 10]" "")
+file(WRITE ${WORK}/content/scenes/Splash.json "${spawn_point_high_text}")
+execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --content ${WORK}/content --seconds 0.5
+  RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err MATCHES "Splash.json: object \"Spawner/P0\": spawn point of ObjectiveManager.dinosaurs_SpawnPoints.0. stands 39[0-9.]+ m above the ground: placed on it")
+  message(FATAL_ERROR "a spawn point in the air gave status ${status}: ${err}")
+endif()
+
+# Bindings that leave the player unable to move.
+file(COPY ${CONTENT}/scenes/Splash.json DESTINATION ${WORK}/content/scenes)
+set(no_play_bindings [=[{"menu": {"press": ["Return"]}}]=])
+set(no_play_message [=[input.json: no "play" context: the player could not move]=])
+set(empty_bindings [=[{"play": {"move": [], "look": [], "fire": []}, "menu": {"press": [], "back": []}}]=])
+set(empty_message [=[input.json: "move" of "play" has no binding: the player could not move]=])
+foreach(case no_play empty)
+  file(WRITE ${WORK}/content/input.json "${${case}_bindings}")
+  execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/data --content ${WORK}/content --seconds 0.5
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  string(FIND "${err}" "${${case}_message}" at)
+  if(NOT status EQUAL 1 OR at EQUAL -1)
+    message(FATAL_ERROR "bindings '${case}' gave status ${status}, without \"${${case}_message}\": ${err}")
+  endif()
+endforeach()

@@ -55,6 +55,26 @@ TEST(Bindings, ABadFileIsRefusedNamingTheLine) {
     }
 }
 
+TEST(Bindings, AFileThatLeavesThePlayerStuckIsRefusedNamingWhatIsMissing) {
+    struct Case { const char* what; const char* text; const char* message; };
+    const Case cases[] = {
+        {"no play context", R"({"menu": {"press": ["Return"]}})", "input.json: no \"play\" context"},
+        {"nothing at all", "{}", "input.json: no \"play\" context"},
+        {"every list empty", R"({"play": {"move": [], "look": [], "fire": []}, "menu": {"press": []}})",
+         "input.json: \"move\" of \"play\" has no binding: the player could not move"},
+        {"no look", R"({"play": {"move": ["W/A/S/D"], "fire": ["Mouse0"]}})",
+         "input.json: \"look\" of \"play\" has no binding: the player could not look around"},
+    };
+    for (const Case& c : cases) {
+        Bindings b;
+        std::string error;
+        ASSERT_TRUE(b.Rebind(Action::Fire, 0, "T", error));  // something to keep
+        EXPECT_FALSE(Bindings::Parse(c.text, "input.json", b, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(SourcesOf(b, Action::Fire).front(), "T") << c.what << ": a refused file changes nothing";
+    }
+}
+
 TEST(Bindings, TheShippedFileIsTheBuiltInBindings) {
     const std::string text = ReadText(std::filesystem::path(SAURIA_CONTENT_DIR) / "input.json");
     Bindings file;

@@ -287,7 +287,9 @@ TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
     SceneFixture s;
     s.Build(R"({"objects": [{"name": "Ground", "components": [
         {"type": "Terrain", "resolution": 25, "size": 48, "height": 0},
-        {"type": "NavSurface", "maxSlope": 89, "tileSize": 48}]}]})");
+        {"type": "NavSurface", "tileSize": 48}]}]})");
+    // A file is refused past the range; a value set in code is clamped when the mesh is baked.
+    s.world.FindComponent<engine::NavSurface>()->maxSlope = 89;
     s.Frames(1);
     EXPECT_TRUE(s.world.Nav().HasMesh());
     bool named = false;

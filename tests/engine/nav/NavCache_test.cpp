@@ -152,3 +152,37 @@ TEST(NavCache, StaleFileUnderTheNameIsRebuilt) {
     ASSERT_FALSE(engine::LoggedLines().empty());
     EXPECT_NE(engine::LoggedLines().front().find("stale"), std::string::npos) << engine::LoggedLines().front();
 }
+
+// A file whose checksum was made again after its vertices were moved passes every check of the
+// bytes; it is refused because the mesh no longer lies where the level is.
+TEST(NavCache, AMeshMovedAwayFromTheLevelIsRefusedAndBakedAgain) {
+    struct Case { const char* name; std::size_t vertex; float dx, dy; };
+    for (const Case& c : {Case{"a vertex 1000 m aside", 0, 1000, 0}, Case{"the last vertex 1000 m up", SIZE_MAX, 0, 1000}}) {
+        CacheFixture f;
+        Bytes moved = f.good;
+        dtMeshHeader h;
+        std::memcpy(&h, moved.data() + kTileDataAt, sizeof h);
+        ASSERT_GT(h.vertCount, 0);
+        const std::size_t v = c.vertex == SIZE_MAX ? std::size_t(h.vertCount - 1) : c.vertex;
+        const std::size_t at = kTileDataAt + ((sizeof(dtMeshHeader) + 3) & ~std::size_t(3)) + v * 12;
+        float p[3];
+        std::memcpy(p, moved.data() + at, 12);
+        p[0] += c.dx;
+        p[1] += c.dy;
+        std::memcpy(moved.data() + at, p, 12);
+        Reseal(moved);
+        engine::NavMeshData decoded;
+        std::string why;
+        ASSERT_TRUE(engine::DecodeNavCache(moved, f.hash, decoded, why)) << c.name << ": " << why;
+
+        ASSERT_TRUE(engine::WriteFileAtomically(f.file, moved).ok);
+        engine::ClearLog();
+        auto rebuilt = engine::LoadOrBakeNavMesh(f.input, f.settings, f.dir.Path());
+        EXPECT_TRUE(rebuilt.ok && !rebuilt.fromCache) << c.name;
+        bool logged = false;
+        for (const auto& line : engine::LoggedLines())
+            logged |= line.find("refused") != std::string::npos && line.find("outside the level") != std::string::npos;
+        EXPECT_TRUE(logged) << c.name;
+        EXPECT_EQ(engine::ReadWholeFile(f.file, engine::kNavCacheMaxBytes).bytes, f.good) << c.name;
+    }
+}

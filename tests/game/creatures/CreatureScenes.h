@@ -9,7 +9,8 @@
 namespace creature_test {
 
 // A temporary content folder: build list, sounds and the templates `Deer`, `Boar`, `Cannibal`,
-// `Raptor`, and the blood effects `SmallBlood` and `BigBlood` (plain objects of those names).
+// the blood effects `SmallBlood` and `BigBlood` (plain objects of those names), and the objective
+// dinosaurs `Raptor` and `Trex`.
 class CreatureContent {
 public:
     CreatureContent() {
@@ -18,9 +19,14 @@ public:
   {"name": "test_scream", "length": 0.05, "wave": "sine", "frequency": 880},
   {"name": "test_die", "length": 0.05, "wave": "sine", "frequency": 220},
   {"name": "test_attack", "length": 0.05, "wave": "sine", "frequency": 330}]})");
-        for (const char* name : {"Deer", "Rabbit", "Boar", "Cannibal", "Raptor", "Trex", "SmallBlood", "BigBlood"})
+        for (const char* name : {"Deer", "Rabbit", "Boar", "Cannibal", "SmallBlood", "BigBlood"})
             WriteText(dir.Path() / "templates" / (std::string(name) + ".json"),
                       std::string(R"({"name": ")") + name + R"("})");
+        // Objective dinosaurs, switched off: the spawners' tests only count and place them.
+        for (const char* name : {"Raptor", "Trex"})
+            WriteText(dir.Path() / "templates" / (std::string(name) + ".json"),
+                      std::string(R"({"name": ")") + name +
+                          R"(", "components": [{"type": "DinosaursController", "enabled": false, "is_Target": true}]})");
     }
     const std::filesystem::path& Path() const { return dir.Path(); }
 

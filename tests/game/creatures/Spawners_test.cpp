@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "CreatureScenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/creatures/AnimalsManager.h"
 #include "game/creatures/DinosaursManager.h"
@@ -267,7 +268,7 @@ TEST(Spawners, SettingsThatCannotSpawnAreRefused) {
              {R"({"type": "DinosaursManager", "dinosaurs_SpawnPoints": ["Spawner/P0"], "dinosaurs_Count": 1})",
               "DinosaursManager.dinosaurs_Prefab\": 1 to spawn need at least one template"},
              {R"({"type": "EnemyManager", "cannibal_Prefab": "templates/Cannibal.json", "boar_Enemy_Count": -1})",
-              "EnemyManager.boar_Enemy_Count\": a count of creatures cannot be negative, found -1"},
+              "EnemyManager.boar_Enemy_Count\": expected an integer from 0 to 1000, found -1"},
              {R"({"type": "ObjectiveManager", "dinosaurs_Prefab": ["templates/Raptor.json"], "dinosaurs_Count": 3})",
               "ObjectiveManager.dinosaurs_SpawnPoints\": 3 to spawn need"}}) {
         CreatureContent content;
@@ -277,4 +278,37 @@ TEST(Spawners, SettingsThatCannotSpawnAreRefused) {
         EXPECT_FALSE(s.content.BuildFromText(s.world, Scene({Spawner(component, 1)}), "test.json", roots, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+// Spawn points are checked against the level's ground when the file loads: one off the terrain is
+// refused, one far above it is put on it with a warning, one near it is left where it stands.
+TEST(Spawners, SpawnPointsAreCheckedAgainstTheGround) {
+    auto level = [](const char* far, const char* high) {
+        return R"({"objects": [)" + Ground() + R"(, {"name": "Spawner", "components": [{"type": "AnimalsManager",
+            "animals_Prefab": ["templates/Deer.json"], "animals_Count": 2, "animals_SpawnPoints": ["Spawner/Near", "Spawner/Other"]}],
+            "children": [{"name": "Near", "position": [5, 1, 5]}, {"name": "Other", "position": [)" +
+               std::string(far) + ", " + high + ", 3]}]}]}";
+    };
+    {
+        CreatureContent content;
+        SceneFixture s(content.Path());
+        engine::ClearLog();
+        s.Build(level("3", "400"));
+        EXPECT_EQ(s.world.Find("Other")->Position(), Vec3(3, 0, 3));
+        EXPECT_EQ(s.world.Find("Near")->Position(), Vec3(5, 1, 5));
+        bool warned = false;
+        for (const auto& line : engine::LoggedLines())
+            warned |= line.find("object \"Spawner/Other\": spawn point of AnimalsManager.animals_SpawnPoints[1] stands 400.0 m "
+                                "above the ground: placed on it") != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
+    CreatureContent content;
+    SceneFixture s(content.Path());
+    std::vector<engine::Object*> roots;
+    std::string error;
+    EXPECT_FALSE(s.content.BuildFromText(s.world, level("5000", "0"), "test.json", roots, error));
+    EXPECT_NE(error.find("field \"AnimalsManager.animals_SpawnPoints[1]\": spawn point \"Spawner/Other\" at (5000.0, 0.0, "
+                         "3.0) lies off the terrain (x from -24.0 to 24.0, z from -24.0 to 24.0)"),
+              std::string::npos)
+        << error;
 }

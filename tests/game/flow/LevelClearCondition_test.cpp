@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "SceneFixture.h"
@@ -12,9 +13,12 @@ namespace {
 
 using game::LevelClearCondition;
 
-// The frame's objects: the objective, the player, and what the clear shows and hides.
+// The frame's objects: the objective, the player, what the clear shows and hides, and a spawner
+// that is never shown, so that the file may ask for objective dinosaurs and none come.
 std::string Level(int objective, bool withController = true) {
     return std::string(R"({"objects": [
+  {"name": "Quarry", "shown": false, "components": [{"type": "ObjectiveManager", "dinosaurs_Count": 10,
+     "dinosaurs_Prefab": ["templates/creatures/RaptorTarget.json"], "dinosaurs_SpawnPoints": ["Quarry"]}]},
   {"name": "Progress", "components": [{"type": "LevelClearCondition", "dinoToCapture": )") +
            std::to_string(objective) + R"(,
      "winSFX": "WinSFX", "gui": "Canvas/HUD", "confetti": "Canvas/Confetti", "levelClearPanel": "Canvas/Clear"}]},
@@ -32,8 +36,10 @@ struct Scene {
         EXPECT_TRUE(s.world.LoadSceneNow(scene));
         for (auto* o : s.world.AllObjects()) s.world.Remove(*o);
         s.Frames(1);
-        s.Build(Level(objective, withController));
+        // A file may not ask for none; the component set so in code clears in its first frame.
+        s.Build(Level(std::max(objective, 1), withController));
         clear = s.world.FindComponent<LevelClearCondition>();
+        clear->dinoToCapture = objective;
         player = s.world.FindComponent<game::FirstPersonController>();
     }
     bool Cleared() const { return clear->levelIsClear; }
