@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Content.h"
@@ -31,6 +32,13 @@ struct Content::Impl {
         // Components made from this file, checked once its references are resolved.
         std::vector<Component*> made;
         int objectDepth = 0;  // ancestors of the object being built, within this file
+        // The objects of one name under a parent (null: the roots) that a reference path steps
+        // through, put by name while references are resolved: the names are final by then.
+        struct Named {
+            Object* object = nullptr;  // the first of that name
+            bool twice = false;        // another has the same name: a path through it is ambiguous
+        };
+        std::unordered_map<const Object*, std::unordered_map<std::string_view, Named>> names;
     };
 
     // Files and JSON text.
