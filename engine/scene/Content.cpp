@@ -212,29 +212,39 @@ std::string Content::Impl::Where(Ctx& c, Object& o, std::string_view field) {
 
 Object* Content::Impl::Resolve(Ctx& c, std::string_view path, std::string& why) {
     // Each step must name exactly one object: of two siblings of one name, either could be meant.
-    // The siblings are put by name once, the first time a path steps among them.
     auto pick = [&](std::string_view name, Object* under) -> Object* {
-        auto [at, first] = c.names.try_emplace(under);
-        auto& named = at->second;
-        if (first) {
-            const std::vector<Object*>& siblings = under ? under->Children() : c.roots;
-            named.reserve(siblings.size());
-            for (Object* o : siblings) {
-                auto [entry, added] = named.try_emplace(o->name, Ctx::Named{o, false});
-                if (!added) entry->second.twice = true;
+        const std::vector<Object*>& list = under ? under->Children() : c.roots;
+        Ctx::Siblings& siblings = c.siblings[under];
+        Object* found = nullptr;
+        bool twice = false;
+        if (!siblings.looked) {
+            siblings.looked = true;
+            for (Object* o : list) {
+                if (o->name != name) continue;
+                if (found) { twice = true; break; }
+                found = o;
+            }
+        } else {
+            if (!siblings.named) {
+                siblings.named = true;
+                siblings.byName.reserve(list.size());
+                for (Object* o : list) {
+                    auto [entry, added] = siblings.byName.try_emplace(o->name, Ctx::Siblings::Named{o, false});
+                    if (!added) entry->second.twice = true;
+                }
+            }
+            if (auto it = siblings.byName.find(name); it != siblings.byName.end()) {
+                found = it->second.object;
+                twice = it->second.twice;
             }
         }
-        auto found = named.find(name);
-        if (found == named.end()) {
-            why = "no object at path \"" + std::string(path) + "\"";
-            return nullptr;
-        }
-        if (found->second.twice) {
+        if (twice) {
             why = "path \"" + std::string(path) + "\" is ambiguous: two objects named \"" + std::string(name) + "\" " +
                   (under ? "under \"" + under->Path() + "\"" : std::string("at the top"));
             return nullptr;
         }
-        return found->second.object;
+        if (!found) why = "no object at path \"" + std::string(path) + "\"";
+        return found;
     };
     std::size_t start = 0;
     std::size_t slash = path.find('/');
@@ -326,7 +336,7 @@ bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
     for (auto& r : c.refs)
         if (!r(c, error)) { ok = false; break; }
     c.refs.clear();
-    c.names.clear();
+    c.siblings.clear();
     return ok;
 }
 

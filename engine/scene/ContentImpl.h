@@ -32,13 +32,20 @@ struct Content::Impl {
         // Components made from this file, checked once its references are resolved.
         std::vector<Component*> made;
         int objectDepth = 0;  // ancestors of the object being built, within this file
-        // The objects of one name under a parent (null: the roots) that a reference path steps
-        // through, put by name while references are resolved: the names are final by then.
-        struct Named {
-            Object* object = nullptr;  // the first of that name
-            bool twice = false;        // another has the same name: a path through it is ambiguous
+        // The children of an object (null: the roots) that reference paths step through, while
+        // references are resolved (the names are final by then). The first path looks through
+        // them in turn; the second puts them by name, so that many paths through one list of
+        // siblings cost one look at each, however long the list.
+        struct Siblings {
+            struct Named {
+                Object* object = nullptr;  // the first of that name
+                bool twice = false;        // another has the same name: a path through it is ambiguous
+            };
+            bool looked = false;
+            bool named = false;
+            std::unordered_map<std::string_view, Named> byName;
         };
-        std::unordered_map<const Object*, std::unordered_map<std::string_view, Named>> names;
+        std::unordered_map<const Object*, Siblings> siblings;
     };
 
     // Files and JSON text.

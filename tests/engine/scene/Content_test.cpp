@@ -174,10 +174,14 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
 }
 
 // The same refusals where the fault is one object among tens of thousands, far from where the
-// names it clashes with are.
+// names it clashes with are; a path is looked for once among siblings, and again among the
+// same siblings (the second reference of a menu, "optionsPanel", comes after "fadeIn").
 TEST(Content, RefusesFaultsAmongManyObjects) {
     constexpr int kCount = 30000;
-    const std::string menu = R"({"name": "Menu", "components": [{"type": "MainMenu", "fadeIn": )";
+    auto menu = [](const std::string& fields) {
+        return R"({"name": "Menu", "components": [{"type": "MainMenu", )" + fields + "}]}";
+    };
+    const std::string twins = R"({"name": "Twin"})";
     struct Case { std::string text; std::string message; };
     const Case cases[] = {
         {ManyObjects(kCount, {{kCount - 1, R"({"name": "Last", "tag": "a", "children": [{"name": "x"}], "tag": "b"})"}}),
@@ -185,12 +189,18 @@ TEST(Content, RefusesFaultsAmongManyObjects) {
         {ManyObjects(kCount, {{kCount / 2, R"({"name": "Mid", "children": [{"name": "In", "components": [
                                   {"type": "AudioSource", "volume": 1, "loop": true, "volume": 0.5}]}]})"}}),
          "test.json: duplicate key \"volume\" in component \"AudioSource\""},
-        {ManyObjects(kCount, {{0, menu + R"("Twin"}]})"}, {1, R"({"name": "Twin"})"}, {kCount - 1, R"({"name": "Twin"})"}}),
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "Twin")")}, {1, twins}, {kCount - 1, twins}}),
          "field \"MainMenu.fadeIn\": path \"Twin\" is ambiguous: two objects named \"Twin\" at the top"},
-        {ManyObjects(kCount, {{0, menu + R"("P/c0"}]})"}, {1, ManyChildren(kCount, "c0")}}),
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "o7", "optionsPanel": "Twin")")}, {1, twins}, {kCount - 1, twins}}),
+         "field \"MainMenu.optionsPanel\": path \"Twin\" is ambiguous: two objects named \"Twin\" at the top"},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
          "field \"MainMenu.fadeIn\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
-        {ManyObjects(kCount, {{0, menu + R"("P/nothing"}]})"}, {1, ManyChildren(kCount, "c")}}),
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c7", "optionsPanel": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
+         "field \"MainMenu.optionsPanel\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/nothing")")}, {1, ManyChildren(kCount, "c")}}),
          "field \"MainMenu.fadeIn\": no object at path \"P/nothing\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "o7", "optionsPanel": "nothing")")}}),
+         "field \"MainMenu.optionsPanel\": no object at path \"nothing\""},
     };
     for (auto& c : cases) {
         SceneFixture s;
@@ -203,13 +213,15 @@ TEST(Content, RefusesFaultsAmongManyObjects) {
 
     // Siblings that share a name are no fault until a path has to choose between them.
     SceneFixture s;
-    s.Build(ManyObjects(kCount, {{0, menu + R"("P/Last"}]})"}, {1, ManyChildren(kCount, "Last")},
-                                 {5, R"({"name": "Twin"})"}, {kCount - 1, R"({"name": "Twin"})"}}));
+    s.Build(ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/Last", "optionsPanel": "o29998")")},
+                                 {1, ManyChildren(kCount, "Last")}, {5, twins}, {kCount - 1, twins}}));
     auto* found = s.world.FindComponent<game::MainMenu>();
     ASSERT_NE(found, nullptr);
     ASSERT_NE(found->fadeIn, nullptr);
     EXPECT_EQ(found->fadeIn->Path(), "P/Last");
     EXPECT_EQ(found->fadeIn->Parent()->Children().back(), found->fadeIn.get());
+    ASSERT_NE(found->optionsPanel, nullptr);
+    EXPECT_EQ(found->optionsPanel->Path(), "o29998");
 }
 
 TEST(Content, BuildsNestingUpToTheLimits) {
