@@ -46,7 +46,7 @@ void BM_BuildNestedObjects(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
-        for (auto* r : roots) world.Discard(*r);
+        world.Discard(roots);
     }
     state.SetItemsProcessed(state.iterations() * 1024);
 }
@@ -63,7 +63,7 @@ void BM_BuildLevel01(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
-        for (auto* r : roots) world.Discard(*r);
+        world.Discard(roots);
     }
 }
 BENCHMARK(BM_BuildLevel01)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/core/Drawn.h"
 #include "engine/core/Log.h"
@@ -79,6 +80,11 @@ void World::Commit(Object& root) {
 void World::Discard(Object& root) {
     assert(!root.mInWorld);
     Destroy({&root});
+}
+
+void World::Discard(const std::vector<Object*>& roots) {
+    for ([[maybe_unused]] Object* r : roots) assert(!r->mInWorld);
+    Destroy(roots);
 }
 
 void World::Register(Component& c) {
@@ -306,9 +312,11 @@ void World::Destroy(std::vector<Object*> roots) {
     std::erase_if(mSequenced, removed);
     std::erase_if(mSequencedLater, removed);
     for (auto& list : mHooked) std::erase_if(list, removed);
-    std::erase_if(mRemovals, [&](const PendingRemoval& r) {
-        return std::any_of(doomed.begin(), doomed.end(), [&](Object* o) { return o->Id() == r.id; });
-    });
+    if (!mRemovals.empty()) {
+        std::unordered_set<std::uint64_t> ids;
+        for (Object* o : doomed) ids.insert(o->Id());
+        std::erase_if(mRemovals, [&](const PendingRemoval& r) { return ids.count(r.id) > 0; });
+    }
     for (Object* o : doomed)
         if (o->mParent && !o->mParent->mRemoved) std::erase(o->mParent->mChildren, o);
     std::erase_if(mObjects, [](const std::unique_ptr<Object>& o) { return o->mRemoved; });

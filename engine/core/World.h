@@ -60,6 +60,8 @@ public:
     void Commit(Object& root);
     // Destroys a staged root at once, running no hook.
     void Discard(Object& root);
+    // Destroys staged roots at once, running no hook: one pass over the world for all of them.
+    void Discard(const std::vector<Object*>& roots);
     // Removes the object and its children at the end of the frame, or after `delay` seconds.
     void Remove(Object& object, double delay = 0);
     // Keeps the object's root across scene changes.

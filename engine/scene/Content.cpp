@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
@@ -59,33 +60,87 @@ bool CheckNesting(std::string_view text, const std::string& file, std::string& e
     return true;
 }
 
-// Notes the first key that an object repeats: the parser would keep its last value silently.
-class DuplicateKeys {
+// Builds the document from the parser's events and notes the first key that an object repeats
+// (the library's own reader would keep its last value silently). Each event costs the same
+// however many values came before it: the library's reader with a callback looks through every
+// value of the enclosing list each time an object ends, which made large files slow.
+class DocumentReader {
 public:
-    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start) {
-            if (mOpen == mKeys.size()) mKeys.emplace_back();
-            mKeys[mOpen++].clear();
-        } else if (event == Event::key && mOpen > 0) {
-            if (!mKeys[mOpen - 1].insert(parsed.get<std::string>()).second && mKey.empty()) {
-                mKey = parsed.get<std::string>();
-                mDepth = mOpen;
-            }
-        } else if (event == Event::object_end && mOpen > 0) {
-            if (mOpen == mDepth) {
-                mWhere = Name(parsed);
-                mDepth = 0;  // later objects at this depth are not the one at fault
-            }
-            --mOpen;
-        }
+    using json = nlohmann::json;
+    explicit DocumentReader(json& root) : mRoot(root) {}
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Value(v); }
+    bool string(json::string_t& v) { return Value(std::move(v)); }
+    bool binary(json::binary_t& v) { return Value(std::move(v)); }
+
+    bool start_object(std::size_t) {
+        mOpen.push_back(Place(json::value_t::object));
         return true;
     }
+    bool key(json::string_t& key) {
+        auto [at, added] = mOpen.back()->get_ref<json::object_t&>().try_emplace(key);
+        if (!added && mKey.empty()) {
+            mKey = key;
+            mDepth = mOpen.size();
+        }
+        mMember = &at->second;
+        return true;
+    }
+    bool end_object() {
+        if (mOpen.size() == mDepth) {
+            mWhere = Name(*mOpen.back());
+            mDepth = 0;  // later objects at this depth are not the one at fault
+        }
+        mOpen.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        mOpen.push_back(Place(json::value_t::array));
+        return true;
+    }
+    bool end_array() {
+        mOpen.pop_back();
+        return true;
+    }
+    // Throws the parser's error on, as the library's own reader does: the caller reads its byte
+    // and message.
+    template <class Error>
+    bool parse_error(std::size_t, const std::string&, const Error& error) {
+        throw error;
+    }
+
     bool Found() const { return !mKey.empty(); }
     std::string Message() const { return "duplicate key \"" + mKey + "\" in " + mWhere; }
 
 private:
-    static std::string Name(const nlohmann::json& object) {
+    template <class V>
+    bool Value(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    // Puts a value where the parser stands: the root, the end of the open list, or the member
+    // whose key came last.
+    template <class V>
+    json* Place(V&& v) {
+        if (mOpen.empty()) {
+            mRoot = json(std::forward<V>(v));
+            return &mRoot;
+        }
+        json& open = *mOpen.back();
+        if (open.is_array()) {
+            auto& list = open.get_ref<json::array_t&>();
+            list.emplace_back(std::forward<V>(v));
+            return &list.back();
+        }
+        *mMember = json(std::forward<V>(v));
+        return mMember;
+    }
+
+    static std::string Name(const json& object) {
         auto name = object.find("name");
         if (name != object.end() && name->is_string()) return "object \"" + name->get<std::string>() + "\"";
         auto type = object.find("type");
@@ -93,10 +148,11 @@ private:
         return Content::Impl::Describe(object);
     }
 
-    std::vector<std::unordered_set<std::string>> mKeys;  // reused from object to object
-    std::size_t mOpen = 0;
+    json& mRoot;
+    std::vector<json*> mOpen;  // the lists and objects not yet closed, outermost first
+    json* mMember = nullptr;   // the member of the innermost object whose key came last
     std::string mKey;
-    std::size_t mDepth = 0;
+    std::size_t mDepth = 0;    // the open objects while the one at fault is innermost; 0 once it ends
     std::string mWhere;
 };
 
@@ -127,9 +183,10 @@ bool Content::Impl::InsideFolder(const std::string& path, std::string_view what,
 
 bool Content::Impl::Parse(std::string_view text, const std::string& file, json& out, std::string& error) {
     if (!CheckNesting(text, file, error)) return false;
-    DuplicateKeys duplicates;
+    json doc;
+    DocumentReader reader(doc);
     try {
-        out = json::parse(text, std::ref(duplicates));
+        json::sax_parse(text, &reader);
     } catch (const json::parse_error& e) {
         error = file + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what();
         return false;
@@ -138,10 +195,11 @@ bool Content::Impl::Parse(std::string_view text, const std::string& file, json& 
         error = file + ": unreadable JSON: " + e.what();
         return false;
     }
-    if (duplicates.Found()) {
-        error = file + ": " + duplicates.Message();
+    if (reader.Found()) {
+        error = file + ": " + reader.Message();
         return false;
     }
+    out = std::move(doc);
     return true;
 }
 
@@ -153,27 +211,47 @@ std::string Content::Impl::Where(Ctx& c, Object& o, std::string_view field) {
 
 Object* Content::Impl::Resolve(Ctx& c, std::string_view path, std::string& why) {
     // Each step must name exactly one object: of two siblings of one name, either could be meant.
-    auto pick = [&](const std::vector<Object*>& candidates, std::string_view name, Object* under) -> Object* {
+    auto pick = [&](std::string_view name, Object* under) -> Object* {
+        const std::vector<Object*>& list = under ? under->Children() : c.roots;
+        Ctx::Siblings& siblings = c.siblings[under];
         Object* found = nullptr;
-        for (Object* o : candidates) {
-            if (o->name != name) continue;
-            if (found) {
-                why = "path \"" + std::string(path) + "\" is ambiguous: two objects named \"" + std::string(name) +
-                      "\" " + (under ? "under \"" + under->Path() + "\"" : std::string("at the top"));
-                return nullptr;
+        bool twice = false;
+        if (!siblings.looked) {
+            siblings.looked = true;
+            for (Object* o : list) {
+                if (o->name != name) continue;
+                if (found) { twice = true; break; }
+                found = o;
             }
-            found = o;
+        } else {
+            if (!siblings.named) {
+                siblings.named = true;
+                siblings.byName.reserve(list.size());
+                for (Object* o : list) {
+                    auto [entry, added] = siblings.byName.try_emplace(o->name, Ctx::Siblings::Named{o, false});
+                    if (!added) entry->second.twice = true;
+                }
+            }
+            if (auto it = siblings.byName.find(name); it != siblings.byName.end()) {
+                found = it->second.object;
+                twice = it->second.twice;
+            }
+        }
+        if (twice) {
+            why = "path \"" + std::string(path) + "\" is ambiguous: two objects named \"" + std::string(name) + "\" " +
+                  (under ? "under \"" + under->Path() + "\"" : std::string("at the top"));
+            return nullptr;
         }
         if (!found) why = "no object at path \"" + std::string(path) + "\"";
         return found;
     };
     std::size_t start = 0;
     std::size_t slash = path.find('/');
-    Object* o = pick(c.roots, path.substr(0, slash), nullptr);
+    Object* o = pick(path.substr(0, slash), nullptr);
     while (o && slash != std::string_view::npos) {
         start = slash + 1;
         slash = path.find('/', start);
-        o = pick(o->Children(), path.substr(start, slash == std::string_view::npos ? slash : slash - start), o);
+        o = pick(path.substr(start, slash == std::string_view::npos ? slash : slash - start), o);
     }
     return o;
 }
@@ -248,21 +326,23 @@ Object* Content::Impl::BuildTemplateInstance(Ctx& c, const json& path, Object* p
 
 Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::string& file, const json& root,
                                       int depth, std::string& error) {
-    Ctx t{w, content, file, depth, {}, {}, {}, 0};
+    Ctx t{w, content, file, depth, {}, {}, {}, 0, {}};
     Object* built = BuildNode(t, root, nullptr, error);
     if (built && (!ResolveAll(t, error) || !ValidateAll(t, error))) built = nullptr;
     if (!built) {
-        for (Object* r : t.roots) w.Discard(*r);
+        w.Discard(t.roots);
         return nullptr;
     }
     return built;
 }
 
 bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
+    bool ok = true;
     for (auto& r : c.refs)
-        if (!r(c, error)) return false;
+        if (!r(c, error)) { ok = false; break; }
     c.refs.clear();
-    return true;
+    c.siblings.clear();
+    return ok;
 }
 
 bool Content::Impl::ValidateScene(Ctx& c, std::string& error) {
@@ -303,7 +383,7 @@ bool Content::Impl::BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& ro
             if (!BuildNode(c, node, nullptr, error)) { ok = false; break; }
     if (ok) ok = ResolveAll(c, error) && ValidateAll(c, error) && ValidateScene(c, error);
     if (!ok) {
-        for (Object* r : c.roots) c.world.Discard(*r);
+        c.world.Discard(c.roots);
         return false;
     }
     roots = c.roots;
@@ -377,7 +457,7 @@ bool Content::BuildFromText(World& world, std::string_view text, const std::stri
                             std::vector<Object*>& roots, std::string& error) {
     json doc;
     if (!Impl::Parse(text, file, doc, error)) return false;
-    Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0};
+    Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0, {}};
     return Impl::BuildRoots(c, doc, roots, error);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Content.h"
@@ -36,6 +37,20 @@ struct Content::Impl {
         int objectDepth = 0;  // ancestors of the object being built, within this file
         std::vector<Component*> scene;  // every component made, for the checks of the whole file
         std::size_t objects = 0;        // objects made, template copies' included
+        // The children of an object (null: the roots) that reference paths step through, while
+        // references are resolved (the names are final by then). The first path looks through
+        // them in turn; the second puts them by name, so that many paths through one list of
+        // siblings cost one look at each, however long the list.
+        struct Siblings {
+            struct Named {
+                Object* object = nullptr;  // the first of that name
+                bool twice = false;        // another has the same name: a path through it is ambiguous
+            };
+            bool looked = false;
+            bool named = false;
+            std::unordered_map<std::string_view, Named> byName;
+        };
+        std::unordered_map<const Object*, Siblings> siblings;
     };
 
     // Files and JSON text.

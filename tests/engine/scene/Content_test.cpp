@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 
 #include "SceneFixture.h"
 #include "TestFiles.h"
@@ -35,6 +36,26 @@ std::string NestedObjects(int levels) {
 
 // A value of `levels` lists, one inside the other, around a 1.
 std::string NestedLists(int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
+// `count` objects at the top named "o0", "o1", ..., with the ones given in `instead` in place of
+// those numbers.
+std::string ManyObjects(int count, const std::map<int, std::string>& instead) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < count; ++i) {
+        if (i) text += ", ";
+        auto it = instead.find(i);
+        text += it != instead.end() ? it->second : R"({"name": "o)" + std::to_string(i) + "\"}";
+    }
+    return text + "]}";
+}
+
+// An object "P" with `count` children named "c0", "c1", ..., the last one named `last`.
+std::string ManyChildren(int count, const std::string& last) {
+    std::string text = R"({"name": "P", "children": [)";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ", " : "") + std::string(R"({"name": ")") + (i + 1 < count ? "c" + std::to_string(i) : last) + "\"}";
+    return text + "]}";
+}
 
 std::string WithComponent(const std::string& component) {
     return R"({"objects": [{"name": "A", "components": [)" + component + "]}]}";
@@ -150,6 +171,57 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
         EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
         EXPECT_EQ(s.world.AllObjects().size(), 1u) << "nothing of a refused file is left: " << c.message;
     }
+}
+
+// The same refusals where the fault is one object among tens of thousands, far from where the
+// names it clashes with are; a path is looked for once among siblings, and again among the
+// same siblings (the second reference of a menu, "optionsPanel", comes after "fadeIn").
+TEST(Content, RefusesFaultsAmongManyObjects) {
+    constexpr int kCount = 30000;
+    auto menu = [](const std::string& fields) {
+        return R"({"name": "Menu", "components": [{"type": "MainMenu", )" + fields + "}]}";
+    };
+    const std::string twins = R"({"name": "Twin"})";
+    struct Case { std::string text; std::string message; };
+    const Case cases[] = {
+        {ManyObjects(kCount, {{kCount - 1, R"({"name": "Last", "tag": "a", "children": [{"name": "x"}], "tag": "b"})"}}),
+         "test.json: duplicate key \"tag\" in object \"Last\""},
+        {ManyObjects(kCount, {{kCount / 2, R"({"name": "Mid", "children": [{"name": "In", "components": [
+                                  {"type": "AudioSource", "volume": 1, "loop": true, "volume": 0.5}]}]})"}}),
+         "test.json: duplicate key \"volume\" in component \"AudioSource\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "Twin")")}, {1, twins}, {kCount - 1, twins}}),
+         "field \"MainMenu.fadeIn\": path \"Twin\" is ambiguous: two objects named \"Twin\" at the top"},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "o7", "optionsPanel": "Twin")")}, {1, twins}, {kCount - 1, twins}}),
+         "field \"MainMenu.optionsPanel\": path \"Twin\" is ambiguous: two objects named \"Twin\" at the top"},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
+         "field \"MainMenu.fadeIn\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c7", "optionsPanel": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
+         "field \"MainMenu.optionsPanel\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/nothing")")}, {1, ManyChildren(kCount, "c")}}),
+         "field \"MainMenu.fadeIn\": no object at path \"P/nothing\""},
+        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "o7", "optionsPanel": "nothing")")}}),
+         "field \"MainMenu.optionsPanel\": no object at path \"nothing\""},
+    };
+    for (auto& c : cases) {
+        SceneFixture s;
+        std::vector<engine::Object*> roots;
+        std::string error;
+        EXPECT_FALSE(s.content.BuildFromText(s.world, c.text, "test.json", roots, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "message: " << error;
+        EXPECT_TRUE(s.world.AllObjects().empty()) << "nothing of a refused file is left: " << c.message;
+    }
+
+    // Siblings that share a name are no fault until a path has to choose between them.
+    SceneFixture s;
+    s.Build(ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/Last", "optionsPanel": "o29998")")},
+                                 {1, ManyChildren(kCount, "Last")}, {5, twins}, {kCount - 1, twins}}));
+    auto* found = s.world.FindComponent<game::MainMenu>();
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(found->fadeIn, nullptr);
+    EXPECT_EQ(found->fadeIn->Path(), "P/Last");
+    EXPECT_EQ(found->fadeIn->Parent()->Children().back(), found->fadeIn.get());
+    ASSERT_NE(found->optionsPanel, nullptr);
+    EXPECT_EQ(found->optionsPanel->Path(), "o29998");
 }
 
 TEST(Content, BuildsNestingUpToTheLimits) {
