@@ -61,7 +61,8 @@ bool SnapshotDataFolder(const fs::path& folder, std::vector<ReplayFile>& files, 
         ReplayFile f;
         f.name = p.filename().string();
         f.bytes.resize(r.bytes.size());
-        if (!f.bytes.empty()) std::memcpy(f.bytes.data(), r.bytes.data(), r.bytes.size());  // memcpy takes no null pointer, even for 0 bytes
+        // An empty file's bytes have no data pointer, and memcpy takes none, even for 0 bytes.
+        if (!f.bytes.empty()) std::memcpy(f.bytes.data(), r.bytes.data(), r.bytes.size());
         files.push_back(std::move(f));
     }
     return true;
@@ -154,7 +155,8 @@ bool LoadReplay(const fs::path& file, LoadedReplay& out, bool allowCut, std::str
         return false;
     }
     std::vector<std::uint8_t> bytes(r.bytes.size());
-    if (!bytes.empty()) std::memcpy(bytes.data(), r.bytes.data(), r.bytes.size());  // memcpy takes no null pointer, even for 0 bytes
+    // An empty file's bytes have no data pointer, and memcpy takes none, even for 0 bytes.
+    if (!bytes.empty()) std::memcpy(bytes.data(), r.bytes.data(), r.bytes.size());
     if (!ParseReplay(std::move(bytes), out, allowCut, error)) {
         error = file.string() + ": " + error;
         return false;
