@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/Drawn.h"
@@ -213,7 +214,12 @@ void World::Frame(double realFrameTime) {
     // 4. Physics steps.
     mAccumulator += mFrameTime;
     const double step = mSettings.physicsStep;
-    while (mAccumulator >= step - 1e-9) {
+    for (int steps = 0; mAccumulator >= step - 1e-9; ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            // A tiny step or a huge time scale would otherwise cost without bound.
+            mAccumulator = std::fmod(mAccumulator, step);
+            break;
+        }
         mAccumulator -= step;
         RecordStepStart(*this);
         mInStep = true;

@@ -31,6 +31,10 @@ struct FrameTimes {
     double Total() const { return logic + physics + navigation + drawing; }
 };
 
+// The most physics steps one frame runs, whatever its time and the step length: a frame that
+// holds more game time drops the rest (play holds 17 at most: a third of a second of 0.02 s steps).
+constexpr int kMaxPhysicsStepsPerFrame = 32;
+
 struct WorldSettings {
     double physicsStep = 0.02;       // seconds of game time per physics step
     double maxFrameTime = 1.0 / 3.0; // real frame times are clamped to this, seconds

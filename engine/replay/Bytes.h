@@ -68,6 +68,8 @@ public:
     std::size_t Left() const { return mSize - mPos; }
     bool AtEnd() const { return mPos >= mSize; }
     bool Failed() const { return !mError.empty(); }
+    // The first failure was the data running out: what came before it may be whole.
+    bool CutShort() const { return mCut; }
     const std::string& Error() const { return mError; }
     std::size_t ErrorOffset() const { return mErrorAt; }
 
@@ -81,9 +83,15 @@ public:
         return false;
     }
     bool Fail(std::string why) { return Fail(std::move(why), mPos); }
+    // A failure for want of bytes: the data ends inside what was being read.
+    bool FailCut(std::string why, std::size_t at) {
+        if (mError.empty()) mCut = true;
+        return Fail(std::move(why), at);
+    }
+    bool FailCut(std::string why) { return FailCut(std::move(why), mPos); }
 
     bool Byte(std::uint8_t& b) {
-        if (AtEnd()) return Fail("the file ends early");
+        if (AtEnd()) return FailCut("the file ends early");
         b = mData[mPos++];
         return true;
     }
@@ -92,7 +100,7 @@ public:
         const std::size_t start = mPos;
         v = 0;
         for (int shift = 0; shift < 70; shift += 7) {
-            if (AtEnd()) return Fail(std::string("the file ends inside ") + what, start);
+            if (AtEnd()) return FailCut(std::string("the file ends inside ") + what, start);
             std::uint8_t b = mData[mPos++];
             if (shift == 63 && b > 1) return Fail(std::string("bad number (") + what + ")", start);
             v |= std::uint64_t(b & 0x7F) << shift;
@@ -107,14 +115,14 @@ public:
         return Fail(std::string("bad number (") + what + ")", start);
     }
     bool Fixed64(std::uint64_t& v, const char* what) {
-        if (Left() < 8) return Fail(std::string("the file ends inside ") + what);
+        if (Left() < 8) return FailCut(std::string("the file ends inside ") + what);
         v = 0;
         for (int i = 0; i < 8; ++i) v |= std::uint64_t(mData[mPos + i]) << (8 * i);
         mPos += 8;
         return true;
     }
     bool Fixed32(std::uint32_t& v, const char* what) {
-        if (Left() < 4) return Fail(std::string("the file ends inside ") + what);
+        if (Left() < 4) return FailCut(std::string("the file ends inside ") + what);
         v = 0;
         for (int i = 0; i < 4; ++i) v |= std::uint32_t(mData[mPos + i]) << (8 * i);
         mPos += 4;
@@ -131,7 +139,7 @@ public:
         const std::size_t start = mPos;
         std::uint64_t n;
         if (!Varint(n, max, what)) return false;
-        if (n > Left()) return Fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
+        if (n > Left()) return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
         s.assign(reinterpret_cast<const char*>(mData + mPos), std::size_t(n));
         mPos += std::size_t(n);
         return true;
@@ -140,7 +148,7 @@ public:
         const std::size_t start = mPos;
         std::uint64_t n;
         if (!Varint(n, max, what)) return false;
-        if (n > Left()) return Fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
+        if (n > Left()) return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
         out.assign(mData + mPos, mData + mPos + n);
         mPos += std::size_t(n);
         return true;
@@ -161,6 +169,7 @@ private:
     std::size_t mPos;
     std::string mError;
     std::size_t mErrorAt = 0;
+    bool mCut = false;
 };
 
 }  // namespace engine

@@ -161,7 +161,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
     for (;;) {
         if (mIn.AtEnd()) {
             if (mFrameOpen) {
-                mIn.Fail("the file ends inside frame " + std::to_string(mFrames + 1));
+                mIn.FailCut("the file ends inside frame " + std::to_string(mFrames + 1));
                 return Item::Error;
             }
             return Item::End;
@@ -310,9 +310,11 @@ bool ReplayDecoder::ReadHash() {
         return mIn.Fail("a state hash for frame " + std::to_string(frame) + " follows frame " + std::to_string(mFrames), at);
     if (!mIn.Fixed64(mHashes.state, "a state hash")) return false;
     if (!mIn.Varint(count, replay_limits::kObjects, "the number of objects")) return false;
+    const std::size_t changedAt = mIn.Offset();
+    if (!mIn.Varint(changed, count, "the number of changed objects")) return false;
     // Each changed object takes at least five bytes: what the file cannot hold is refused unread.
-    if (!mIn.Varint(changed, std::min<std::uint64_t>(count, mIn.Left() / 5), "the number of changed objects"))
-        return false;
+    if (changed > mIn.Left() / 5)
+        return mIn.FailCut("the number of changed objects " + std::to_string(changed) + " runs past the end", changedAt);
     if (count > mHashes.objects.size() + changed)
         return mIn.Fail("more objects than the hash gives", at);
     mHashes.objects.resize(std::size_t(count));

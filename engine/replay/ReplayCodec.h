@@ -63,6 +63,8 @@ public:
 
     const std::string& Error() const { return mIn.Error(); }
     std::size_t ErrorOffset() const { return mIn.ErrorOffset(); }
+    // The error is the file ending inside a record: a run cut off there.
+    bool CutShort() const { return mIn.CutShort(); }
     // Where the last whole frame or hash ended: a file cut off mid-frame plays up to here.
     std::size_t EndOfLastItem() const { return mLastEnd; }
 

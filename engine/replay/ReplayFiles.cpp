@@ -62,7 +62,8 @@ bool SnapshotDataFolder(const fs::path& folder, std::vector<ReplayFile>& files, 
         ReplayFile f;
         f.name = p.filename().string();
         f.bytes.resize(r.bytes.size());
-        std::memcpy(f.bytes.data(), r.bytes.data(), r.bytes.size());
+        // An empty file's bytes have no data pointer, and memcpy takes none, even for 0 bytes.
+        if (!f.bytes.empty()) std::memcpy(f.bytes.data(), r.bytes.data(), r.bytes.size());
         files.push_back(std::move(f));
     }
     return true;
@@ -122,6 +123,7 @@ bool ParseReplay(std::vector<std::uint8_t> bytes, LoadedReplay& out, bool allowC
     std::size_t watchFromAt = 0;
     if (!ReadReplayHeader(in, out.header, &watchFromAt)) {
         error = "at byte " + std::to_string(in.ErrorOffset()) + ": " + in.Error();
+        if (in.CutShort() && allowCut) error += " (a file cut inside its header has no frame to play)";
         return false;
     }
     out.recordsAt = in.Offset();
@@ -131,8 +133,7 @@ bool ParseReplay(std::vector<std::uint8_t> bytes, LoadedReplay& out, bool allowC
         auto item = d.Next();
         if (item == ReplayDecoder::Item::End) break;
         if (item != ReplayDecoder::Item::Error) continue;
-        bool cut = d.Error().find("ends inside") != std::string::npos || d.Error().find("past the end") != std::string::npos;
-        if (cut && allowCut) {
+        if (d.CutShort() && allowCut) {
             out.cutAt = d.EndOfLastItem();
             break;
         }
@@ -155,7 +156,8 @@ bool LoadReplay(const fs::path& file, LoadedReplay& out, bool allowCut, std::str
         return false;
     }
     std::vector<std::uint8_t> bytes(r.bytes.size());
-    std::memcpy(bytes.data(), r.bytes.data(), r.bytes.size());
+    // An empty file's bytes have no data pointer, and memcpy takes none, even for 0 bytes.
+    if (!bytes.empty()) std::memcpy(bytes.data(), r.bytes.data(), r.bytes.size());
     if (!ParseReplay(std::move(bytes), out, allowCut, error)) {
         error = file.string() + ": " + error;
         return false;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 bool IsPlainFileName(std::string_view name) {
@@ -55,6 +57,7 @@ bool ReadReplayHeader(ByteReader& in, ReplayHeader& h, std::size_t* watchFromAt)
     if (!in.Varint(seed, 0xFFFFFFFFu, "the seed")) return false;
     h.seed = std::uint32_t(seed);
     struct Setting { double* value; const char* what; double lo, hi; };
+    const std::size_t stepAt = in.Offset() + 8;
     for (auto [value, what, lo, hi] : {Setting{&h.frameTime, "the frame time", 1e-6, 1.0},
                                        Setting{&h.physicsStep, "the physics step", 1e-4, 1.0},
                                        Setting{&h.maxFrameTime, "the longest frame", 1e-4, 10.0}}) {
@@ -63,6 +66,13 @@ bool ReadReplayHeader(ByteReader& in, ReplayHeader& h, std::size_t* watchFromAt)
         if (!std::isfinite(*value) || *value < lo || *value > hi)
             return in.Fail(std::string(what) + " is out of range", at);
     }
+    // The world runs a frame's steps up to its cap and drops the rest: a header that asks for
+    // more would not play as it was recorded.
+    if (h.maxFrameTime > h.physicsStep * kMaxPhysicsStepsPerFrame * (1 + 1e-9))
+        return in.Fail("the longest frame (" + std::to_string(h.maxFrameTime) + " s) holds more than " +
+                           std::to_string(kMaxPhysicsStepsPerFrame) + " physics steps (of " +
+                           std::to_string(h.physicsStep) + " s)",
+                       stepAt);
     if (!in.Varint(h.hashEvery, L::kHashEvery, "the hash interval")) return false;
     if (watchFromAt) *watchFromAt = in.Offset();
     if (!in.Varint(h.watchFrom, L::kFrames, "the watch-from frame")) return false;

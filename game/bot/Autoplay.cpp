@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/Ui.h"
 #include "game/bot/BotPilot.h"
 #include "game/bot/FrontEnd.h"
@@ -44,6 +45,14 @@ LevelRun RunOf(const std::string& scene) {
 
 int HuntScore(const std::string& scene) {
     return scene == scene::kDayHunt ? ScoreScriptDay::scoreValue : ScoreScriptNight::scoreValue;
+}
+
+// Loads a level outside the menus as the script's `load` does, and tells a recording so: a
+// replay starts its level the same way.
+bool LoadDirectly(engine::World& world, const std::string& scene, std::string& error) {
+    if (!world.LoadSceneNow(scene, &error)) return false;
+    if (auto* recorder = world.FindModule<engine::ReplayRecorder>()) recorder->Command("load " + scene);
+    return true;
 }
 
 // Runs frames until `done` or `seconds` of game time have passed, or the run must stop; frames
@@ -111,7 +120,7 @@ std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<Le
         bool there = throughMenus && WalkTo(world, pilot, frame, run.scene, kWalkLimit);
         if (throughMenus && !there && world.SceneName() != run.scene)
             engine::Log("autoplay: the menus did not lead to " + run.scene + "; loading it");
-        if (!there && !world.LoadSceneNow(run.scene, &error)) {
+        if (!there && !LoadDirectly(world, run.scene, error)) {
             engine::Log("autoplay: " + error);
             out.result = "refused";
             outcomes.push_back(out);

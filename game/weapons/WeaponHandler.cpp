@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponHandler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -191,7 +192,10 @@ int WeaponHandler::AddMagazineToReserve() {
 
 void WeaponHandler::DoReload() {
     // A magazine loaded past its capacity by a designer gives nothing back to the reserve.
-    const int n = std::max(0, std::min(static_bulletPerMag - static_currentBullet, static_bulletRemaining));
+    // The room is worked out in 64 bits: counts set from outside may lie anywhere in an int, and
+    // the sums below stay within it since n is at most the room and the reserve.
+    const std::int64_t room = std::int64_t(static_bulletPerMag) - static_currentBullet;
+    const int n = int(std::max<std::int64_t>(0, std::min<std::int64_t>(room, static_bulletRemaining)));
     static_bulletRemaining -= n;
     static_currentBullet += n;
     ShowAmmo();

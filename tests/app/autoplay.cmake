@@ -58,3 +58,19 @@ execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/bad --autoplay M
 if(status EQUAL 0 OR NOT err MATCHES "\"MainMenu\" is neither a story level nor a hunt")
   message(FATAL_ERROR "autoplay MainMenu was not refused clearly (status ${status}): ${err}")
 endif()
+
+# A single level is loaded directly, and the recording says so: recorded, a story level and a
+# hunt each replay frame by frame.
+foreach(level 3 NightHunt)
+  file(REMOVE_RECURSE ${WORK}/rec-${level})
+  execute_process(COMMAND ${SAURIA} --headless --data-dir ${WORK}/rec-${level} --autoplay ${level}
+                          --record ${WORK}/${level}.rep RESULT_VARIABLE status OUTPUT_VARIABLE table)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "autoplay ${level} failed (status ${status}):\n${table}")
+  endif()
+  execute_process(COMMAND ${SAURIA} --headless --replay ${WORK}/${level}.rep --verify
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT "${out}${err}" MATCHES "replay verified")
+    message(FATAL_ERROR "the replay of autoplay ${level} did not verify (status ${status}):\n${out}\n${err}")
+  endif()
+endforeach()

@@ -108,3 +108,54 @@ run_sauria(ARGS --headless --replay ${WORK}/pad.sauria-replay --verify STATUS st
 if(NOT status EQUAL 0 OR NOT out MATCHES "replay verified")
   message(FATAL_ERROR "the gamepad run did not replay alike (${status}): ${out}")
 endif()
+
+# Broken and hostile files met by breaking the game on purpose.
+# A recording cut anywhere (a crash, a --record onto a full disk) plays with --force up to its
+# last whole frame, every hash before it verified; level 1's state hashes are most of the file.
+file(SIZE ${REPLAY} size)
+foreach(k RANGE 1 19)
+  math(EXPR at "${size} * ${k} / 20")
+  execute_process(COMMAND head -c ${at} ${REPLAY} OUTPUT_FILE ${WORK}/cut.sauria-replay)
+  run_sauria(ARGS --headless --replay ${WORK}/cut.sauria-replay --force --verify STATUS status OUT out)
+  if(NOT status EQUAL 0 OR NOT out MATCHES "replay verified")
+    message(FATAL_ERROR "the recording cut at byte ${at} of ${size} did not play with --force (${status}): ${out}")
+  endif()
+endforeach()
+
+# A header asking for a tiny physics step with ten-second frames (more steps a frame than the
+# world runs) is refused before anything plays. The step follows the magic, the format version,
+# the game version, the content hash, the seed (one byte) and the frame time.
+execute_process(COMMAND ${SAURIA} --version OUTPUT_VARIABLE version)
+string(REGEX MATCH "[0-9][^ \n]*" version "${version}")
+string(LENGTH "${version}" length)
+math(EXPR step_at "27 + ${length}")
+math(EXPR rest_at "${step_at} + 17")
+# 1e-4 and 10.0 as little-endian doubles.
+execute_process(COMMAND sh -c "head -c ${step_at} '${REPLAY}'; printf '\\055\\103\\034\\353\\342\\066\\032\\077\\000\\000\\000\\000\\000\\000\\044\\100'; tail -c +${rest_at} '${REPLAY}'"
+  OUTPUT_FILE ${WORK}/tiny-step.sauria-replay)
+run_sauria(ARGS --headless --replay ${WORK}/tiny-step.sauria-replay STATUS status OUT out)
+if(NOT status EQUAL 1 OR NOT out MATCHES "at byte ${step_at}: the longest frame \\(10.0+ s\\) holds more than 32 physics steps")
+  message(FATAL_ERROR "a header of a tiny step and long frames was not refused (${status}): ${out}")
+endif()
+
+# Empty files: an empty replay is refused as not one; an empty file in the data folder is
+# recorded, and given back, empty.
+file(WRITE ${WORK}/empty.sauria-replay "")
+run_sauria(ARGS --headless --replay ${WORK}/empty.sauria-replay --force STATUS status OUT out)
+if(NOT status EQUAL 1 OR NOT out MATCHES "empty.sauria-replay: at byte 0: the file ends inside the magic")
+  message(FATAL_ERROR "an empty replay was not refused clearly (${status}): ${out}")
+endif()
+file(REMOVE_RECURSE ${WORK}/with-empty ${WORK}/empty-back)
+file(WRITE ${WORK}/with-empty/notes.txt "")
+file(WRITE ${WORK}/short.script "frames 30\n")
+run_sauria(ARGS --headless --data-dir ${WORK}/with-empty --script ${WORK}/short.script
+                --record ${WORK}/with-empty.sauria-replay STATUS status OUT out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "a run over an empty data file was not recorded (${status}): ${out}")
+endif()
+run_sauria(ARGS --headless --replay ${WORK}/with-empty.sauria-replay --data-dir ${WORK}/empty-back --verify
+           STATUS status OUT out)
+file(SIZE ${WORK}/empty-back/notes.txt back)
+if(NOT status EQUAL 0 OR NOT back EQUAL 0)
+  message(FATAL_ERROR "an empty data file did not replay (${status}, ${back} bytes): ${out}")
+endif()

@@ -110,6 +110,24 @@ TEST(World, PhysicsStepsFollowGameTime) {
     }
 }
 
+// Whatever the step, the longest frame or the time scale, a frame runs a bounded number of steps;
+// game time goes on all the same.
+TEST(World, PhysicsStepsAFrameAreCapped) {
+    using engine::kMaxPhysicsStepsPerFrame;
+    struct Case { double step, maxFrame; float scale; double frame; long steps; };
+    for (auto c : {Case{0.02, 1.0 / 3.0, 1, 1.0 / 3.0, 16}, Case{1e-4, 10, 1, 10, kMaxPhysicsStepsPerFrame},
+                   Case{0.02, 1.0 / 3.0, 1000, 1.0 / 3.0, kMaxPhysicsStepsPerFrame}}) {
+        engine::World w({.physicsStep = c.step, .maxFrameTime = c.maxFrame});
+        w.SetTimeScale(c.scale);
+        w.Frame(c.frame);
+        EXPECT_EQ(w.StepCount(), c.steps) << "step " << c.step << " scale " << c.scale;
+        EXPECT_NEAR(w.Time(), c.frame * c.scale, 1e-9);
+        EXPECT_LE(w.StepFraction(), 1.0);
+        w.Frame(c.frame);
+        EXPECT_LE(w.StepCount(), 2 * kMaxPhysicsStepsPerFrame);
+    }
+}
+
 TEST(World, FrameTimeIsClampedAndScaled) {
     SceneFixture s;
     s.world.SetTimeScale(0.5f);

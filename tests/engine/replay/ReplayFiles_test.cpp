@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestFiles.h"
 #include "engine/replay/ReplayCodec.h"
 
@@ -187,4 +189,90 @@ TEST(ReplayFiles, TheDataFolderIsKeptAndGivenBack) {
     EXPECT_FALSE(std::filesystem::exists(to.Path() / "progress.txt"));
     EXPECT_FALSE(std::filesystem::exists(to.Path() / "playerInfo.dat"));
     EXPECT_TRUE(std::filesystem::exists(to.Path() / "sauria-2.png"));
+}
+
+// Hostile and broken files met by breaking the game on purpose.
+
+// A header whose frames would each run past the world's cap of physics steps is refused: its
+// run could not play as it was recorded, and a tiny step would cost without bound.
+TEST(ReplayFile, AHeaderIsCheckedAsAWhole) {
+    struct Case { const char* what; double step, longest; bool ok; };
+    const Case cases[] = {
+        {"the game's own", 0.02, 1.0 / 3.0, true},
+        {"a tiny step with ten-second frames", 1e-4, 10, false},
+        {"a tiny step with short frames", 1e-4, 1e-3, true},
+        {"just past the cap", 0.01, 1.0 / 3.0, false},
+    };
+    for (const Case& c : cases) {
+        ReplayHeader h;
+        h.gameVersion = "1";
+        h.physicsStep = c.step;
+        h.maxFrameTime = c.longest;
+        std::vector<std::uint8_t> bytes;
+        WriteReplayHeader(h, bytes);
+        LoadedReplay replay;
+        std::string error;
+        EXPECT_EQ(ParseReplay(bytes, replay, true, error), c.ok) << c.what << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("physics steps"), std::string::npos) << c.what << ": " << error;
+            // The physics step's offset: magic, version, game version "1", content hash, seed, frame time.
+            EXPECT_NE(error.find("at byte 28:"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+}
+
+// A recording cut at any byte past its header (a crash, a full disk) plays with --force up to
+// its last whole frame; only a cut at a record's end reads as whole without it.
+TEST(ReplayFile, ACutAnywherePlaysItsWholeFrames) {
+    std::vector<std::uint8_t> bytes = Header();
+    const std::size_t headerEnd = bytes.size();
+    ReplayEncoder enc(bytes);
+    RawInput raw;
+    StateHashes hashes;
+    std::vector<std::size_t> frameEnds, hashEnds;  // where each frame and each hash ends
+    for (int i = 1; i <= 12; ++i) {
+        raw.keys[std::size_t(Key::W)] = i % 3 == 0;
+        raw.mousePosition = {float(i) * 3.5f, 200.0f - float(i)};
+        raw.fingers = {RawInput::Finger{.fingerId = i % 2, .position = {float(i), 9.0f}, .down = true}};
+        if (i % 4 == 0) enc.Command("set Player.position 1 2 3");
+        enc.Frame(raw, i < 6 ? 1.0 / 60.0 : 0.05);
+        frameEnds.push_back(bytes.size());
+        if (i % 3 == 0) {
+            hashes.state = 0x1234567890abcdefull * std::uint64_t(i);
+            hashes.objects.assign(300, 0);
+            for (std::size_t o = 0; o < hashes.objects.size(); o += std::size_t(i)) hashes.objects[o] = std::uint32_t(o * 7 + i);
+            enc.Hash(enc.Frames(), hashes);
+            hashEnds.push_back(bytes.size());
+        }
+    }
+    enc.End();
+    for (std::size_t cut = headerEnd; cut < bytes.size(); ++cut) {
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        std::uint64_t whole = 0;
+        while (whole < frameEnds.size() && frameEnds[whole] <= cut) ++whole;
+        LoadedReplay replay;
+        std::string error;
+        ASSERT_TRUE(ParseReplay(part, replay, true, error)) << "cut at " << cut << ": " << error;
+        EXPECT_EQ(replay.frames, whole) << "cut at " << cut;
+        auto in = [cut](const std::vector<std::size_t>& ends) { return std::find(ends.begin(), ends.end(), cut) != ends.end(); };
+        const bool atAnEnd = cut == headerEnd || in(frameEnds) || in(hashEnds);
+        EXPECT_EQ(ParseReplay(part, replay, false, error), atAnEnd) << "cut at " << cut << ": " << error;
+    }
+}
+
+// Empty files: an empty replay is refused as one; an empty file in the data folder is kept empty.
+TEST(ReplayFiles, EmptyFilesAreReadAsEmpty) {
+    TempDir dir;
+    WriteText(dir.Path() / "empty.sauria-replay", "");
+    LoadedReplay replay;
+    std::string error;
+    EXPECT_FALSE(LoadReplay(dir.Path() / "empty.sauria-replay", replay, true, error));
+    EXPECT_NE(error.find("at byte 0: the file ends inside the magic"), std::string::npos) << error;
+
+    TempDir data;
+    WriteText(data.Path() / "prefs.txt", "");
+    std::vector<ReplayFile> files;
+    ASSERT_TRUE(SnapshotDataFolder(data.Path(), files, error)) << error;
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].bytes.empty());
 }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "WeaponScenes.h"
@@ -52,7 +53,10 @@ TEST(WeaponHandler, ShootAnimationSpendsABulletOrDryClicks) {
 
 TEST(WeaponHandler, ReloadMovesWhatFitsFromTheReserve) {
     struct Case { int current, perMag, reserve, current2, reserve2; };
-    for (auto c : {Case{6, 7, 14, 7, 13}, {3, 7, 2, 5, 0}, {0, 7, 3, 3, 0}, {7, 7, 5, 7, 5}, {9, 7, 5, 9, 5}}) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    // The last three: counts at the ends of an int (a script's `set`, a designer's value).
+    for (auto c : {Case{6, 7, 14, 7, 13}, {3, 7, 2, 5, 0}, {0, 7, 3, 3, 0}, {7, 7, 5, 7, 5}, {9, 7, 5, 9, 5},
+                   {-5, kMost, 10, 5, 0}, {kLeast, 0, kMost, -1, 0}, {kMost, kLeast, 5, kMost, 5}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({}));
