@@ -121,29 +121,51 @@ int Check(const fs::path& data, const std::string& step) {
     return kExitBroken;
 }
 
-int Work(const fs::path& data, const std::string& step) {
+int Work(const fs::path& data, const std::string& step, int readyFd) {
     Run run(data);
     if (std::string broken = run.Broken(step); !broken.empty()) {
         std::fprintf(stderr, "step_kill: %s: %s\n", step.c_str(), broken.c_str());
         return kExitBroken;
     }
+    // Tells the harness that the steps begin, however long the start took (a sanitized build's).
+    const char ready = 'r';
+    if (write(readyFd, &ready, 1) != 1) return 1;
+    close(readyFd);
     for (;;) run.Step(step);
 }
 
 int Harness(const char* self, const fs::path& data, const std::string& step, int kills, unsigned seed) {
     fs::remove_all(data);
     std::mt19937 random(seed);
-    // Kills spread over a worker's start and its first steps, where a step runs about a third of
-    // the time: most land inside a step or its check.
+    // Every other kill falls at a random moment from the worker's start (its check, and the end of
+    // a step it finds cut short), the others at a random moment of its steps, counted from when
+    // it says they begin: a step runs about a third of the time.
     std::uniform_int_distribution<int> delayMicros(0, 15000);
     int insideStep = 0;
     for (int k = 0; k < kills; ++k) {
+        int ready[2];
+        if (pipe(ready) != 0) { std::perror("step_kill: pipe"); return 1; }
         pid_t pid = fork();
         if (pid < 0) { std::perror("step_kill: fork"); return 1; }
         if (pid == 0) {
-            execl(self, self, "work", data.c_str(), step.c_str(), static_cast<char*>(nullptr));
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execl(self, self, "work", data.c_str(), step.c_str(), fd.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(ready[1]);
+        if (k % 2 == 1) {
+            char byte = 0;
+            if (read(ready[0], &byte, 1) != 1) {
+                // It ended before its steps: its check found the folder broken, or it failed.
+                int status = 0;
+                waitpid(pid, &status, 0);
+                std::fprintf(stderr, "step_kill: kill %d of %d: the worker ended before its steps (status %d)\n",
+                             k + 1, kills, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                return WIFEXITED(status) && WEXITSTATUS(status) == kExitBroken ? kExitBroken : 1;
+            }
+        }
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -176,8 +198,8 @@ int main(int argc, char** argv) {
     const bool known = argc > 3 && (std::string(argv[3]) == "buy" || std::string(argv[3]) == "choose");
     if (!known) mode.clear();
     if (mode == "harness" && argc == 6) return Harness(argv[0], argv[2], argv[3], std::atoi(argv[4]), unsigned(std::atoi(argv[5])));
-    if (mode == "work" && argc == 4) return Work(argv[2], argv[3]);
+    if (mode == "work" && argc == 5) return Work(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
-    std::fputs("usage: step_kill harness DATA STEP KILLS SEED | work DATA STEP | check DATA STEP\n", stderr);
+    std::fputs("usage: step_kill harness DATA STEP KILLS SEED | work DATA STEP READY_FD | check DATA STEP\n", stderr);
     return 2;
 }
