@@ -7,6 +7,11 @@
 
 namespace engine {
 
+std::uint32_t typeindex::Next() {
+    static std::atomic<std::uint32_t> last{0};
+    return ++last;
+}
+
 Component::Component() : mSlot(HandleTable::Acquire(this)) {}
 
 Component::~Component() {

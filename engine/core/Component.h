@@ -4,6 +4,7 @@
 // (or stops being) both switched on and shown, OnBegin once before its first frame, then
 // OnInput every frame before the physics steps, OnStep every physics step, OnFrame every frame
 // and OnAfterFrame after the frame's sequences.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,22 @@ class Object;
 class World;
 class Collider;
 struct ControllerHit;
+
+// Component types by number. A type gets its id (from 1) the first time it is named; Object::Add
+// and the registry stamp each component with its concrete type's, so that finding a component by
+// type compares numbers. 0: a component made some other way, found by a cast.
+namespace typeindex {
+std::uint32_t Next();
+// Ids below this keep, per looked-up type, whether each concrete type is one of it.
+constexpr std::uint32_t kKnown = 1024;
+template <class T>
+std::uint32_t IdOf() {
+    static const std::uint32_t id = Next();
+    return id;
+}
+}  // namespace typeindex
+template <class T>
+std::uint32_t TypeIdOf() { return typeindex::IdOf<std::remove_cv_t<T>>(); }
 
 // Bits of Component::HooksOf. Outside the class, so that they never hide a component's own names.
 namespace hook {
@@ -98,8 +115,41 @@ public:
                             (std::is_same_v<decltype(&T::OnFrame), None> ? 0 : hook::kFrame) |
                             (std::is_same_v<decltype(&T::OnAfterFrame), None> ? 0 : hook::kAfterFrame));
     }
-    // Set where the concrete type is known (Object::Add, the registry); every hook otherwise.
-    void SetHooks(std::uint8_t hooks) { mHooks = hooks; }
+    // Set where the concrete type is known (Object::Add, the registry): the hooks T overrides
+    // (every hook otherwise) and T's type id.
+    template <class T>
+    void Stamp() {
+        static_assert(std::is_base_of_v<Component, T>);
+        mHooks = HooksOf<T>();
+        mTypeId = TypeIdOf<T>();
+    }
+    std::uint32_t TypeId() const { return mTypeId; }
+
+    // This component as a T (a T or a type derived from it), or nullptr. An exact type is one
+    // comparison; a base type asks a cast once for each concrete type and keeps the answer.
+    template <class T>
+    T* As() {
+        using U = std::remove_cv_t<T>;
+        if constexpr (!std::is_base_of_v<Component, U>) {
+            return dynamic_cast<T*>(this);  // an interface beside Component
+        } else {
+            if (mTypeId == TypeIdOf<U>()) return static_cast<T*>(this);
+            if constexpr (std::is_final_v<U>) {
+                if (mTypeId != 0) return nullptr;
+            }
+            if (mTypeId == 0 || mTypeId >= typeindex::kKnown) return dynamic_cast<T*>(this);
+            // 0 not asked yet, 1 is a T, 2 is not; racing writers store the same answer.
+            static std::atomic<std::uint8_t> known[typeindex::kKnown];
+            std::uint8_t k = known[mTypeId].load(std::memory_order_relaxed);
+            if (k == 0) {
+                k = dynamic_cast<T*>(this) ? 1 : 2;
+                known[mTypeId].store(k, std::memory_order_relaxed);
+            }
+            return k == 1 ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    template <class T>
+    const T* As() const { return const_cast<Component*>(this)->As<const T>(); }
 
 private:
     friend class World;
@@ -127,8 +177,12 @@ private:
     bool mRemoved = false;
     bool mSequencesListed = false;  // in the world's list of components with sequences
     std::uint8_t mHooks = hook::kAll;
+    std::uint32_t mTypeId = 0;      // the concrete type's id; 0 when not stamped
     std::uint64_t mOrder = 0;       // place in the world's creation order
     std::vector<Running> mSequences;
 };
+
+template <class T>
+T* ComponentAs(Component* c) { return c ? c->template As<T>() : nullptr; }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ namespace engine {
 
 class Object;
 class Component;
+template <class T>
+T* ComponentAs(Component* c);
 class Fields;
 class TemplateDesc;
 class AudioClip;
@@ -257,13 +259,13 @@ private:
             f.refType = C::kType;
             f.getRef = [](const void* slot) -> Component* { return static_cast<const Ref<C>*>(slot)->get(); };
             f.setRef = [](void* slot, Component* c) {
-                C* typed = dynamic_cast<C*>(c);
+                C* typed = ComponentAs<C>(c);
                 if (c && !typed) return false;
                 *static_cast<Ref<C>*>(slot) = typed;
                 return true;
             };
             f.findOn = [](Object& o) -> Component* {
-                return FirstComponentOn(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; });
+                return FirstComponentOn(o, [](Component* c) { return ComponentAs<C>(c) != nullptr; });
             };
         } else if constexpr (Describable<T>) {
             f.kind = FieldKind::Record;

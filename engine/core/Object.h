@@ -75,7 +75,7 @@ public:
     template <class T, class... Args>
     T& Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        c->SetHooks(Component::HooksOf<T>());
+        c->template Stamp<T>();
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -83,11 +83,12 @@ public:
     void Attach(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
 
-    // The first component of type T on this object (or its children / parents), or nullptr.
+    // The first component of type T (or of a type derived from it) on this object (or its
+    // children / parents), or nullptr. Compares type ids (Component::As).
     template <class T>
     T* Get() const {
         for (auto& c : mComponents)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>

@@ -19,7 +19,7 @@ public:
     void Add() {
         mFactories[std::string(T::kType)] = [] {
             auto c = std::make_unique<T>();
-            c->SetHooks(Component::HooksOf<T>());
+            c->template Stamp<T>();
             return c;
         };
     }
