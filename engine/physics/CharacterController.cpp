@@ -36,6 +36,7 @@ struct Sweep {
 // surface it slides along or moves away from does not stop it.
 struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     const Entry* self;
+    const Entry* skip = nullptr;
     btVector3 dir;
     const btCollisionObject* hitObject = nullptr;
     btVector3 hitNormal, hitPoint;
@@ -43,7 +44,7 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     ControllerSweep(const Entry* s, Vec3 d) : self(s), dir(ToBt(d)) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = PhysicsWorld::Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return e && e != self && !e->trigger;
+        return e && e != self && e != skip && !e->trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -67,6 +68,89 @@ struct ProbeRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = PhysicsWorld::Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return e && e != self && !e->trigger;
+    }
+};
+
+
+// Closest point of triangle abc to p.
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec3 bp = p - b;
+    const float d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec3 cp = p - c;
+    const float d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+enum class TerrainSweep { Hit, Miss, Unsure };
+
+// The capsule's sweep against one triangle of a height field, the way Bullet's conservative
+// advancement makes it (the same stops, a millimetre short of a rounded contact), worked out on
+// the foot's sphere alone: that holds while what the foot nears is no higher than the sphere's
+// centre, so that nothing of the capsule above is nearer. Unsure when it is not.
+TerrainSweep SweepTriangle(Vec3 foot, float radius, Vec3 motion, Vec3 a, Vec3 b, Vec3 c, float& fraction, Vec3& normal,
+                           Vec3& point) {
+    constexpr float kClose = 0.001f;     // Bullet's distance for a time of impact
+    constexpr int kIterations = 64;
+    float lambda = 0, last = 0;
+    Vec3 q, n;
+    float dist = 0;
+    // The foot's sphere at `p` against the triangle; false when that is not the capsule's nearest.
+    auto closest = [&](Vec3 p) {
+        q = ClosestOnTriangle(p, a, b, c);
+        if (q.y > p.y + kTiny) return false;
+        const Vec3 d = p - q;
+        const float len = d.Length();
+        if (len < 1e-4f) return false;      // the foot's centre on the face: Bullet's penetration solver
+        n = d / len;
+        dist = len - radius;
+        return true;
+    };
+    constexpr float kEpsilon = 1.1920929e-07f;
+    if (!closest(foot)) return TerrainSweep::Unsure;
+    if (-Dot(motion, n) <= kEpsilon) return TerrainSweep::Miss;
+    for (int i = 0; dist > kClose; ++i) {
+        const float approach = -Dot(motion, n);
+        if (approach <= kEpsilon) return TerrainSweep::Miss;
+        lambda += dist / approach;
+        if (lambda > 1 || lambda < 0 || lambda <= last) return TerrainSweep::Miss;
+        last = lambda;
+        if (!closest(foot + motion * lambda)) return TerrainSweep::Unsure;
+        if (i >= kIterations) return TerrainSweep::Miss;
+    }
+    fraction = lambda;
+    normal = n;
+    point = q;
+    return TerrainSweep::Hit;
+}
+
+// What a move may touch, from one broadphase query: a height field (one, unturned) and whether
+// there is anything else.
+struct NearCallback : btBroadphaseAabbCallback {
+    const Entry* self;
+    Entry* terrain = nullptr;
+    bool other = false;
+    explicit NearCallback(const Entry* s) : self(s) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = PhysicsWorld::Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || e == self || e->trigger) return true;
+        if (e->kind == ColliderShape::Terrain && !terrain && e->resolution >= 2 &&
+            e->object->getWorldTransform().getBasis() == btMatrix3x3::getIdentity())
+            terrain = e;
+        else
+            other = true;
+        return true;
     }
 };
 
@@ -112,6 +196,21 @@ public:
     bool refusedLanding = false;   // a lifted move came down where it may not stand
     bool hasSupport = false;       // it touched something it stands on
     Vec3 support;                  // the last such point of contact
+
+    // What is within reach of a move from `centre` that goes at most `travel` any way. A height
+    // field there is swept on its triangles here, which costs a fraction of Bullet's convex test
+    // per triangle; anything else near is swept through Bullet as before.
+    void LookAround(Vec3 centre, float travel) {
+        mAlone = false;
+        mTerrain = nullptr;
+        if (CharacterController::sweepHeightFields) return;
+        constexpr float kMargin = 0.05f;
+        const float side = mSelf.radius + travel + kMargin, up = FootDrop() + travel + kMargin;
+        NearCallback cb(&mSelf);
+        mWorld.broadphase.aabbTest(ToBt(centre - Vec3{side, up, side}), ToBt(centre + Vec3{side, up, side}), cb);
+        mAlone = !cb.other;
+        mTerrain = cb.terrain;
+    }
 
     // `reach`: the highest step top (world height) a lifted move may land on.
     Vec3 Run(Vec3 centre, Vec3 horizontal, float vertical, float lift, float reach) {
@@ -206,7 +305,27 @@ public:
 
 private:
     bool Cast(Vec3 from, Vec3 dir, float length, Sweep& out) {
+        if (mTerrain) {
+            const TerrainSweep t = CastTerrain(from, dir, length, out);
+            if (t != TerrainSweep::Unsure) {
+                // The other colliders near are swept as ever, without the height field.
+                Sweep other;
+                if (!mAlone && BulletCast(from, dir, length, other, mTerrain) &&
+                    (t == TerrainSweep::Miss || other.distance <= out.distance)) {
+                    out = other;
+                    return true;
+                }
+                return t == TerrainSweep::Hit;
+            }
+        }
+        if (mAlone && !mTerrain) return false;
+        return BulletCast(from, dir, length, out, nullptr);
+    }
+
+    // The sweep through Bullet, past `skip`.
+    bool BulletCast(Vec3 from, Vec3 dir, float length, Sweep& out, const Entry* skip) {
         ControllerSweep cb(&mSelf, dir);
+        cb.skip = skip;
         btTransform a, b;
         a.setIdentity();
         b.setIdentity();
@@ -219,6 +338,64 @@ private:
         out.point = FromBt(cb.hitPoint);
         out.entry = PhysicsWorld::Impl::Of(cb.hitObject);
         return true;
+    }
+
+    // The sweep against the one height field near, triangle by triangle in Bullet's order.
+    TerrainSweep CastTerrain(Vec3 from, Vec3 dir, float length, Sweep& out) {
+        const Entry& t = *mTerrain;
+        const Vec3 origin = FromBt(t.object->getWorldTransform().getOrigin());
+        const Vec3 motion = (from + dir * length) - from;
+        const Vec3 foot = from - Vec3{0, mSelf.halfSegment, 0};
+        const Vec3 end = foot + motion;
+        const float r = mSelf.radius;
+        // Nothing further than this from the foot's path comes within Bullet's contact distance.
+        const float near = r + 0.01f;
+        const int res = t.resolution;
+        const float cell = t.cell, halfWidth = float(res - 1) / 2, mid = 0.5f * (t.minHeight + t.maxHeight);
+        auto index = [&](float world, float o) { return std::floor((world - o) / cell + halfWidth); };
+        const int i0 = int(std::max(index(std::min(foot.x, end.x) - near, origin.x), 0.0f));
+        const int i1 = int(std::min(index(std::max(foot.x, end.x) + near, origin.x), float(res - 2)));
+        const int j0 = int(std::max(index(std::min(foot.z, end.z) - near, origin.z), 0.0f));
+        const int j1 = int(std::min(index(std::max(foot.z, end.z) + near, origin.z), float(res - 2)));
+        const float lowest = std::min(foot.y, end.y) - near;
+        const bool vertical = motion.x == 0 && motion.z == 0;
+        // Bullet's vertex of the grid, in world space.
+        auto vertex = [&](int i, int j) {
+            const Vec3 local{(-halfWidth + float(i)) * cell, t.heights[std::size_t(j) * std::size_t(res) + std::size_t(i)] - mid,
+                             (-halfWidth + float(j)) * cell};
+            return origin + local;
+        };
+        float best = 1;
+        bool found = false;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const Vec3 v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1), v11 = vertex(i + 1, j + 1);
+                const std::array<std::array<Vec3, 3>, 2> tris{{{v00, v01, v10}, {v10, v01, v11}}};
+                for (const auto& tri : tris) {
+                    if (std::max({tri[0].y, tri[1].y, tri[2].y}) < lowest) continue;
+                    // Straight up or down, a face that is nowhere within reach of the axis seen
+                    // from above is never met, however high it rises.
+                    if (vertical) {
+                        const Vec3 flat = ClosestOnTriangle({foot.x, 0, foot.z}, {tri[0].x, 0, tri[0].z},
+                                                            {tri[1].x, 0, tri[1].z}, {tri[2].x, 0, tri[2].z});
+                        if (Vec3{flat.x - foot.x, 0, flat.z - foot.z}.SqrLength() > near * near) continue;
+                    }
+                    float fraction;
+                    Vec3 n, p;
+                    const TerrainSweep s = SweepTriangle(foot, r, motion, tri[0], tri[1], tri[2], fraction, n, p);
+                    if (s == TerrainSweep::Unsure) return s;
+                    // As the Bullet sweep's callback takes it: closer than the best so far, and
+                    // against the motion.
+                    if (s != TerrainSweep::Hit || !(fraction < best) || Dot(n, dir) > -1e-4f) continue;
+                    best = fraction;
+                    found = true;
+                    out.distance = fraction * length;
+                    out.normal = n;
+                    out.point = p;
+                    out.entry = mTerrain;
+                }
+            }
+        return found ? TerrainSweep::Hit : TerrainSweep::Miss;
     }
 
     // Whether the foot, with the capsule's centre at `centre`, touches the top edge of a face too
@@ -278,6 +455,8 @@ private:
     Entry& mSelf;
     const CharacterController& mC;
     float mWalkable;
+    bool mAlone = false;              // nothing but a height field near
+    Entry* mTerrain = nullptr;        // that height field
 };
 
 }  // namespace
@@ -306,6 +485,7 @@ int CharacterController::Move(Vec3 displacement) {
     const float lift = walking ? std::max(reach + skinWidth + kStepTolerance - feet, 0.0f) : 0.0f;
 
     Mover mover(w, *self, *this);
+    mover.LookAround(centre, horizontal.Length() + std::abs(displacement.y) + lift);
     Vec3 end = mover.Run(centre, horizontal, displacement.y, lift, reach);
     if (mover.refusedLanding) end = mover.Run(centre, horizontal, displacement.y, 0, reach);
     mHasSupport = mover.hasSupport;

@@ -14,7 +14,8 @@
 // the rim of a step it may take is standing on it, however far the capsule hangs over; the rim of
 // a higher one holds it up but is no ground to step from. Hits of the up pass set Above, of the
 // down pass Below; sideways hits set Sides, or Below on a walkable slope. The capsule keeps
-// `skinWidth` away from what it touches.
+// `skinWidth` away from what it touches. Sweeps against a height field are worked out on its
+// triangles, to the stops Bullet's sweeps make; other colliders are swept through Bullet.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -45,6 +46,10 @@ public:
     Vec3 Velocity() const { return velocity; }
     // World position of the capsule's centre.
     Vec3 WorldCenter() const;
+
+    // Sweep height fields through Bullet even where nothing else is near (where they are worked
+    // out on the field's triangles, to the same stops); for comparison in tests and benchmarks.
+    static inline bool sweepHeightFields = false;
 
     int collisionFlags = CollisionFlags::None;   // run time
     bool isGrounded = false;                      // run time

@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/terrain/Terrain.h"
 
 using namespace engine;
 
@@ -251,3 +252,40 @@ TEST(CharacterController, KeepsItsSlopeLimitAtAnyPace) {
     }
 }
 
+
+// Over a height field alone the sweeps are worked out on its triangles; they must come to the
+// stops Bullet's sweeps come to, in the open and beside a post (swept through Bullet) alike.
+TEST(CharacterController, WalksTerrainAsBulletSweepsIt) {
+    struct Case { const char* what; Vec3 start, velocity; bool post; };
+    const Case cases[] = {
+        {"up and down the hills", {-20, 0, -14}, {4, 0, 3}, false},
+        {"across a steep flank", {14, 0, 22}, {-5, 0, 1}, false},
+        {"into a post on the way", {-6, 0, 0}, {5, 0, 0.4f}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Vec3> runs[2];
+        for (int reference = 0; reference < 2; ++reference) {
+            CharacterController::sweepHeightFields = reference == 1;
+            SceneFixture s;
+            std::string post = c.post ? R"(, {"name": "Post", "position": [0, 0, 0], "components": [
+                {"type": "CapsuleCollider", "radius": 0.4, "height": 40}]})" : "";
+            s.Build(R"({"objects": [{"name": "Ground", "position": [3, -6, -2], "components": [
+                {"type": "TerrainCollider"}, {"type": "Terrain", "resolution": 65, "size": 128, "height": 14, "seed": 3}]},
+                {"name": "Player", "components": [{"type": "CharacterController"}]})" + post + "]}");
+            Object& player = *s.world.Find("Player");
+            Vec3 start = c.start;
+            start.y = s.world.Find("Ground")->Get<Terrain>()->GroundHeight(start) + 1.5f;
+            player.SetPosition(start);
+            auto& w = Walk(s, c.velocity);
+            for (int k = 0; k < 40; ++k) {
+                s.Seconds(0.1);
+                runs[reference].push_back(player.Position());
+            }
+            EXPECT_TRUE(w.flags & CollisionFlags::Below) << c.what;
+            EXPECT_GT((player.Position() - start).Length(), c.post ? 1.0f : 8.0f) << c.what << ": it went on its way";
+        }
+        CharacterController::sweepHeightFields = false;
+        for (std::size_t k = 0; k < runs[0].size(); ++k)
+            ASSERT_LT((runs[0][k] - runs[1][k]).Length(), 1e-3f) << c.what << " at " << k;
+    }
+}
