@@ -221,7 +221,7 @@ private:
             GLsizei n = 0;
             for (auto [x, y] : at) v[n++] = {{x, y, 1}, {0, 1, 0}};
             glBindBuffer(GL_ARRAY_BUFFER, For(mSunMesh).buffers[0]);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n * sizeof v[0]), v);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(std::size_t(n) * sizeof v[0]), v);
             return n;
         };
         engine::SunSquare sun;
@@ -297,7 +297,7 @@ private:
     static GLuint Link(const char* vertex, const char* fragment) {
         GLuint program = glCreateProgram();
         for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-            GLuint shader = glCreateShader(kind);
+            GLuint shader = glCreateShader(GLenum(kind));
             glShaderSource(shader, 1, &source, nullptr);
             glCompileShader(shader);
             glAttachShader(program, shader);
@@ -486,7 +486,7 @@ void DrawScene(benchmark::State& state, const std::string& scene, Drawer drawer,
             if (o->Get<engine::Canvas>()) o->SetShown(false);
         s.world->Frame(1.0 / 60.0);
     }
-    const int w = state.range(0), h = state.range(1);
+    const int w = int(state.range(0)), h = int(state.range(1));
     Measure(state, s, w, h, drawer);
 }
 
@@ -529,8 +529,8 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     // Two frames with the trees, then two without, each pair one frame with the mini map drawn
     // and one without: what a frame of play costs on average, either way.
     std::vector<double> with, without, mainExtra;
-    auto twoFrames = [&](bool trees, double& main) {
-        show(trees);
+    auto twoFrames = [&](bool withTrees, double& main) {
+        show(withTrees);
         double ms = frame(0);
         main = lastMain;
         ms += frame(1);

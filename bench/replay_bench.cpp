@@ -81,7 +81,7 @@ void TouchMinuteSize(benchmark::State& state) {
             onlyInput.Frame(raw, 1.0 / 60.0);
             hashed.Frame(raw, 1.0 / 60.0);
             if ((i + 1) % 60 == 0) {
-                h.state = std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
+                h.state = std::uint64_t(i) * std::uint64_t{0x9E3779B97F4A7C15};
                 for (std::size_t k = 0; k < h.objects.size(); k += 10)
                     for (std::size_t j = k; j < k + 3; ++j) h.objects[j] = std::uint32_t(i * 7919 + int(j));
                 hashed.Hash(std::uint64_t(i + 1), h);

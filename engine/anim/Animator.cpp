@@ -196,14 +196,14 @@ int Animator::ParameterId(std::string_view name) const {
 }
 
 void Animator::SetBool(int id, bool value) {
-    if (id >= 0 && std::size_t(id) < parameters.size()) parameters[id].value = value;
+    if (id >= 0 && std::size_t(id) < parameters.size()) parameters[std::size_t(id)].value = value;
 }
 
 void Animator::SetTrigger(int id) { SetBool(id, true); }
 void Animator::ResetTrigger(int id) { SetBool(id, false); }
 
 bool Animator::GetBool(int id) const {
-    return id >= 0 && std::size_t(id) < parameters.size() && parameters[id].value;
+    return id >= 0 && std::size_t(id) < parameters.size() && parameters[std::size_t(id)].value;
 }
 
 void Animator::Play(std::string_view stateName) {
@@ -212,12 +212,12 @@ void Animator::Play(std::string_view stateName) {
 }
 
 const AnimState* Animator::Current() const {
-    return mCurrent >= 0 && std::size_t(mCurrent) < mLists.states.size() ? mLists.states[mCurrent] : nullptr;
+    return mCurrent >= 0 && std::size_t(mCurrent) < mLists.states.size() ? mLists.states[std::size_t(mCurrent)] : nullptr;
 }
 
 void Animator::Enter(int index, float blendSeconds) {
     mCurrent = index;
-    state = mLists.states[index]->name;
+    state = mLists.states[std::size_t(index)]->name;
     stateTime = 0;
     ++mEntered;
     for (auto& p : mParts) {
@@ -246,7 +246,7 @@ bool Animator::Holds(const Link& t, const AnimState& s) const {
 bool Animator::FireEvents(const AnimState& s, float from, float to) {
     if (s.events.empty() || s.length <= 0) return true;
     if (mFirstEvent.size() != mLists.states.size()) return true;  // not begun yet
-    const std::size_t firstCall = mFirstEvent[mCurrent];
+    const std::size_t firstCall = mFirstEvent[std::size_t(mCurrent)];
     const int entered = mEntered;
     const int first = s.loop ? int(std::floor(from / s.length)) : 0;
     const int last = s.loop ? int(std::floor(to / s.length)) : 0;
@@ -272,13 +272,13 @@ void Animator::OnFrame() {
     if (!s->loop && stateTime > s->length) stateTime = s->length;
     if (FireEvents(*s, before, stateTime)) {
         // The first transition whose conditions hold; triggers it used are taken.
-        const int current = mCurrent;
+        const std::size_t current = std::size_t(mCurrent);
         for (std::size_t l = mFirstLink[current]; l < mFirstLink[current + 1]; ++l) {
             const Link& t = mLinks[mStateLinks[l]];
             if (!Holds(t, *s)) continue;
             for (std::size_t c = 0; c < t.def->conditions.size(); ++c) {
                 const int id = mConditionIds[t.firstCondition + c];
-                if (id >= 0 && parameters[id].kind == ParameterKind::Trigger) parameters[id].value = false;
+                if (id >= 0 && parameters[std::size_t(id)].kind == ParameterKind::Trigger) parameters[std::size_t(id)].value = false;
             }
             Enter(t.to, t.def->duration);
             break;
@@ -295,12 +295,12 @@ void Animator::ApplyPose() {
     }
     if (const AnimState* s = Current()) {
         const float t = s->loop && s->length > 0 ? std::fmod(stateTime, s->length) : std::fmin(stateTime, s->length);
-        const std::size_t first = mFirstTrack[mCurrent];
+        const std::size_t first = mFirstTrack[std::size_t(mCurrent)];
         for (std::size_t k = 0; k < s->tracks.size(); ++k) {
             const int index = mTrackParts[first + k];
             if (index < 0) continue;
             const AnimTrack& track = s->tracks[k];
-            Part& p = mParts[index];
+            Part& p = mParts[std::size_t(index)];
             if (!track.position.empty()) p.pose = SampleKeys(track.position, t, p.restPosition);
             if (!track.rotation.empty()) p.poseRotation = SampleRotation(track, t);
         }

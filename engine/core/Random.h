@@ -40,7 +40,7 @@ public:
 private:
     std::uint32_t Next() {
         ++mDraws;
-        return mEngine();
+        return static_cast<std::uint32_t>(mEngine());  // mt19937 draws 32 bits
     }
     std::uint32_t mSeed;
     std::mt19937 mEngine;

@@ -345,7 +345,7 @@ void World::LoadScene(int buildIndex) {
         mSceneErrors.push_back("no scene has build index " + std::to_string(buildIndex));
         return;
     }
-    LoadScene(mBuildList[buildIndex]);
+    LoadScene(mBuildList[std::size_t(buildIndex)]);
 }
 
 void World::ApplySceneChange() {

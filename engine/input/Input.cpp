@@ -41,7 +41,7 @@ void Input::SetKey(Key key, bool down) {
 void Input::SetMouseButton(int button, bool down) {
     if (button < 0 || button >= 3) return;
     if (button == 0 && down && !mRaw.mouseButtons[0]) mRaw.mouseDownPosition = mRaw.mousePosition;
-    mRaw.mouseButtons[button] = down;
+    mRaw.mouseButtons[std::size_t(button)] = down;
 }
 
 void Input::LoseFocus() {

@@ -147,9 +147,9 @@ public:
     Vec2 MouseMotion() const { return mMotion; }
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
     Vec2 MouseDownPosition() const { return mMouseDownPosition; }
-    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[b]; }
-    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouseHeld[b] && !mMousePrev[b]; }
-    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouseHeld[b] && mMousePrev[b]; }
+    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[std::size_t(b)]; }
+    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouseHeld[std::size_t(b)] && !mMousePrev[std::size_t(b)]; }
+    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouseHeld[std::size_t(b)] && mMousePrev[std::size_t(b)]; }
     const std::vector<Touch>& Touches() const { return mTouches; }
     int TouchCount() const { return static_cast<int>(mTouches.size()); }
     // A finger has touched the screen since the game started (the on-screen controls show fully).

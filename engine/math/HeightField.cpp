@@ -32,11 +32,11 @@ HeightField HeightField::Generate(const HeightFieldSettings& s) {
     f.mSize = std::max(s.size, 1.0f);
     const int octaves = std::clamp(s.octaves, 1, 8);
     const float feature = std::max(s.featureSize, 1.0f);
-    f.mHeights.resize(std::size_t(f.mResolution) * f.mResolution);
+    f.mHeights.resize(std::size_t(f.mResolution) * std::size_t(f.mResolution));
     const float cell = f.CellSize();
     for (int j = 0; j < f.mResolution; ++j) {
         for (int i = 0; i < f.mResolution; ++i) {
-            float x = -f.mSize / 2 + i * cell, z = -f.mSize / 2 + j * cell;
+            float x = -f.mSize / 2 + float(i) * cell, z = -f.mSize / 2 + float(j) * cell;
             float sum = 0, amp = 1, norm = 0, freq = 1 / feature;
             for (int o = 0; o < octaves; ++o) {
                 sum += amp * Noise(x * freq, z * freq, s.seed + std::uint32_t(o) * 101u);
@@ -52,7 +52,7 @@ HeightField HeightField::Generate(const HeightFieldSettings& s) {
                 float centre = 0.5f * s.height;
                 h = Lerp(centre, h, k * k * (3 - 2 * k));
             }
-            f.mHeights[std::size_t(j) * f.mResolution + i] = h;
+            f.mHeights[std::size_t(j) * std::size_t(f.mResolution) + std::size_t(i)] = h;
         }
     }
     auto [lo, hi] = std::minmax_element(f.mHeights.begin(), f.mHeights.end());

@@ -26,7 +26,7 @@ public:
     float Size() const { return mSize; }
     float CellSize() const { return mSize / float(mResolution - 1); }
     // Height of sample (i, j): i along x, j along z, from the corner at (-size/2, -size/2).
-    float Sample(int i, int j) const { return mHeights[std::size_t(j) * mResolution + i]; }
+    float Sample(int i, int j) const { return mHeights[std::size_t(j) * std::size_t(mResolution) + std::size_t(i)]; }
     const std::vector<float>& Samples() const { return mHeights; }
     float MinHeight() const { return mMin; }
     float MaxHeight() const { return mMax; }

@@ -56,7 +56,7 @@ void GatherTriangles(const NavInput& in, const float* bmin, const float* bmax, S
         const int base = int(out.verts.size() / 3);
         for (int j = j0; j <= je; ++j)
             for (int i = i0; i <= ie; ++i)
-                vertex(in.groundOrigin + Vec3{float(i) * cell, in.heights[std::size_t(j) * in.resolution + i], float(j) * cell});
+                vertex(in.groundOrigin + Vec3{float(i) * cell, in.heights[std::size_t(j) * std::size_t(in.resolution) + std::size_t(i)], float(j) * cell});
         for (int j = 0; j < je - j0; ++j)
             for (int i = 0; i < ie - i0; ++i) {
                 int a = base + j * width + i, b = a + 1, c = a + width, d = c + 1;

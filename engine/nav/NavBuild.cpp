@@ -27,7 +27,7 @@ NavBuildResult LoadOrBakeNavMesh(const NavInput& input, const NavBakeSettings& r
             std::string why;
             // The mesh lies within what it was baked from, give or take a tile and an agent.
             Vec3 min, max;
-            const float margin = settings.tileSize * settings.cellSize + settings.agentHeight;
+            const float margin = float(settings.tileSize) * settings.cellSize + settings.agentHeight;
             if (DecodeNavCache(read.bytes, hash, result.mesh, why) &&
                 (!input.Bounds(min, max) || CheckNavCacheBounds(result.mesh, min, max, margin, why))) {
                 result.ok = result.fromCache = true;

@@ -112,7 +112,7 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
     }
     int height = 64;
     while (height < y + rowHeight + 1) height *= 2;
-    atlas.resize(std::size_t(kWidth) * height);
+    atlas.resize(std::size_t(kWidth) * std::size_t(height));
     for (auto& p : placed) {
         FontGlyph& g = t.glyphs[std::size_t(p.slot)];
         g.uv0 = {float(p.x) / kWidth, float(p.y) / float(height)};

@@ -171,12 +171,12 @@ void ImpostorAtlas::MakeLevels(int slot) {
             for (int y = 0; y < hh; ++y)
                 for (int x = 0; x < hw; ++x)
                     for (int c = 0; c < 4; ++c) {
-                        auto at = [&](int px, int py) { return unsigned(mRow[(std::size_t(py) * w + px) * 4 + c]); };
+                        auto at = [&](int px, int py) { return unsigned(mRow[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]); };
                         const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                        mHalf[(std::size_t(y) * hw + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+                        mHalf[(std::size_t(y) * std::size_t(hw) + std::size_t(x)) * 4 + std::size_t(c)] = std::uint8_t((sum + 2) / 4);
                     }
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, slot * hh, hw, hh, GL_RGBA, GL_UNSIGNED_BYTE, mHalf.data());
-            std::copy_n(mHalf.begin(), std::size_t(hw) * hh * 4, mRow.begin());
+            std::copy_n(mHalf.begin(), std::size_t(hw) * std::size_t(hh) * 4, mRow.begin());
             w = hw;
             h = hh;
         }

@@ -490,7 +490,7 @@ bool GlRenderer::ReadPixels(Picture& out) {
     glFinish();
     out.width = mWidth;
     out.height = mHeight;
-    std::vector<std::uint8_t> rows(std::size_t(mWidth) * mHeight * 4);
+    std::vector<std::uint8_t> rows(std::size_t(mWidth) * std::size_t(mHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

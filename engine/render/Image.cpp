@@ -13,7 +13,7 @@
 namespace engine {
 
 Status WritePng(const std::filesystem::path& path, const Picture& pic) {
-    if (pic.width <= 0 || pic.height <= 0 || pic.rgba.size() != std::size_t(pic.width) * pic.height * 4)
+    if (pic.width <= 0 || pic.height <= 0 || pic.rgba.size() != std::size_t(pic.width) * std::size_t(pic.height) * 4)
         return Status::Error(path.string() + ": no picture to write");
     std::string bytes;
     auto append = [](void* context, void* data, int size) {
@@ -37,7 +37,7 @@ Result<Picture> ReadPng(const std::filesystem::path& path) {
     Picture pic;
     pic.width = w;
     pic.height = h;
-    pic.rgba.assign(data, data + std::size_t(w) * h * 4);
+    pic.rgba.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
     stbi_image_free(data);
     return Result<Picture>::Success(std::move(pic));
 }
@@ -47,11 +47,11 @@ namespace {
 void Fill(Picture& p, int w, int h) {
     p.width = w;
     p.height = h;
-    p.rgba.assign(std::size_t(w) * h * 4, 255);
+    p.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 255);
 }
 
 void SetAlpha(Picture& p, int x, int y, float a) {
-    p.rgba[(std::size_t(y) * p.width + x) * 4 + 3] = std::uint8_t(std::lround(Clamp01(a) * 255));
+    p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4 + 3] = std::uint8_t(std::lround(Clamp01(a) * 255));
 }
 
 // Strokes of the letters N, E, S, W on a 5x7 grid, one bit a cell, rows from the top.

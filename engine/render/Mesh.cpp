@@ -370,10 +370,10 @@ Mesh BuildTerrainMesh(const HeightField& field, Color grass, Color rock, float w
     Mesh m;
     m.name = "terrain";
     const int n = field.Resolution();
-    m.vertices.reserve(std::size_t(n) * n);
+    m.vertices.reserve(std::size_t(n) * std::size_t(n));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) m.vertices.push_back(TerrainVertex(field, i, j, grass, rock, waterHeight));
-    m.indices.reserve(std::size_t(n - 1) * (n - 1) * 6);
+    m.indices.reserve(std::size_t(n - 1) * std::size_t(n - 1) * 6);
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
             auto at = [&](int di, int dj) { return std::uint32_t((j + dj) * n + i + di); };

@@ -24,7 +24,7 @@ struct ScreenFit {
     }
 
     // Window pixels (y down) to reference pixels, and back.
-    Vec2 ToReference(Vec2 window) const { return (window - offset) / scale; }
+    Vec2 ToReference(Vec2 point) const { return (point - offset) / scale; }
     Vec2 ToWindow(Vec2 reference) const { return reference * scale + offset; }
 
     // An element's rectangle in window pixels; edges on the reference border reach the window's.

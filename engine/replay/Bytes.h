@@ -117,14 +117,14 @@ public:
     bool Fixed64(std::uint64_t& v, const char* what) {
         if (Left() < 8) return FailCut(std::string("the file ends inside ") + what);
         v = 0;
-        for (int i = 0; i < 8; ++i) v |= std::uint64_t(mData[mPos + i]) << (8 * i);
+        for (std::size_t i = 0; i < 8; ++i) v |= std::uint64_t(mData[mPos + i]) << (8 * i);
         mPos += 8;
         return true;
     }
     bool Fixed32(std::uint32_t& v, const char* what) {
         if (Left() < 4) return FailCut(std::string("the file ends inside ") + what);
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t(mData[mPos + i]) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i) v |= std::uint32_t(mData[mPos + i]) << (8 * i);
         mPos += 4;
         return true;
     }

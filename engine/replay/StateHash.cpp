@@ -110,7 +110,7 @@ void StateHasher::Field(std::uint64_t& h, const FieldInfo& f, int depth) {
 
 void StateHasher::Compute(World& w, StateHashes& out) {
     out.objects.clear();
-    std::uint64_t all = HashMix(0, w.FrameCount());
+    std::uint64_t all = HashMix(0, std::uint64_t(w.FrameCount()));
     w.EachObject([&](Object& o) {
         std::uint64_t h = Mix(0, std::string_view(o.name));
         h = Mix(h, std::string_view(o.tag));

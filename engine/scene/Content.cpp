@@ -326,7 +326,7 @@ Object* Content::Impl::BuildTemplateInstance(Ctx& c, const json& path, Object* p
 
 Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::string& file, const json& root,
                                       int depth, std::string& error) {
-    Ctx t{w, content, file, depth, {}, {}, {}, 0, {}};
+    Ctx t{w, content, file, depth, {}, {}, {}, 0, {}, 0, {}};
     Object* built = BuildNode(t, root, nullptr, error);
     if (built && (!ResolveAll(t, error) || !ValidateAll(t, error))) built = nullptr;
     if (!built) {
@@ -457,7 +457,7 @@ bool Content::BuildFromText(World& world, std::string_view text, const std::stri
                             std::vector<Object*>& roots, std::string& error) {
     json doc;
     if (!Impl::Parse(text, file, doc, error)) return false;
-    Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0, {}};
+    Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0, {}, 0, {}};
     return Impl::BuildRoots(c, doc, roots, error);
 }
 

@@ -98,7 +98,7 @@ bool Content::Impl::ParseColor(const json& v, Color& c) {
             if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
             parts[i] = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
         }
-        c = {parts[0] / 255.0f, parts[1] / 255.0f, parts[2] / 255.0f, parts[3] / 255.0f};
+        c = {float(parts[0]) / 255.0f, float(parts[1]) / 255.0f, float(parts[2]) / 255.0f, float(parts[3]) / 255.0f};
         return true;
     }
     float f[4] = {1, 1, 1, 1};

@@ -75,7 +75,7 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
 bool ParseVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     float f[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         double d;
         if (!Content::Impl::Number(v[i], d)) return false;
         f[i] = static_cast<float>(d);

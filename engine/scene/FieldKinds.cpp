@@ -124,7 +124,7 @@ bool LoadEnum(FieldSource& s, const FieldInfo& f, const json& v, const std::stri
 }
 json SaveEnum(const FieldInfo& f) {
     int i = As<int>(f);
-    if (i >= 0 && std::size_t(i) < f.enumNames.size()) return f.enumNames[i];
+    if (i >= 0 && std::size_t(i) < f.enumNames.size()) return f.enumNames[std::size_t(i)];
     return i;
 }
 

@@ -353,7 +353,7 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
         if (ToDouble(name, index)) {
             int i = int(index);
             if (i < 0 || i >= int(w.BuildList().size())) { error = "no scene has build index " + name; return false; }
-            name = w.BuildList()[i];
+            name = w.BuildList()[std::size_t(i)];
         }
         return w.LoadSceneNow(name, &error);
     }

@@ -22,8 +22,8 @@ constexpr std::string_view kEnd = "end ";
 
 std::uint64_t Fnv1a(std::string_view bytes) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
+    for (char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
     return h;
@@ -38,8 +38,10 @@ std::string Hex(std::uint64_t v) {
 
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name == kStepRecordName) return false;
-    for (unsigned char c : name)
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '/' || c == ' ' || c < 0x20 || c == 0x7f) return false;
+    }
     return true;
 }
 

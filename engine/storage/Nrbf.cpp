@@ -98,7 +98,7 @@ private:
     bool ReadI32(int32_t& value, std::string_view what) {
         if (Remaining() < 4) return Fail(mPos, "file ends inside " + std::string(what));
         uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(mBytes[mPos + i]) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(mBytes[mPos + i]) << (8 * i);
         mPos += 4;
         value = static_cast<int32_t>(bits);
         return true;
@@ -195,12 +195,12 @@ private:
             std::string name;
             if (!ReadString(name, "a member name")) return false;
             int slot = 0;
-            while (slot < kMemberCount && kMemberNames[slot] != name) ++slot;
+            while (slot < kMemberCount && kMemberNames[std::size_t(slot)] != name) ++slot;
             if (slot == kMemberCount) return Fail(at, "unknown member '" + name + "'");
             for (int j = 0; j < i; ++j) {
-                if (mWireOrder[j] == slot) return Fail(at, "member '" + name + "' listed twice");
+                if (mWireOrder[std::size_t(j)] == slot) return Fail(at, "member '" + name + "' listed twice");
             }
-            mWireOrder[i] = slot;
+            mWireOrder[std::size_t(i)] = slot;
         }
 
         std::array<uint8_t, kMemberCount> binaryTypes{};
@@ -208,7 +208,7 @@ private:
             if (!ReadU8(binaryType, "the member types")) return false;
         }
         for (int i = 0; i < kMemberCount; ++i) {
-            if (!ReadMemberType(binaryTypes[i], mWireOrder[i])) return false;
+            if (!ReadMemberType(binaryTypes[std::size_t(i)], mWireOrder[std::size_t(i)])) return false;
         }
 
         if (!withLibrary) return true;
@@ -224,7 +224,7 @@ private:
     // Reads a member's additional type info and checks it is the type this member must have.
     bool ReadMemberType(uint8_t binaryType, int slot) {
         const std::size_t at = mPos;
-        const std::string member(kMemberNames[slot]);
+        const std::string member(kMemberNames[std::size_t(slot)]);
         const bool isArray = slot == kWeaponsSlot;
         const auto wanted = isArray ? BinaryType::PrimitiveArray : BinaryType::Primitive;
         if (binaryType != static_cast<uint8_t>(wanted)) {
@@ -248,7 +248,7 @@ private:
                 continue;
             }
             int32_t value = 0;
-            if (!ReadI32(value, "member '" + std::string(kMemberNames[slot]) + "'")) return false;
+            if (!ReadI32(value, "member '" + std::string(kMemberNames[std::size_t(slot)]) + "'")) return false;
             if (slot == 0) mRecord.currentWeapon = value;
             if (slot == 1) mRecord.selectedWeapon = value;
             if (slot == 2) mRecord.money = value;

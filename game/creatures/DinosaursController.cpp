@@ -211,7 +211,7 @@ void DinosaursController::Kill() {
         Halt();
         attack_Timer = 0;
         if (target)
-            if (auto* health = target->Get<HealthScript>()) health->TurnOffUI();
+            if (auto* playerHealth = target->Get<HealthScript>()) playerHealth->TurnOffUI();
         FreezePlayer();
         if (deathCam) {
             deathCam->SetShown(true);

@@ -50,7 +50,7 @@ void LevelManager::LevelCompletionCheck() {
     for (engine::Button* b : buttons)
         if (b) b->interactable = false;
     for (int i = 0; i < levelsUnlocked && i < static_cast<int>(buttons.size()); ++i)
-        if (buttons[i]) buttons[i]->interactable = true;
+        if (buttons[std::size_t(i)]) buttons[std::size_t(i)]->interactable = true;
 }
 
 void LevelManager::LoadLevel(int levelIndex) {

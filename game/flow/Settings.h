@@ -68,6 +68,7 @@ public:
     void Set(Setting setting, int value);
     // One press of < (direction < 0) or >: a step down or up, a switch turned over; stops at the ends.
     void Step(Setting setting, int direction);
+    using engine::WorldModule::Step;  // the module's physics step, not hidden by the one above
     // Every setting back to its default, stored.
     void ResetAll();
     // The value as the page shows it: "80 %", "60°", "ON", "1280 x 720".

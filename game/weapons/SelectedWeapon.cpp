@@ -19,7 +19,7 @@ void SelectedWeapon::OnCreate() {
     for (engine::Object* model : weaponModels)
         if (model) model->SetShown(false);
     if (std::size_t(currentWeapon) < weaponModels.size())
-        if (engine::Object* model = weaponModels[currentWeapon]) model->SetShown(true);
+        if (engine::Object* model = weaponModels[std::size_t(currentWeapon)]) model->SetShown(true);
 }
 
 }  // namespace game

@@ -28,13 +28,13 @@ void WeaponManager::OnCreate() {
     for (engine::Object* model : weaponModels)
         if (model) model->SetShown(false);
     if (std::size_t(current_Weapon_Index) < weaponModels.size())
-        if (engine::Object* model = weaponModels[current_Weapon_Index]) model->SetShown(true);
+        if (engine::Object* model = weaponModels[std::size_t(current_Weapon_Index)]) model->SetShown(true);
 }
 
 WeaponHandler* WeaponManager::GetCurrentSelectedWeapon() const {
     if (mSwitched) return mInHand;
     if (current_Weapon_Index < 0 || std::size_t(current_Weapon_Index) >= weapons.size()) return nullptr;
-    return weapons[current_Weapon_Index];
+    return weapons[std::size_t(current_Weapon_Index)];
 }
 
 void WeaponManager::ShowInHand(WeaponHandler* handler) {

@@ -65,7 +65,7 @@ void WeaponSwitcher::OnFrame() {
 
 WeaponHandler* WeaponSwitcher::GetCurrentSelectedWeapon() const {
     if (current_Weapon_Index < 0 || std::size_t(current_Weapon_Index) >= weapons.size()) return nullptr;
-    return weapons[current_Weapon_Index];
+    return weapons[std::size_t(current_Weapon_Index)];
 }
 
 void WeaponSwitcher::TurnOnSelectedWeapon(int weaponIndex) {
@@ -73,7 +73,7 @@ void WeaponSwitcher::TurnOnSelectedWeapon(int weaponIndex) {
     // A list shorter than the slots (refused in a scene file) has nothing to switch to.
     if (weaponIndex < 0 || std::size_t(weaponIndex) >= weapons.size()) return;
     if (WeaponHandler* shown = GetCurrentSelectedWeapon()) shown->GetObject().SetShown(false);
-    if (WeaponHandler* next = weapons[weaponIndex]) next->GetObject().SetShown(true);
+    if (WeaponHandler* next = weapons[std::size_t(weaponIndex)]) next->GetObject().SetShown(true);
     current_Weapon_Index = weaponIndex;
     TellManager();
 }

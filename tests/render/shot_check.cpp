@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             std::string name;
             double want = 0;
             words >> name >> want;
-            auto clearly = [](int a, int b, int c) { return a > 120 && b * 2 < a && c * 2 < a; };
+            auto clearly = [](int strong, int weak1, int weak2) { return strong > 120 && weak1 * 2 < strong && weak2 * 2 < strong; };
             auto test = [&](const std::uint8_t* p) {
                 int r = p[0], g = p[1], bl = p[2];
                 if (name == "red") return clearly(r, g, bl);

@@ -120,10 +120,10 @@ TEST(CreatureControllers, WalkAndRunSwingTheLegsAndStepInTime) {
             // A foot falls at the start of the stride and the other half a stride later, on
             // the footstep source and on the voice alternately.
             ASSERT_GE(steps.size(), 3u) << c.name << " " << param;
-            int left = 0;
-            for (auto& step : steps) left += step.operation == "footstep";
-            EXPECT_GT(left, 0) << c.name << " " << param;
-            EXPECT_LT(left, int(steps.size())) << c.name << " " << param;
+            int lefts = 0;
+            for (auto& step : steps) lefts += step.operation == "footstep";
+            EXPECT_GT(lefts, 0) << c.name << " " << param;
+            EXPECT_LT(lefts, int(steps.size())) << c.name << " " << param;
             for (auto& step : steps) {
                 const bool left = step.operation == "footstep";
                 EXPECT_TRUE(left || step.operation == "Play_FootstepsSound") << step.operation;

@@ -73,7 +73,7 @@ TEST(Mixer, MainSoundIsReplacedOneShotsPileUpAndStopEndsAll) {
 TEST(Mixer, WhenFullTheOldestVoiceGivesWay) {
     engine::Mixer m(48000);
     auto clip = Flat(0.001f, 1);
-    for (int i = 0; i < engine::Mixer::kVoices; ++i) m.Play(100 + i, clip, 1, false, true);
+    for (int i = 0; i < engine::Mixer::kVoices; ++i) m.Play(std::uint64_t(100 + i), clip, 1, false, true);
     m.Play(999, clip, 1, false, true);
     EXPECT_EQ(m.PlayingVoices(), engine::Mixer::kVoices);
     m.StopSource(100);  // the oldest was already taken

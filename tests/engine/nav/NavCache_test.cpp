@@ -107,7 +107,7 @@ TEST(NavCache, RefusesEveryDamagedFileAndBakesAgain) {
          [](Bytes& b) {
              dtMeshHeader h;
              std::memcpy(&h, b.data() + kTileDataAt, sizeof h);
-             std::size_t polys = kTileDataAt + ((sizeof(dtMeshHeader) + 3) & ~3u) + ((12 * h.vertCount + 3) & ~3u);
+             std::size_t polys = kTileDataAt + ((sizeof(dtMeshHeader) + 3) & ~3u) + ((12u * unsigned(h.vertCount) + 3) & ~3u);
              std::uint16_t bad = 60000;
              std::memcpy(b.data() + polys + offsetof(dtPoly, verts), &bad, 2);
              Reseal(b);

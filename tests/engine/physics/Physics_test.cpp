@@ -308,7 +308,7 @@ TEST(Physics, TheSameRunGivesTheSameState) {
         std::vector<float> state;
         for (int i = 0; i < 180; ++i) {
             s.Frames(1);
-            cc->Move(Vec3{std::sin(i * 0.05f), -0.2f, std::cos(i * 0.07f)} * 0.1f);
+            cc->Move(Vec3{std::sin(float(i) * 0.05f), -0.2f, std::cos(float(i) * 0.07f)} * 0.1f);
         }
         for (const char* name : {"Box1", "Box2", "Player"}) {
             Object& o = *s.world.Find(name);

@@ -115,7 +115,7 @@ TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
     const engine::Mesh* cube = engine::MeshLibrary::Get().Find("cube");
     ASSERT_EQ(batches.size(), 5u);
     int opaqueCubes = 0, opaqueRocks = 0;
-    for (int b = 0; b < 2; ++b) {
+    for (std::size_t b = 0; b < 2; ++b) {
         EXPECT_EQ(batches[b].pass, engine::DrawPass::Opaque);
         if (batches[b].mesh == cube) opaqueCubes = int(batches[b].count);
         // The rocks are far enough for a simpler level, which keeps the mesh's name.
@@ -125,7 +125,7 @@ TEST(DrawList, BatchesByMeshAndDrawsSeeThroughLastFromBackToFront) {
     EXPECT_EQ(opaqueRocks, 2);
     // Far to near: a cube, a rock, a cube, so three batches.
     const float expectedZ[] = {30, 15, 8};
-    for (int b = 2; b < 5; ++b) {
+    for (std::size_t b = 2; b < 5; ++b) {
         EXPECT_EQ(batches[b].pass, engine::DrawPass::SeeThrough);
         EXPECT_EQ(v.list.Instances()[batches[b].first].model[14], expectedZ[b - 2]);
     }

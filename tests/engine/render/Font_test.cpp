@@ -106,13 +106,13 @@ TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
         EXPECT_LT(b.rect.width * b.rect.height, a.rect.width * a.rect.height * 0.8f) << i;
         // Any point of the trimmed band blends texels within one of it: all of those are below
         // what the shader shows, so the band was drawn as nothing before too.
-        const int x0 = int(std::lround(a.uv0.x * w)), y0 = int(std::lround(a.uv0.y * h));
-        const int x1 = int(std::lround(a.uv1.x * w)), y1 = int(std::lround(a.uv1.y * h));
+        const int x0 = int(std::lround(a.uv0.x * float(w))), y0 = int(std::lround(a.uv0.y * float(h)));
+        const int x1 = int(std::lround(a.uv1.x * float(w))), y1 = int(std::lround(a.uv1.y * float(h)));
         const float kept = b.uv0.x * float(w) - float(x0);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const bool inside = x >= x0 + kept + 0.5f && x < x1 - kept - 0.5f && y >= y0 + kept + 0.5f &&
-                                    y < y1 - kept - 0.5f;
+                const bool inside = float(x) >= float(x0) + kept + 0.5f && float(x) < float(x1) - kept - 0.5f &&
+                                    float(y) >= float(y0) + kept + 0.5f && float(y) < float(y1) - kept - 0.5f;
                 if (inside) continue;
                 EXPECT_LT(font.Atlas()[std::size_t(y) * std::size_t(w) + std::size_t(x)] / 255.0f, threshold)
                     << "glyph " << i << " texel " << x - x0 << ", " << y - y0;

@@ -241,7 +241,7 @@ TEST(Mesh, TerrainFollowsTheFieldWithGrassOnFlatsAndRockOnSlopes) {
     int flatGreen = 0, flat = 0, steepRed = 0, steep = 0;
     for (int j = 0; j < 65; ++j)
         for (int i = 0; i < 65; ++i) {
-            const auto& v = m.vertices[std::size_t(j) * 65 + i];
+            const auto& v = m.vertices[std::size_t(j) * 65 + std::size_t(i)];
             EXPECT_FLOAT_EQ(v.position.y, field.Sample(i, j));
             engine::Color c = engine::UnpackColor(v.color);
             if (v.normal.y > 0.95f) { ++flat; flatGreen += c.g > c.r; }

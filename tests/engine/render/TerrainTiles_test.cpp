@@ -39,7 +39,7 @@ std::set<Segment> EdgeOn(const Mesh& m, bool alongZ, float at) {
     auto across = [&](Vec3 p) { return alongZ ? p.x : p.z; };
     auto along = [&](Vec3 p) { return alongZ ? p.z : p.x; };
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
-        for (int k = 0; k < 3; ++k) {
+        for (std::size_t k = 0; k < 3; ++k) {
             Vec3 a = m.vertices[m.indices[t + k]].position, b = m.vertices[m.indices[t + (k + 1) % 3]].position;
             if (std::abs(across(a) - at) > 1e-4f || std::abs(across(b) - at) > 1e-4f) continue;
             if (along(a) > along(b)) std::swap(a, b);

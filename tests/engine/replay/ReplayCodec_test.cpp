@@ -68,9 +68,9 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
         if (i == 40) enc.Command("set \"a b\" 1");
         enc.Frame(frames[std::size_t(i)], times[std::size_t(i)]);
         if ((i + 1) % 25 == 0) {
-            h.state = 0x1234567890ABCDEFull + std::uint64_t(i);
+            h.state = std::uint64_t{0x1234567890ABCDEF} + std::uint64_t(i);
             h.objects.resize(std::size_t(10 + (i % 3) * 5));
-            for (std::size_t k = 0; k < h.objects.size(); ++k) h.objects[k] = std::uint32_t(k * 31 + (k % 4 == 0 ? i : 0));
+            for (std::size_t k = 0; k < h.objects.size(); ++k) h.objects[k] = std::uint32_t(k * 31 + (k % 4 == 0 ? std::size_t(i) : 0));
             enc.Hash(std::uint64_t(i + 1), h);
         }
     }
@@ -93,11 +93,11 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
         if (item == ReplayDecoder::Item::Hash) {
             ++hashes;
             EXPECT_EQ(dec.HashFrame(), std::uint64_t(frame));
-            EXPECT_EQ(dec.Hashes().state, 0x1234567890ABCDEFull + std::uint64_t(frame - 1));
+            EXPECT_EQ(dec.Hashes().state, std::uint64_t{0x1234567890ABCDEF} + std::uint64_t(frame - 1));
             std::size_t n = std::size_t(10 + ((frame - 1) % 3) * 5);
             ASSERT_EQ(dec.Hashes().objects.size(), n);
             for (std::size_t k = 0; k < n; ++k)
-                EXPECT_EQ(dec.Hashes().objects[k], std::uint32_t(k * 31 + (k % 4 == 0 ? frame - 1 : 0)));
+                EXPECT_EQ(dec.Hashes().objects[k], std::uint32_t(k * 31 + (k % 4 == 0 ? std::size_t(frame - 1) : 0)));
             continue;
         }
         EXPECT_TRUE(SameInput(dec.Input(), frames[std::size_t(frame)])) << "frame " << frame;

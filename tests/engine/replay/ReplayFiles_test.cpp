@@ -233,14 +233,14 @@ TEST(ReplayFile, ACutAnywherePlaysItsWholeFrames) {
     for (int i = 1; i <= 12; ++i) {
         raw.keys[std::size_t(Key::W)] = i % 3 == 0;
         raw.mousePosition = {float(i) * 3.5f, 200.0f - float(i)};
-        raw.fingers = {RawInput::Finger{.fingerId = i % 2, .position = {float(i), 9.0f}, .down = true}};
+        raw.fingers = {RawInput::Finger{.fingerId = i % 2, .position = {float(i), 9.0f}, .downPosition = {}, .down = true}};
         if (i % 4 == 0) enc.Command("set Player.position 1 2 3");
         enc.Frame(raw, i < 6 ? 1.0 / 60.0 : 0.05);
         frameEnds.push_back(bytes.size());
         if (i % 3 == 0) {
-            hashes.state = 0x1234567890abcdefull * std::uint64_t(i);
+            hashes.state = std::uint64_t{0x1234567890abcdef} * std::uint64_t(i);
             hashes.objects.assign(300, 0);
-            for (std::size_t o = 0; o < hashes.objects.size(); o += std::size_t(i)) hashes.objects[o] = std::uint32_t(o * 7 + i);
+            for (std::size_t o = 0; o < hashes.objects.size(); o += std::size_t(i)) hashes.objects[o] = std::uint32_t(o * 7 + std::size_t(i));
             enc.Hash(enc.Frames(), hashes);
             hashEnds.push_back(bytes.size());
         }

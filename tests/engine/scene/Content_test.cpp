@@ -35,7 +35,7 @@ std::string NestedObjects(int levels) {
 }
 
 // A value of `levels` lists, one inside the other, around a 1.
-std::string NestedLists(int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+std::string NestedLists(int levels) { return std::string(std::size_t(levels), '[') + "1" + std::string(std::size_t(levels), ']'); }
 
 // `count` objects at the top named "o0", "o1", ..., with the ones given in `instead` in place of
 // those numbers.

@@ -197,7 +197,7 @@ TEST(NrbfDecode, RefusesMalformedFilesSayingWhy) {
     const std::vector<uint8_t> raw = {1, 0, 1};
     auto members = [](int index, Member replacement) {
         std::vector<Member> m = kStandardMembers;
-        m[index] = std::move(replacement);
+        m[std::size_t(index)] = std::move(replacement);
         return m;
     };
     struct Case {

@@ -24,7 +24,7 @@ constexpr const char* kMenu = R"({"objects": [
 ]})";
 
 struct Menu {
-    explicit Menu(SceneFixture& s) : s(s) {
+    explicit Menu(SceneFixture& fixture) : s(fixture) {
         s.Build(kMenu);
         for (const char* name : {"Top", "Right", "Locked", "Bottom", "Close", "Covered"})
             s.world.Find(name)->Get<engine::Button>()->listeners.push_back([this, name] { clicked += name; clicked += " "; });

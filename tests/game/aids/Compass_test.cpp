@@ -28,7 +28,7 @@ std::string Target(const std::string& name, const std::string& position) {
 }
 
 struct Hud {
-    explicit Hud(SceneFixture& s, std::initializer_list<std::string> more = {}) : s(s) {
+    explicit Hud(SceneFixture& fixture, std::initializer_list<std::string> more = {}) : s(fixture) {
         std::vector<std::string> objects{kHud, kPlayer};
         objects.insert(objects.end(), more.begin(), more.end());
         objects.push_back(kCompass);

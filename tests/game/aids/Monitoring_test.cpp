@@ -34,7 +34,7 @@ constexpr const char* kScene = R"({"objects": [
     "fpsUI": "HUD", "cctvUI": "CCTV"}]}]})";
 
 struct Desk {
-    explicit Desk(SceneFixture& s) : s(s) {
+    explicit Desk(SceneFixture& fixture) : s(fixture) {
         s.Build(kScene);
         point = s.world.FindComponent<game::Monitoring>();
         collider = point->GetObject().Get<BoxCollider>();

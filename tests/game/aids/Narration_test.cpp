@@ -48,7 +48,7 @@ std::string Point(const std::string& type, const std::string& more = "") {
 }
 
 struct Walk {
-    Walk(SceneFixture& s, const std::string& point, Rig setup = Rig::Touch) : s(s) {
+    Walk(SceneFixture& fixture, const std::string& point, Rig setup = Rig::Touch) : s(fixture) {
         s.Build(Scene({playerscenes::kFloor, Player(setup), kHud, point}));
         player = s.world.Find("PLAYER");
         mover = setup == Rig::Touch ? static_cast<Component*>(player->Get<game::FirstPersonController>())

@@ -55,7 +55,7 @@ inline std::string Scene(const std::string& objects, const std::string& playerCo
 }
 
 struct Level {
-    Level(SceneFixture& s, const std::string& objects, const std::string& playerComponents = "") : s(s) {
+    Level(SceneFixture& fixture, const std::string& objects, const std::string& playerComponents = "") : s(fixture) {
         s.Build(Scene(objects, playerComponents));
         player = s.world.Find("PLAYER");
         s.Frames(1);

@@ -407,4 +407,4 @@ TEST_P(ScreenLayout, NoTextsOverlapOrLeaveTheirBoxesOnAnyScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, ScreenLayout, ::testing::ValuesIn(BuildList()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });

@@ -16,7 +16,7 @@ using engine::Vec2;
 namespace {
 
 struct Level {
-    Level(SceneFixture& s, const char* scene) : s(s) {
+    Level(SceneFixture& fixture, const char* scene) : s(fixture) {
         EXPECT_TRUE(s.world.LoadSceneNow(scene));
         s.Frames(40);  // settled on the ground
         player = s.world.Find("PLAYER");

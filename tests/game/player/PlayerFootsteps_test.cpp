@@ -16,7 +16,7 @@ constexpr const char* kWalker = R"({"name": "PLAYER", "position": [0, 0.02, 0], 
     {"type": "PlayerFootsteps", "footstep_Clip": ["footstep1", "footstep2"]}]}]})";
 
 struct Walker {
-    explicit Walker(SceneFixture& s) : s(s) {
+    explicit Walker(SceneFixture& fixture) : s(fixture) {
         s.Build(Scene({playerscenes::kFloor, kWalker}));
         steps = s.world.FindComponent<PlayerFootsteps>();
         Frames(10);  // settle

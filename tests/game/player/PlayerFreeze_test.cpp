@@ -28,7 +28,7 @@ Vec2 CenterOf(Component* c) { return c->GetObject().Get<UiRect>()->ScreenRect().
 // One of the story levels as shipped, with its own player setup, driven as a player would:
 // pushing forward and turning right, every frame.
 struct PlayedLevel {
-    PlayedLevel(SceneFixture& s, const char* scene, Setup setup) : s(s), setup(setup) {
+    PlayedLevel(SceneFixture& fixture, const char* scene, Setup how) : s(fixture), setup(how) {
         EXPECT_TRUE(s.world.LoadSceneNow(scene)) << scene;
         s.Frames(30);  // settled on the ground
         player = s.world.FindWithTag("Player");
@@ -60,7 +60,7 @@ struct PlayedLevel {
         if (setup != Setup::Touch) in.SetKey(Key::Space, true);
         for (int i = 1; i <= frames; ++i) {
             if (setup == Setup::Keyboard) in.AddMouseMotion({20, 0});
-            else in.TouchMove(2, look + Vec2{4.0f * i, 0});
+            else in.TouchMove(2, look + Vec2{4.0f * float(i), 0});
             s.Frames(1);
             in.SetKey(Key::Space, false);
             m.rose = std::max(m.rose, player->Position().y - start.y);

@@ -37,7 +37,7 @@ void Write(SceneFixture& s, const std::string& path, double value) {
 }
 
 struct KeyboardRig {
-    explicit KeyboardRig(SceneFixture& s) : s(s) {
+    explicit KeyboardRig(SceneFixture& fixture) : s(fixture) {
         s.Build(Scene({playerscenes::kFloor, playerscenes::KeyboardPlayer(), kBars}));
         s.Frames(1);
         movement = s.world.FindComponent<game::PlayerMovement>();
@@ -57,7 +57,7 @@ struct KeyboardRig {
 };
 
 struct TouchRig {
-    explicit TouchRig(SceneFixture& s) : s(s) {
+    explicit TouchRig(SceneFixture& fixture) : s(fixture) {
         s.Build(Scene({playerscenes::kFloor, playerscenes::TouchPlayer(), kBars}));
         Object& player = *s.world.Find("PLAYER");
         auto& stats = player.Add<game::PlayerStats>();

@@ -53,7 +53,7 @@ TEST(AmmoCrate, EveryStoryLevelOffersTwiceTheRoundsItsObjectiveNeeds) {
     const int levels = game::StoryLevelCount(s.world);
     ASSERT_EQ(levels, 12);
     for (int index = 1; index <= levels; ++index) {
-        const std::string name = s.content.BuildList()[index];
+        const std::string name = s.content.BuildList()[std::size_t(index)];
         std::vector<engine::Object*> roots;
         std::string error;
         ASSERT_TRUE(s.content.BuildScene(s.world, name, roots, error)) << error;
@@ -88,14 +88,14 @@ TEST(AmmoCrate, EveryStoryLevelOffersTwiceTheRoundsItsObjectiveNeeds) {
                 worst = std::max(worst, RoundsToBringDown(dinos[0]->health, weapon->damage));
                 for (auto* r : copy) s.world.Discard(*r);
             }
-            targets.insert(targets.end(), spawner->dinosaurs_Count, worst);
+            targets.insert(targets.end(), std::size_t(spawner->dinosaurs_Count), worst);
         }
         for (auto* dino : All<game::DinosaursController>(roots))
             if (dino->is_Target) targets.push_back(RoundsToBringDown(dino->health, weapon->damage));
         ASSERT_GE(int(targets.size()), objective) << name << ": fewer objective dinosaurs than its objective";
         std::sort(targets.begin(), targets.end());
         int needed = 0;
-        for (int i = 0; i < objective; ++i) needed += targets[i];
+        for (int i = 0; i < objective; ++i) needed += targets[std::size_t(i)];
 
         const int crates = int(All<AmmoCrate>(roots).size());
         const int offered = weapon->currentBullet + weapon->bulletRemaining + crates * weapon->bulletPerMag;

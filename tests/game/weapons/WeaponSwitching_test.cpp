@@ -87,7 +87,7 @@ TEST(SelectedWeapon, ShowsThePlayerDataChoiceAndWeaponZeroForOneOutsideItsList) 
         auto& shown = *s.world.FindComponent<game::SelectedWeapon>();
         EXPECT_EQ(shown.currentWeapon, c.shown) << c.selected;
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(shown.weaponModels[i]->ShownSelf(), i == c.shown) << c.selected << " model " << i;
+            EXPECT_EQ(shown.weaponModels[std::size_t(i)]->ShownSelf(), i == c.shown) << c.selected << " model " << i;
     }
 }
 
