@@ -21,6 +21,18 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 0xc
     return hash;
 }
 
+// The payload's checksum, a word at a time: a start reads a few megabytes of pictures.
+std::uint64_t Checksum(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        hash = (hash ^ word) * 0x100000001b3ull;
+    }
+    return Fnv1a(p + i, size - i, hash);
+}
+
 // The cache is read on the machine kind that wrote it: values are stored in the host's order.
 void Put(std::vector<std::byte>& out, const void* data, std::size_t n) {
     if (n == 0) return;
@@ -57,8 +69,9 @@ std::uint64_t ImpostorCacheKey(const Mesh& mesh, const ImpostorBox& box, std::st
 
 std::vector<std::byte> EncodeImpostorCache(const ImpostorRow& row, std::uint64_t key) {
     const std::size_t payload = row.colors.size() + row.normals.size();
-    std::uint64_t sum = Fnv1a(row.colors.data(), row.colors.size());
-    sum = Fnv1a(row.normals.data(), row.normals.size(), sum);
+    std::vector<std::uint8_t> both(row.colors);
+    both.insert(both.end(), row.normals.begin(), row.normals.end());
+    const std::uint64_t sum = Checksum(both.data(), both.size());
     std::vector<std::byte> out;
     out.reserve(kImpostorCacheHeaderBytes + payload);
     Put(out, kMagic, 4);
@@ -102,7 +115,7 @@ bool DecodeImpostorCache(std::span<const std::byte> bytes, std::uint64_t key, in
         why = "payload of " + std::to_string(left) + " bytes where " + std::to_string(2 * one) + " are needed";
         return false;
     }
-    if (Fnv1a(p, left) != checksum) { why = "checksum mismatch over the payload"; return false; }
+    if (Checksum(p, left) != checksum) { why = "checksum mismatch over the payload"; return false; }
     const auto* texels = reinterpret_cast<const std::uint8_t*>(p);
     out.width = width;
     out.height = height;
