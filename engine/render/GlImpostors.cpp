@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr int kWidth = ImpostorSlots::kCells * ImpostorSlots::kCell;
 // Coarser levels would blend a view with its neighbours.
 constexpr int kMaxLevel = 4;
+
+// Rows for `slots`: a power of two, so that a row's share of the atlas is exact and its pictures
+// are sampled at the same places whatever the number of props.
+int RowsFor(int slots) {
+    int rows = 8;
+    while (rows < slots) rows *= 2;
+    return rows;
+}
 
 // Mesh units to the view's square: x along its right, y along its up, depth toward the eye
 // (nearer is less).
@@ -33,10 +42,16 @@ Mat4 ViewProjection(const ImpostorBox& box, const ImpostorView& view) {
 
 }  // namespace
 
-bool ImpostorAtlas::Init(std::string& error) {
+bool ImpostorAtlas::Init(const std::filesystem::path& cacheFolder, std::string& error) {
     if (!mBake.Build(kImpostorBakeVertex, kImpostorBakeFragment, "far props' pictures", error) ||
         !mDraw.Build(kImpostorVertex, kImpostorFragment, "far props", error))
         return false;
+    mCacheFolder = cacheFolder;
+    // Another driver may rasterise the same meshes a texel apart: its pictures are its own.
+    mBakeSource = std::string(kImpostorBakeVertex) + kImpostorBakeFragment;
+    mDriver.clear();
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION})
+        if (const auto* text = glGetString(name)) mDriver += reinterpret_cast<const char*>(text) + std::string("\n");
     mBakeProj = mBake.Uniform("uProj");
     const Program& p = mDraw;
     mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"),
@@ -54,11 +69,36 @@ bool ImpostorAtlas::Init(std::string& error) {
     return true;
 }
 
+void ImpostorAtlas::Reserve(int slots) {
+    if (slots <= mRows || slots <= 0) return;
+    GLint framebuffer = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Grow(RowsFor(std::min(slots, ImpostorSlots::kMaxSlots)));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void ImpostorAtlas::Grow(int rows) {
-    // Everything is painted again into the larger textures.
+    // The rows painted so far are read back whole, every level, and put in the larger textures.
+    const int kept = mRows;
+    std::vector<std::uint8_t> old[2][kMaxLevel + 1];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (kept > 0) {
+        const GLuint textures[2] = {mColors, mNormals};
+        for (int t = 0; t < 2; ++t) {
+            glBindTexture(GL_TEXTURE_2D, textures[t]);
+            for (int level = 0; level <= kMaxLevel; ++level) {
+                old[t][level].resize(std::size_t(kWidth >> level) * std::size_t((kept * ImpostorSlots::kCell) >> level) * 4);
+                glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, old[t][level].data());
+            }
+        }
+    }
     mRows = rows;
-    mMesh.assign(std::size_t(rows), nullptr);
-    mRevision.assign(std::size_t(rows), -1);
+    mMesh.resize(std::size_t(rows), nullptr);
+    mRevision.resize(std::size_t(rows), -1);
     if (!mFbo) {
         glGenFramebuffers(1, &mFbo);
         glGenTextures(1, &mColors);
@@ -66,11 +106,16 @@ void ImpostorAtlas::Grow(int rows) {
         glGenRenderbuffers(1, &mDepth);
     }
     const int height = rows * ImpostorSlots::kCell;
-    for (GLuint t : {mColors, mNormals}) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        for (int level = 0; level <= kMaxLevel; ++level)
+    const GLuint textures[2] = {mColors, mNormals};
+    for (int t = 0; t < 2; ++t) {
+        glBindTexture(GL_TEXTURE_2D, textures[t]);
+        for (int level = 0; level <= kMaxLevel; ++level) {
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kWidth >> level, height >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
+            if (kept > 0)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kWidth >> level, (kept * ImpostorSlots::kCell) >> level, GL_RGBA,
+                                GL_UNSIGNED_BYTE, old[t][level].data());
+        }
         // One level, one lookup: a far prop is a few dozen pixels.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -87,9 +132,12 @@ void ImpostorAtlas::Grow(int rows) {
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     glViewport(0, 0, kWidth, height);
-    glDisable(GL_SCISSOR_TEST);
+    // The rows kept stay; each row is cleared again when it is painted.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, kept * ImpostorSlots::kCell, kWidth, height - kept * ImpostorSlots::kCell);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void ImpostorAtlas::Update(MeshCache& meshes) {
@@ -102,11 +150,8 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
     GLint framebuffer = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (int(slots.size()) > mRows) {
-        int rows = std::max(mRows, 8);
-        while (rows < int(slots.size())) rows *= 2;
-        Grow(rows);
-    }
+    // Sized by Reserve for the props of a run; past them, larger textures keep what is painted.
+    if (int(slots.size()) > mRows) Grow(RowsFor(int(slots.size())));
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -115,11 +160,22 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
     glDisable(GL_BLEND);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glClearColor(0, 0, 0, 0);
-    mBake.Use();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (mMesh[i] == slots[i].mesh && mRevision[i] == slots[i].revision) continue;
-        Paint(int(i), meshes);
-        MakeLevels(int(i));
+        const int slot = int(i);
+        const std::uint64_t key = ImpostorCacheKey(*slots[i].mesh, slots[i].box, mBakeSource, mDriver);
+        const std::filesystem::path file = mCacheFolder.empty() ? std::filesystem::path() : ImpostorCacheFile(mCacheFolder, key);
+        std::string why;
+        if (!file.empty() && ReadImpostorCache(file, key, kWidth, ImpostorSlots::kCell, mPainted, why)) {
+            UploadLevels(slot, true);
+        } else {
+            if (!why.empty()) Log("far props' pictures: " + why + "; painted again");
+            mBake.Use();
+            Paint(slot, meshes);
+            ReadRow(slot);
+            UploadLevels(slot, false);
+            if (!file.empty() && !WriteImpostorCache(file, key, mPainted, why)) Log("far props' pictures: " + why);
+        }
         mMesh[i] = slots[i].mesh;
         mRevision[i] = slots[i].revision;
     }
@@ -150,21 +206,34 @@ void ImpostorAtlas::Paint(int slot, MeshCache& meshes) {
     }
 }
 
-void ImpostorAtlas::MakeLevels(int slot) {
+void ImpostorAtlas::ReadRow(int slot) {
+    const int cell = ImpostorSlots::kCell;
+    const std::size_t bytes = std::size_t(kWidth) * cell * 4;
+    mPainted.width = kWidth;
+    mPainted.height = cell;
+    mPainted.colors.resize(bytes);
+    mPainted.normals.resize(bytes);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mPainted.colors.data());
+    glReadBuffer(GL_COLOR_ATTACHMENT1);
+    glReadPixels(0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mPainted.normals.data());
+}
+
+void ImpostorAtlas::UploadLevels(int slot, bool withTop) {
     // Averaged on the processor, the slot's row alone: the driver's own mipmapping redoes the whole
     // texture and, the first time, builds its programs for it (about 0.1 s).
     const int cell = ImpostorSlots::kCell;
     const std::size_t bytes = std::size_t(kWidth) * cell * 4;
     mRow.resize(bytes);
     mHalf.resize(bytes / 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    const std::vector<std::uint8_t>* rows[2] = {&mPainted.colors, &mPainted.normals};
     const GLuint textures[2] = {mColors, mNormals};
     for (int t = 0; t < 2; ++t) {
-        glReadBuffer(attachments[t]);
-        glReadPixels(0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
+        std::copy_n(rows[t]->begin(), bytes, mRow.begin());
         glBindTexture(GL_TEXTURE_2D, textures[t]);
+        if (withTop) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
         int w = kWidth, h = cell;
         for (int level = 1; level <= kMaxLevel; ++level) {
             const int hw = w / 2, hh = h / 2;

@@ -1,14 +1,17 @@
 #pragma once
 // The far props' atlases on the GPU (Impostors.h): colours and normals, a row of views per slot,
-// painted when a slot is first used or its mesh changes, and kept for the run; and the program
-// that draws the quads from them.
+// painted when a slot is first used or its mesh changes (or read from the cache folder, where an
+// earlier run left the same pictures), and kept for the run; and the program that draws the quads
+// from them.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlCommon.h"
 #include "engine/render/GlResources.h"
+#include "engine/render/ImpostorCache.h"
 
 namespace engine {
 class Mesh;
@@ -26,7 +29,11 @@ struct ImpostorLight {
 
 class ImpostorAtlas {
 public:
-    bool Init(std::string& error);
+    // `cacheFolder` keeps the painted pictures between runs (empty: painted every run).
+    bool Init(const std::filesystem::path& cacheFolder, std::string& error);
+    // Makes room for `slots` rows at once (the props a run may show), so that the slots made
+    // later fit without the textures being made again.
+    void Reserve(int slots);
     // Paints the slots made or changed since the last call (none in a steady frame), keeping the
     // bound framebuffer and viewport. The meshes go through `meshes`.
     void Update(MeshCache& meshes);
@@ -40,10 +47,13 @@ public:
     void Release();
 
 private:
+    // Larger textures that keep the rows already painted.
     void Grow(int rows);
     void Paint(int slot, MeshCache& meshes);
-    // The coarser levels of a slot's row, from its painted one.
-    void MakeLevels(int slot);
+    // A painted row, read back from the framebuffer into mPainted.
+    void ReadRow(int slot);
+    // The coarser levels of a slot's row from mPainted, and its full level too when `withTop`.
+    void UploadLevels(int slot, bool withTop);
 
     Program mBake, mDraw;
     struct {
@@ -55,7 +65,10 @@ private:
     int mRows = 0;                        // slots the textures hold
     std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
-    std::vector<std::uint8_t> mRow, mHalf;   // scratch of MakeLevels
+    std::vector<std::uint8_t> mRow, mHalf;   // scratch of UploadLevels
+    ImpostorRow mPainted;                 // the row painted or read from the cache
+    std::filesystem::path mCacheFolder;
+    std::string mBakeSource, mDriver;     // the painting program and the driver: in the cache key
     // Draw's corners: in the world, their place in the atlas, the prop's tint, and the light in its
     // own units (toward the sun, and up) for the lighting per texel.
     struct Corner {

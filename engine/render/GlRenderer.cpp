@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Effects.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/GlCommon.h"
 #include "engine/render/GlImpostors.h"
 #include "engine/render/GlResources.h"
@@ -93,7 +94,7 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         return false;
     }
     if (!BuildLit(error) || !BuildSky(error) ||
-        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mImpostors.Init(error) ||
+        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mImpostors.Init(DefaultFontCacheFolder(), error) ||
         !mUi.Init(settings.fontFile, error))
         return false;
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
@@ -298,14 +299,18 @@ void GlRenderer::WarmUpShaders(int width, int height) {
     }
     // Every prop mesh far enough to be drawn as its picture: the pictures' programs and atlas are
     // made, and each prop painted, now, so that a level's first frame paints none.
-    int props = 0;
+    int props = 0, slots = 0;
     for (const std::string& name : MeshLibrary::Get().Names()) {
-        if (!MeshLibrary::Get().Find(name)->prop) continue;
+        const Mesh* mesh = MeshLibrary::Get().Find(name);
+        if (!mesh->prop) continue;
+        if (!mesh->lods.empty() && !mesh->vertices.empty()) ++slots;
         Object& prop = warm.Create("FarProp");
         prop.localPosition = {float(props % 8) * 6 - 21, 0, 200};
         prop.Add<MeshRenderer>().mesh = name;
         ++props;
     }
+    // The atlas made once, with a row for each of them.
+    mImpostors.Reserve(slots);
     for (float alpha : {1.0f, 0.5f}) {
         Object& shape = warm.Create("Shape");
         shape.localPosition = {alpha - 0.5f, 0, 4};
