@@ -50,7 +50,7 @@ bool ImpostorAtlas::Init(const std::filesystem::path& cacheFolder, std::string& 
     // Another driver may rasterise the same meshes a texel apart: its pictures are its own.
     mBakeSource = std::string(kImpostorBakeVertex) + kImpostorBakeFragment;
     mDriver.clear();
-    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION})
+    for (GLenum name : {GLenum(GL_VENDOR), GLenum(GL_RENDERER), GLenum(GL_VERSION)})
         if (const auto* text = glGetString(name)) mDriver += reinterpret_cast<const char*>(text) + std::string("\n");
     mBakeProj = mBake.Uniform("uProj");
     const Program& p = mDraw;
