@@ -39,15 +39,6 @@ bool NavInput::Bounds(Vec3& min, Vec3& max) const {
     return any && max.x > min.x && max.z > min.z;
 }
 
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= p[i];
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
 std::uint64_t HashNavInput(const NavInput& in, const NavBakeSettings& s) {
     // Bump when the baking code changes what it makes from the same input.
     constexpr std::uint32_t kBakeRevision = 2;

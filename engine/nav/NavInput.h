@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavSettings.h"
 
@@ -36,8 +37,5 @@ struct NavInput {
 
 // A hash of the input and the settings (and the format of the baked data): the cache key.
 std::uint64_t HashNavInput(const NavInput& input, const NavBakeSettings& settings);
-
-// FNV-1a, 64 bits, continued from `hash`.
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull);
 
 }  // namespace engine

@@ -5,24 +5,23 @@
 
 #include "engine/render/Impostors.h"
 #include "engine/render/Mesh.h"
+#include "engine/core/Fnv1a.h"
+#include "engine/render/CacheBytes.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
 namespace {
 
+using cache_bytes::Get;
+using cache_bytes::Put;
+
 constexpr char kMagic[4] = {'S', 'I', 'M', 'P'};
 // A row is kCells pictures of kCell texels a side, twice: far less than this.
 constexpr std::size_t kMaxBytes = std::size_t(16) << 20;
 
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
-    return hash;
-}
-
 // The payload's checksum, a word at a time: a start reads a few megabytes of pictures.
-std::uint64_t Checksum(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ull) {
+std::uint64_t Checksum(const void* data, std::size_t size, std::uint64_t hash = kFnv1aStart) {
     const auto* p = static_cast<const unsigned char*>(data);
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -31,24 +30,6 @@ std::uint64_t Checksum(const void* data, std::size_t size, std::uint64_t hash = 
         hash = (hash ^ word) * 0x100000001b3ull;
     }
     return Fnv1a(p + i, size - i, hash);
-}
-
-// The cache is read on the machine kind that wrote it: values are stored in the host's order.
-void Put(std::vector<std::byte>& out, const void* data, std::size_t n) {
-    if (n == 0) return;
-    const std::size_t at = out.size();
-    out.resize(at + n);
-    std::memcpy(out.data() + at, data, n);
-}
-template <class T>
-void Put(std::vector<std::byte>& out, const T& v) { Put(out, &v, sizeof(T)); }
-
-template <class T>
-T Get(const std::byte*& p) {
-    T v;
-    std::memcpy(&v, p, sizeof(T));
-    p += sizeof(T);
-    return v;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/storage/AtomicFile.h"
@@ -20,14 +21,7 @@ namespace {
 constexpr std::string_view kMagic = "sauria step 1\n";
 constexpr std::string_view kEnd = "end ";
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+std::uint64_t Fnv1a(std::string_view bytes) { return engine::Fnv1a(bytes.data(), bytes.size()); }
 
 std::string Hex(std::uint64_t v) {
     char text[17];
