@@ -8,12 +8,12 @@
 
 #include "Display.h"
 #include "engine/core/World.h"
-#include "engine/replay/ReplayCodec.h"
-#include "engine/replay/ReplayPlayer.h"
-#include "engine/replay/ReplayReport.h"
-#include "engine/replay/StateHash.h"
-#include "engine/scene/Dump.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/replay/ReplayCodec.h"
+#include "engine/tools/replay/ReplayPlayer.h"
+#include "engine/tools/replay/ReplayReport.h"
+#include "engine/tools/replay/StateHash.h"
+#include "engine/tools/Dump.h"
+#include "engine/tools/Script.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/replay/ReplayFiles.h"
+#include "engine/tools/replay/ReplayFiles.h"
 
 namespace engine {
 class World;

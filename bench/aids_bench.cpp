@@ -21,7 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/aids/MiniMapScript.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/bot/Autoplay.h"

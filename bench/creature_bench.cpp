@@ -17,7 +17,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/AnimalsAudio.h"
 #include "game/creatures/AnimalsController.h"

@@ -18,13 +18,13 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/terrain/Terrain.h"
 #include "game/Game.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

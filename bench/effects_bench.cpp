@@ -16,7 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "game/Game.h"
 #include "game/player/FixedTouchField.h"
 #include "game/weapons/BulletShell.h"

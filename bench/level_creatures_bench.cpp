@@ -22,7 +22,7 @@
 #include "engine/nav/NavDetour.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/creatures/AnimalsController.h"

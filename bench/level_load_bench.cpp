@@ -13,10 +13,10 @@
 #include "TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 #include "game/flow/StoryLevels.h"
 
 namespace {

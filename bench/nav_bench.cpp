@@ -22,7 +22,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 

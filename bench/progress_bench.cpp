@@ -13,8 +13,8 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/SaveManager.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/SaveManager.h"
+#include "game/common/ScoreScript.h"
 
 namespace {
 

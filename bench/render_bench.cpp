@@ -42,7 +42,7 @@
 #include "engine/render/Sky.h"
 #include "engine/render/SkyGrid.h"
 #include "engine/render/UiBatch.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Ui.h"

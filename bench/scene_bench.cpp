@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "game/Game.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 
 namespace {
 

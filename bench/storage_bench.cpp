@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/storage/Nrbf.h"
+#include "game/common/Nrbf.h"
 #include "engine/storage/Preferences.h"
 
 namespace {
 
 constexpr std::string_view kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-engine::PlayerDataRecord SampleRecord() {
-    engine::PlayerDataRecord record;
+game::PlayerDataRecord SampleRecord() {
+    game::PlayerDataRecord record;
     record.currentWeapon = 2;
     record.selectedWeapon = 3;
     record.money = 12500;
@@ -21,14 +21,14 @@ engine::PlayerDataRecord SampleRecord() {
 }
 
 void BM_EncodePlayerData(benchmark::State& state) {
-    const engine::PlayerDataRecord record = SampleRecord();
-    for (auto _ : state) benchmark::DoNotOptimize(engine::EncodePlayerData(record, kLibrary));
+    const game::PlayerDataRecord record = SampleRecord();
+    for (auto _ : state) benchmark::DoNotOptimize(game::EncodePlayerData(record, kLibrary));
 }
 BENCHMARK(BM_EncodePlayerData);
 
 void BM_DecodePlayerData(benchmark::State& state) {
-    const auto bytes = engine::EncodePlayerData(SampleRecord(), kLibrary);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::DecodePlayerData(bytes));
+    const auto bytes = game::EncodePlayerData(SampleRecord(), kLibrary);
+    for (auto _ : state) benchmark::DoNotOptimize(game::DecodePlayerData(bytes));
 }
 BENCHMARK(BM_DecodePlayerData);
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "game/Game.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/player/FixedButton.h"

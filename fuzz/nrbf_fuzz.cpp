@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/storage/Nrbf.h"
+#include "game/common/Nrbf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto input = std::as_bytes(std::span<const uint8_t>(data, size));
-    engine::DecodeResult decoded = engine::DecodePlayerData(input);
+    engine::DecodeResult decoded = game::DecodePlayerData(input);
     if (!decoded.ok) {
         if (decoded.error.empty()) std::abort();
         return 0;
     }
-    const auto encoded = engine::EncodePlayerData(decoded.value, "Assembly-CSharp");
-    engine::DecodeResult again = engine::DecodePlayerData(encoded);
+    const auto encoded = game::EncodePlayerData(decoded.value, "Assembly-CSharp");
+    engine::DecodeResult again = game::DecodePlayerData(encoded);
     if (!again.ok || !(again.value == decoded.value)) std::abort();
     // Our own output is canonical: encoding it again gives the same bytes.
-    if (engine::EncodePlayerData(again.value, "Assembly-CSharp") != encoded) std::abort();
+    if (game::EncodePlayerData(again.value, "Assembly-CSharp") != encoded) std::abort();
     return 0;
 }

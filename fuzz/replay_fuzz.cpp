@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/replay/ReplayCodec.h"
-#include "engine/replay/ReplayFiles.h"
+#include "engine/tools/replay/ReplayCodec.h"
+#include "engine/tools/replay/ReplayFiles.h"
 
 using namespace engine;
 

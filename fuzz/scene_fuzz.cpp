@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 

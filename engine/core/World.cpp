@@ -281,6 +281,8 @@ void World::EndFrame() {
         for (auto& o : mObjects)
             if (std::find(due.begin(), due.end(), o->Id()) != due.end()) roots.push_back(o.get());
         Destroy(roots);
+        if (!roots.empty())
+            for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->ObjectsRemoved();
     }
     if (mSceneRequested) ApplySceneChange();
 }

@@ -15,6 +15,8 @@ public:
     virtual void Step(double /*seconds*/) {}
     // Frame step 5: after the components' every-frame calls, with the frame's game time.
     virtual void Update(double /*seconds*/) {}
+    // End of a frame in which objects were removed: they are gone now.
+    virtual void ObjectsRemoved() {}
     // Frame step 9: the old scene's objects are gone, the new scene's not yet made.
     virtual void SceneChanged() {}
 };

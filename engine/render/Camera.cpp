@@ -70,6 +70,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, float width, float height) const {
     return {(x * 0.5f + 0.5f) * width, (0.5f - y * 0.5f) * height, v.z};
 }
 
+void RenderScene::Update(double) {
+    for (Terrain* t : Terrains()) mTerrainTiles.For(*t);
+}
+
+void RenderScene::ObjectsRemoved() {
+    for (std::uint64_t id : mWorld.Module<TerrainSet>().TakeRemoved()) mTerrainTiles.Forget(id);
+}
+
 Camera* RenderScene::MainCamera() const {
     for (Camera* c : mCameras)
         if (c->GetObject().tag == "MainCamera") return c;

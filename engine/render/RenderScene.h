@@ -1,6 +1,5 @@
 #pragma once
-// What there is to draw in a world. Cameras, renderers, lights, skies and terrains enter the
-// lists while they are switched on and shown, and leave them when they stop being so; the lists
+// What there is to draw in a world. Cameras, renderers, lights and skies enter the lists while they are switched on and shown, and leave them when they stop being so; the lists
 // keep the objects' creation order.
 #include <algorithm>
 #include <cstdint>
@@ -8,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/core/WorldModule.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TerrainTiles.h"
+#include "engine/terrain/Terrain.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class LineRenderer;
 class ParticleEmitter;
 class Light;
 class Sky;
-class Terrain;
+class World;
 
 // A line of a debug view, drawn by every camera about two pixels wide.
 struct DebugLine {
@@ -30,6 +31,13 @@ struct DebugLine {
 
 class RenderScene : public WorldModule {
 public:
+    explicit RenderScene(World& world) : mWorld(world) {}
+    // Makes the tiles of terrains that came, and forgets those of terrains removed (headless
+    // runs gather no draw list that would).
+    void Update(double seconds) override;
+    void ObjectsRemoved() override;
+    void SceneChanged() override { ObjectsRemoved(); }
+
     template <class T>
     void Add(T& item) { Insert(ListOf<T>(), &item); }
     template <class T>
@@ -41,7 +49,8 @@ public:
     const std::vector<ParticleEmitter*>& Emitters() const { return mEmitters; }
     const std::vector<Light*>& Lights() const { return mLights; }
     const std::vector<Sky*>& Skies() const { return mSkies; }
-    const std::vector<Terrain*>& Terrains() const { return mTerrains; }
+    // The terrains, found in the world's set of them.
+    const std::vector<Terrain*>& Terrains() const { return mWorld.Module<TerrainSet>().On(); }
 
     // Lines of the debug views (the navigation mesh's): their owner refills the list each frame
     // it shows them. Headless runs fill it too; nothing draws it there.
@@ -69,10 +78,9 @@ private:
         else if constexpr (std::is_same_v<T, LineRenderer>) return mLines;
         else if constexpr (std::is_same_v<T, ParticleEmitter>) return mEmitters;
         else if constexpr (std::is_same_v<T, Light>) return mLights;
-        else if constexpr (std::is_same_v<T, Sky>) return mSkies;
         else {
-            static_assert(std::is_same_v<T, Terrain>, "not a kind of thing that is drawn");
-            return mTerrains;
+            static_assert(std::is_same_v<T, Sky>, "not a kind of thing that is drawn");
+            return mSkies;
         }
     }
     // Object ids grow with creation, so sorting by them keeps creation order.
@@ -85,13 +93,13 @@ private:
         list.insert(at, item);
     }
 
+    World& mWorld;
     std::vector<Camera*> mCameras;
     std::vector<MeshRenderer*> mMeshRenderers;
     std::vector<LineRenderer*> mLines;
     std::vector<ParticleEmitter*> mEmitters;
     std::vector<Light*> mLights;
     std::vector<Sky*> mSkies;
-    std::vector<Terrain*> mTerrains;
     std::vector<DebugLine> mDebugLines;
     FrameRenderStats mStats;
     engine::TerrainTileCache mTerrainTiles;

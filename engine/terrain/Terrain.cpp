@@ -1,8 +1,9 @@
 #include "engine/terrain/Terrain.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -37,13 +38,16 @@ void Terrain::Build() {
 }
 
 void Terrain::OnEnabled() {
-    RenderScene& scene = GetWorld().GetRenderScene();
-    scene.Add(*this);
-    // The drawn tiles are made now, as the level loads, not in its first frame.
-    scene.TileCache().For(*this);
+    auto& on = GetWorld().Module<TerrainSet>().mOn;
+    if (std::find(on.begin(), on.end(), this) != on.end()) return;
+    // Object ids grow with creation, so sorting by them keeps creation order.
+    const auto id = GetObject().Id();
+    on.insert(std::upper_bound(on.begin(), on.end(), id,
+                               [](std::uint64_t v, const Terrain* t) { return v < t->GetObject().Id(); }),
+              this);
 }
-void Terrain::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
-void Terrain::OnRemove() { GetWorld().GetRenderScene().TileCache().Forget(GetObject().Id()); }
+void Terrain::OnDisabled() { std::erase(GetWorld().Module<TerrainSet>().mOn, this); }
+void Terrain::OnRemove() { GetWorld().Module<TerrainSet>().mRemoved.push_back(GetObject().Id()); }
 
 float Terrain::GroundHeight(Vec3 world) const {
     // Terrains are placed, not turned or scaled.

@@ -1,7 +1,12 @@
 #pragma once
 // The ground of a level: a height field made from its settings when the object is created, read
 // by the renderer (to draw it) and the physics layer (to collide with it).
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/WorldModule.h"
 #include "engine/math/HeightField.h"
 
 namespace engine {
@@ -40,6 +45,20 @@ public:
 private:
     HeightField mField;
     int mRevision = 0;
+};
+
+// The world's terrains that are switched on and shown, in creation order, and those removed since
+// a reader last asked: what draws, collides or walks on the ground finds it here.
+class TerrainSet : public WorldModule {
+public:
+    const std::vector<Terrain*>& On() const { return mOn; }
+    // Ids of the objects of the terrains removed since the last call.
+    std::vector<std::uint64_t> TakeRemoved() { return std::exchange(mRemoved, {}); }
+
+private:
+    friend class Terrain;
+    std::vector<Terrain*> mOn;
+    std::vector<std::uint64_t> mRemoved;
 };
 
 }  // namespace engine

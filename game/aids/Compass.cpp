@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/aids/ObjectiveMarker.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/aids/MiniMapScript.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "game/aids/PlayerCast.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerMovement.h"
 

@@ -3,7 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 
 namespace game {
 

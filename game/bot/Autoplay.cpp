@@ -9,12 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/replay/ReplayRecorder.h"
+#include "engine/tools/replay/ReplayRecorder.h"
 #include "engine/ui/Ui.h"
 #include "game/bot/BotPilot.h"
 #include "game/bot/FrontEnd.h"
-#include "game/flow/Names.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/Names.h"
+#include "game/common/ScoreScript.h"
 #include "game/flow/StoryLevels.h"
 
 namespace game::bot {

@@ -12,8 +12,8 @@
 #include "engine/ui/Ui.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/flow/Names.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/Names.h"
+#include "game/player/HealthScript.h"
 
 namespace game::bot {
 

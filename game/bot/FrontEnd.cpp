@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "game/bot/BotPilot.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game::bot {
 

@@ -7,9 +7,9 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
 #include "game/creatures/AnimalsManager.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
+#include "game/common/ScoreScript.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/creatures/CreatureAnimator.h"
 
 #include "engine/core/Object.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/flow/LevelClearCondition.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
+#include "game/common/ScoreScript.h"
 #include "game/player/PlayerFreeze.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/creatures/CreatureStates.h"
-#include "game/flow/ObjectiveSupply.h"
+#include "game/common/ObjectiveSupply.h"
 
 namespace engine {
 class NavAgent;

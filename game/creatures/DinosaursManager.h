@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "game/creatures/Spawning.h"
-#include "game/flow/ObjectiveSupply.h"
+#include "game/common/ObjectiveSupply.h"
 
 namespace game {
 

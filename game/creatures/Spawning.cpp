@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/HeightField.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/terrain/Terrain.h"
 #include "game/creatures/DinosaursController.h"
 

@@ -1,12 +1,12 @@
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 #include "game/flow/GameTimer.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/NumberText.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/NumberText.h"
+#include "game/common/ScoreScript.h"
 #include "game/player/PlayerFreeze.h"
 
 namespace game {

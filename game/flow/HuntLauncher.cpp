@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/Names.h"
-#include "game/flow/ObjectiveSupply.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/ObjectiveSupply.h"
+#include "game/common/Refs.h"
 #include "game/player/PlayerFreeze.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace game {
 

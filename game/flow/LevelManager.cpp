@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
 #include "game/flow/StoryLevels.h"
 
 namespace game {

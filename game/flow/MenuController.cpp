@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
 #include "game/player/PlayerFreeze.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/flow/Names.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/Names.h"
+#include "game/common/SaveManager.h"
 
 namespace game {
 

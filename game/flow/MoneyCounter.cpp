@@ -1,8 +1,8 @@
 #include "game/flow/MoneyCounter.h"
 
 #include "engine/core/Object.h"
-#include "game/flow/NumberText.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/NumberText.h"
+#include "game/common/SaveManager.h"
 
 namespace game {
 

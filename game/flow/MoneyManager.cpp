@@ -7,8 +7,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
-#include "game/flow/Names.h"
-#include "game/flow/NumberText.h"
+#include "game/common/Names.h"
+#include "game/common/NumberText.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/flow/SettingRow.h"
 
 #include "engine/core/World.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 
 namespace game {
 

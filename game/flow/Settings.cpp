@@ -9,7 +9,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/FrameTimeOverlay.h"
-#include "game/flow/LookSettings.h"
+#include "game/common/LookSettings.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/input/Input.h"
 #include "game/flow/BindingRow.h"
-#include "game/flow/Refs.h"
+#include "game/common/Refs.h"
 #include "game/flow/SettingRow.h"
 #include "game/flow/Settings.h"
 

@@ -1,7 +1,7 @@
 #include "game/flow/Splash.h"
 
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 
 namespace game {
 

@@ -8,13 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/Names.h"
-#include "game/flow/NumberText.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/Names.h"
+#include "game/common/NumberText.h"
+#include "game/common/SaveManager.h"
 #include "game/weapons/WeaponHandler.h"
 
 namespace game {

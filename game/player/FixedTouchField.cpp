@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/flow/LookSettings.h"
+#include "game/common/LookSettings.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 #include "game/player/PlayClaim.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerStats.h"
 

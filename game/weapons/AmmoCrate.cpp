@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/Names.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/Refs.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
 

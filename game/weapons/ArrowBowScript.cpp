@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 #include "game/weapons/HitMarker.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 #include "game/weapons/ArrowBowScript.h"
 #include "game/weapons/WeaponHandler.h"
 

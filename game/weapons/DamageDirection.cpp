@@ -5,8 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/flow/Names.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/Names.h"
+#include "game/player/HealthScript.h"
 
 namespace game {
 

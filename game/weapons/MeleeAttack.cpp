@@ -8,8 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/flow/Names.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/Names.h"
+#include "game/player/HealthScript.h"
 #include "game/weapons/HitMarker.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/weapons/SelectedWeapon.h"
 
 #include "engine/core/Object.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/SaveManager.h"
 #include "game/weapons/WeaponIndex.h"
 
 namespace game {

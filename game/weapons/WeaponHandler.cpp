@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/flow/Names.h"
-#include "game/flow/NumberText.h"
-#include "game/flow/Refs.h"
+#include "game/common/Names.h"
+#include "game/common/NumberText.h"
+#include "game/common/Refs.h"
 #include "game/weapons/PlayerAttack.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
-#include "game/flow/Names.h"
+#include "game/common/Names.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponIndex.h"
 #include "game/weapons/WeaponSwitcher.h"

@@ -1,11 +1,11 @@
 #include "SceneFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Calls.h"
-#include "engine/scene/Dump.h"
-#include "engine/scene/Inspect.h"
+#include "engine/tools/Dump.h"
+#include "engine/tools/Inspect.h"
 #include "engine/ui/Ui.h"
-#include "game/flow/SaveManager.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/SaveManager.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
 #include "engine/terrain/Terrain.h"
 
 using engine::NavAgent;

@@ -12,7 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
-#include "engine/scene/Dump.h"
+#include "engine/tools/Dump.h"
 #include "engine/terrain/Terrain.h"
 
 namespace {

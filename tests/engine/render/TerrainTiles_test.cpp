@@ -151,6 +151,7 @@ TEST(TerrainTileCache, ARemovedTerrainTakesItsTilesAlong) {
     }
     // Hidden, it keeps them for when it shows again.
     auto& ground = s.Make<engine::Terrain>("Ground");
+    s.Frames(1);
     ground.GetObject().SetShown(false);
     s.Frames(1);
     EXPECT_EQ(cache.Count(), 1u);

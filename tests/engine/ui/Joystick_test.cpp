@@ -1,5 +1,5 @@
 #include "SceneFixture.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
 #include "engine/ui/Joystick.h"
 
 using namespace engine;

@@ -7,8 +7,8 @@
 #include "engine/physics/RigidBody.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/AnimalsManager.h"
-#include "game/flow/ScoreScript.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/ScoreScript.h"
+#include "game/player/HealthScript.h"
 
 using game::AnimalsController;
 using game::AnimalsState;

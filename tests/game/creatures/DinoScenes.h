@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavAgent.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace dino_test {
 

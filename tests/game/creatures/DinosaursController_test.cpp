@@ -1,7 +1,7 @@
 #include "DinoScenes.h"
 #include "engine/physics/Collider.h"
 #include "game/flow/LevelClearCondition.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/ScoreScript.h"
 
 using namespace dino_test;
 using game::HealthScript;

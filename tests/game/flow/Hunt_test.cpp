@@ -2,7 +2,7 @@
 #include "engine/ui/Ui.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/ScoreScript.h"
+#include "game/common/ScoreScript.h"
 #include "game/player/FirstPersonController.h"
 
 namespace {

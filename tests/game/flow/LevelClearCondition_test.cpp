@@ -7,7 +7,7 @@
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
 #include "game/player/FirstPersonController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

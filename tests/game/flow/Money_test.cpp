@@ -1,10 +1,10 @@
 #include <limits>
 
 #include "SceneFixture.h"
-#include "engine/storage/Nrbf.h"
+#include "game/common/Nrbf.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/SaveManager.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Menu {
 
 int MoneyInFile(SceneFixture& s) {
     std::string text = ReadText(s.folder / "playerInfo.dat");
-    auto decoded = engine::DecodePlayerData(std::as_bytes(std::span(text.data(), text.size())));
+    auto decoded = game::DecodePlayerData(std::as_bytes(std::span(text.data(), text.size())));
     EXPECT_TRUE(decoded.ok) << decoded.error;
     return decoded.value.money;
 }

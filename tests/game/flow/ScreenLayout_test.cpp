@@ -20,12 +20,12 @@
 #include "engine/render/UiBatch.h"
 #include "game/aids/Monitoring.h"
 #include "game/aids/NarrationPoint.h"
-#include "game/flow/FirstRunPrompts.h"
+#include "game/aids/FirstRunPrompts.h"
 #include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelClearCondition.h"
-#include "game/flow/Names.h"
-#include "game/weapons/HealthScript.h"
+#include "game/common/Names.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

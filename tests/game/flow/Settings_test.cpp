@@ -5,7 +5,7 @@
 #include "engine/render/RenderScene.h"
 #include "game/flow/BindingRow.h"
 #include "game/flow/FrameTimeOverlay.h"
-#include "game/flow/LookSettings.h"
+#include "game/common/LookSettings.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/SettingRow.h"
 #include "game/flow/Settings.h"

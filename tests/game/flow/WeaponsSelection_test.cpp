@@ -4,11 +4,11 @@
 
 #include "SceneFixture.h"
 #include "engine/audio/Audio.h"
-#include "engine/storage/Nrbf.h"
+#include "game/common/Nrbf.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/SaveManager.h"
 #include "game/flow/WeaponsSelection.h"
 
 namespace {
@@ -58,9 +58,9 @@ struct Shop {
     bool UseShown() const { return use->GetObject().ShownSelf(); }
     bool BuyShown() const { return buy->GetObject().ShownSelf(); }
 
-    engine::PlayerDataRecord File() const {
+    game::PlayerDataRecord File() const {
         std::string text = ReadText(scene.folder / "playerInfo.dat");
-        auto decoded = engine::DecodePlayerData(std::as_bytes(std::span(text.data(), text.size())));
+        auto decoded = game::DecodePlayerData(std::as_bytes(std::span(text.data(), text.size())));
         EXPECT_TRUE(decoded.ok) << decoded.error;
         return decoded.value;
     }

@@ -26,14 +26,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
-#include "engine/scene/Content.h"
+#include "engine/content/Content.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileStep.h"
 #include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/flow/MoneyManager.h"
-#include "game/flow/Names.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/Names.h"
+#include "game/common/SaveManager.h"
 #include "game/flow/WeaponsSelection.h"
 
 namespace fs = std::filesystem;

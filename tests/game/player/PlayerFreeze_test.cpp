@@ -12,7 +12,7 @@
 #include "game/player/FixedTouchField.h"
 #include "game/player/PlayerFootsteps.h"
 #include "game/player/PlayerFreeze.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerSprintAndCrouch.h"

@@ -1,6 +1,6 @@
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
-#include "engine/scene/Inspect.h"
+#include "engine/tools/Inspect.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerFootsteps.h"

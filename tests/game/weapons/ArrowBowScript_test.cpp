@@ -4,7 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/weapons/ArrowBowScript.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "SceneFixture.h"
 #include "game/weapons/AttackScript.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 #include "engine/core/Object.h"
 #include "game/weapons/DamageDirection.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "SceneFixture.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 #include "game/weapons/MeleeAttack.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/weapons/HealthScript.h"
+#include "game/player/HealthScript.h"
 #include "game/weapons/WeaponSwitch.h"
 
 using engine::Vec3;

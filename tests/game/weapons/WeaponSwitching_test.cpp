@@ -3,7 +3,7 @@
 
 #include "WeaponScenes.h"
 #include "engine/core/Log.h"
-#include "game/flow/SaveManager.h"
+#include "game/common/SaveManager.h"
 #include "game/weapons/SelectedWeapon.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponManagerFree.h"

@@ -1,0 +1,13 @@
+#include "engine/tools/replay/ReplayPlayer.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void ReplayPlayer::BeginFrame() {
+    if (!mNext) return;
+    mWorld.GetInput().SetRaw(*mNext);
+    mNext = nullptr;
+}
+
+}  // namespace engine
