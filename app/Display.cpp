@@ -27,7 +27,7 @@ bool Display::Open(engine::World& world, const Settings& s, std::string& error) 
         mWindow.reset();  // no empty window left on the screen of a headless run
         return false;
     }
-    mSound = std::make_unique<engine::AudioDevice>(world.GetAudio());
+    mSound = std::make_unique<engine::AudioDevice>(world.Module<engine::Audio>());
     std::string why;
     if (!mSound->Open(why)) engine::Log("sound: " + why);
     else if (mSound->Driver() == "dummy") engine::Log("sound: no sound device; playing silently");
@@ -45,7 +45,7 @@ bool Display::Open(engine::World& world, const Settings& s, std::string& error) 
 
 bool Display::Frame(double fixedFrameTime) {
     engine::World& w = *mWorld;
-    mWindow->PollEvents(w.GetInput(), !mScripted);
+    mWindow->PollEvents(w.Module<engine::Input>(), !mScripted);
     if (mWindow->QuitRequested()) return false;
     // F11 switches the window itself; the setting follows it so that the next start agrees.
     if (!mScripted) game::Settings::Of(w).Set(game::Setting::Fullscreen, mWindow->Fullscreen() ? 1 : 0);
@@ -69,7 +69,7 @@ bool Display::Frame(double fixedFrameTime) {
         mPreparedScene = w.SceneName();
     }
     // The cursor as this frame left it: hidden and held while play steers, shown elsewhere.
-    engine::Input& input = w.GetInput();
+    engine::Input& input = w.Module<engine::Input>();
     mWindow->SetCursorVisible(input.CursorVisible());
     if (!mScripted) mWindow->SetCursorCaptured(!input.CursorVisible());
     engine::RumbleRequest rumble;
@@ -80,7 +80,7 @@ bool Display::Frame(double fixedFrameTime) {
         mWarmed = true;
     }
 
-    engine::Audio& audio = w.GetAudio();
+    engine::Audio& audio = w.Module<engine::Audio>();
     if (engine::Camera* cam = engine::Camera::Main(w)) {
         const engine::Object& o = cam->GetObject();
         audio.SetListener(o.Position(), o.Right());

@@ -283,8 +283,8 @@ int main(int argc, char** argv) {
     prefs.Open();  // an unreadable file is logged and moved aside; the store starts empty
     engine::World world({.physicsStep = physicsStep, .maxFrameTime = maxFrameTime, .seed = opt.seed});
     content.Attach(world);
-    world.SetPreferences(&prefs);
-    world.GetInput().GetBindings().Load(prefs);  // the player's own bindings over the file's
+    world.Lend(prefs);
+    world.Module<engine::Input>().GetBindings().Load(prefs);  // the player's own bindings over the file's
     world.SetDataFolder(dataDir.string());
     game::Settings& settings = game::Settings::Of(world);  // read and applied: sound, look, view
     if (!world.LoadSceneNow(startScene, &error)) {

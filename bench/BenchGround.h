@@ -9,7 +9,7 @@
 #include "engine/terrain/Terrain.h"
 
 inline void MakeGround(engine::World& world, const std::filesystem::path& cache) {
-    world.Nav().SetCacheFolder(cache);
+    world.Module<engine::NavWorld>().SetCacheFolder(cache);
     engine::Object& ground = world.Create("Ground");
     auto& terrain = ground.Add<engine::Terrain>();
     terrain.resolution = 65;

@@ -56,7 +56,7 @@ struct AidsStage {
         prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
         prefs->Open();
         world = std::make_unique<engine::World>();
-        world->SetPreferences(prefs.get());
+        world->Lend(*prefs);
         world->SetDataFolder(folder.path.string());
         content->Attach(*world);
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
@@ -122,8 +122,8 @@ void AidsLevel(benchmark::State& state) {
         ++frames;
     }
     engine::DrawList list;
-    engine::CountFrame(s.world->GetRenderScene(), list, kWidth, kHeight, s.world->FrameCount());
-    const engine::FrameRenderStats& stats = s.world->GetRenderScene().Stats();
+    engine::CountFrame(s.world->Module<engine::RenderScene>(), list, kWidth, kHeight, s.world->FrameCount());
+    const engine::FrameRenderStats& stats = s.world->Module<engine::RenderScene>().Stats();
     const engine::RenderStats total = stats.Total();
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);

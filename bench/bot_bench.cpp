@@ -37,9 +37,9 @@ void BotLevel05Frame(benchmark::State& state) {
         }
         engine::World world({.seed = 1});
         content.Attach(world);
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(folder.path.string());
-        world.Nav().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
         std::vector<game::bot::LevelRun> plan;
         if (!game::bot::PlanAutoplay(world, "5", plan, error)) {
             state.SkipWithError(error.c_str());

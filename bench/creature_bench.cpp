@@ -93,7 +93,7 @@ void CreatureFrame(benchmark::State& state) {
     MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
     for (int i = 0; i < state.range(0); ++i) MakeCreature(world, controller, i);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and a walk loop
-    if (world.Nav().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
     long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {
@@ -135,7 +135,7 @@ void AnimalsFrame(benchmark::State& state) {
     player.localPosition = {45, 0, 45};
     for (int i = 0; i < state.range(0); ++i) MakeAnimal(world, i);
     for (int i = 0; i < 600; ++i) world.Frame(1.0 / 60.0);  // past the bake and the first draws of every animal
-    if (world.Nav().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
     long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {

@@ -78,7 +78,7 @@ void DinosaursFrame(benchmark::State& state) {
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) MakeDinosaur(world, i, i % 10 == 0);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and attacks
-    if (world.Nav().AgentsOnMesh() != count) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != count) { state.SkipWithError("agents off the mesh"); return; }
     const long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {

@@ -95,9 +95,9 @@ void Run(benchmark::State& state, int dropEvery) {
     engine::Statics::Get().ResetAll();
     EffectsWorld w;
     Build(w);
-    engine::Input& input = w.world.GetInput();
+    engine::Input& input = w.world.Module<engine::Input>();
     for (int i = 0; i < 120; ++i) w.world.Frame(1.0 / 60.0);  // shells landed, trails faded
-    if (w.shells[0]->Position().y > 0.1f || w.world.GetAudio().Log().empty()) {
+    if (w.shells[0]->Position().y > 0.1f || w.world.Module<engine::Audio>().Log().empty()) {
         state.SkipWithError("the shells did not land");
         return;
     }
@@ -114,7 +114,7 @@ void Run(benchmark::State& state, int dropEvery) {
         ++frames;
     }
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
-    state.counters["sounds logged"] = double(w.world.GetAudio().Log().size());  // the log keeps the last few thousand
+    state.counters["sounds logged"] = double(w.world.Module<engine::Audio>().Log().size());  // the log keeps the last few thousand
 }
 
 void EffectsFrame(benchmark::State& state) { Run(state, 0); }

@@ -49,14 +49,14 @@ struct Herd {
         engine::Statics::Get().ResetAll();
         prefs.Open();
         if (!content.Open(error)) return false;
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(folder.path.string());
         // A cache that outlives the run: the level is baked once.
-        world.Nav().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
         content.Attach(world);
         if (!world.LoadSceneNow("Level01", &error)) return false;
         world.Frame(kFrame);  // the mesh, and the level's own spawns
-        if (!world.Nav().HasMesh()) return Fail("Level01 has no navigation mesh");
+        if (!world.Module<engine::NavWorld>().HasMesh()) return Fail("Level01 has no navigation mesh");
         std::vector<engine::Object*> theirs;
         world.EachObject([&](engine::Object& o) {
             if (o.tag == "Dinosaur" || o.tag == "Animals") theirs.push_back(&o);
@@ -74,12 +74,12 @@ struct Herd {
         for (int i = 0; i < count;) {
             const engine::Vec3 p = player->Position() + engine::Vec3{rand.Range(-45.0f, 45.0f), 0, rand.Range(-45.0f, 45.0f)};
             engine::Vec3 on;
-            if (!world.Nav().SamplePosition(p, 6, on)) continue;
+            if (!world.Module<engine::NavWorld>().SamplePosition(p, 6, on)) continue;
             world.Instantiate(templates[std::size_t(i) % templates.size()], on, engine::Quat());
             ++i;
         }
         for (int i = 0; i < 180; ++i) world.Frame(kFrame);  // first paths, first flights
-        if (world.Nav().AgentsOnMesh() != count) return Fail("creatures off the mesh");
+        if (world.Module<engine::NavWorld>().AgentsOnMesh() != count) return Fail("creatures off the mesh");
         return true;
     }
     bool Fail(const char* what) {
@@ -130,7 +130,7 @@ void LevelCreaturesCrowdBare(benchmark::State& state) {
         state.SkipWithError(herd.error.c_str());
         return;
     }
-    const engine::NavWorld& nav = herd.world.Nav();
+    const engine::NavWorld& nav = herd.world.Module<engine::NavWorld>();
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(nav.Settings().maxAgents, nav.Settings().maxAgentRadius, nav.Mesh()->Detour().mesh);
     engine::SetNavAvoidance(*crowd);

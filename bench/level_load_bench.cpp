@@ -42,13 +42,13 @@ void LevelLoadWarm(benchmark::State& state, const char* scene) {
     }
     auto load = [&] {
         engine::World world;
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(folder.string());
-        world.Nav().SetCacheFolder(folder / "navcache");
+        world.Module<engine::NavWorld>().SetCacheFolder(folder / "navcache");
         content.Attach(world);
         if (!world.LoadSceneNow(scene, &error)) return false;
         world.Frame(kFrame);  // the first frame reads the mesh (bakes it, the first time)
-        return world.Nav().HasMesh();
+        return world.Module<engine::NavWorld>().HasMesh();
     };
     if (!load()) {  // warms the cache
         state.SkipWithError((std::string(scene) + " has no navigation mesh: " + error).c_str());

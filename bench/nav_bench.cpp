@@ -121,7 +121,7 @@ void CrowdOurs(benchmark::State& state, bool levelOfDetail) {
     engine::NavCrowdSettings settings;
     settings.farDistance = levelOfDetail ? 40 : 0;
     std::string error;
-    world.Nav().SetMesh(level.data, settings, error);
+    world.Module<engine::NavWorld>().SetMesh(level.data, settings, error);
     // The camera stands in the middle of the level.
     engine::Object& eye = world.Create("Main Camera");
     eye.tag = "MainCamera";
@@ -135,10 +135,10 @@ void CrowdOurs(benchmark::State& state, bool levelOfDetail) {
         a.SetDestination(w.to);
         agents.push_back(&a);
     }
-    for (int i = 0; i < 30; ++i) world.Nav().Update(kFrame);
+    for (int i = 0; i < 30; ++i) world.Module<engine::NavWorld>().Update(kFrame);
     long before = AllocationCount(), frames = 0;
     for (auto _ : state) {
-        world.Nav().Update(kFrame);
+        world.Module<engine::NavWorld>().Update(kFrame);
         ++frames;
     }
     state.counters["agents"] = double(state.range(0));
@@ -191,13 +191,13 @@ void StoryLevelLoadWarm(benchmark::State& state) {
     }
     auto load = [&] {
         engine::World world;
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(folder.string());
-        world.Nav().SetCacheFolder(folder / "navcache");
+        world.Module<engine::NavWorld>().SetCacheFolder(folder / "navcache");
         content.Attach(world);
         if (!world.LoadSceneNow("Level01", &error)) return false;
         world.Frame(kFrame);  // the first frame bakes or reads the mesh
-        return world.Nav().HasMesh();
+        return world.Module<engine::NavWorld>().HasMesh();
     };
     if (!load()) {  // warms the cache
         state.SkipWithError(("Level01 has no navigation mesh: " + error).c_str());

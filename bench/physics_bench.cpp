@@ -69,7 +69,7 @@ void Raycast(benchmark::State& state) {
         o.y = level.terrain->GroundHeight(o) + 1.6f;
         ray = {o, Quat::Euler(r.Range(-10.0f, 30.0f), r.Range(0.0f, 360.0f), 0) * Vec3::Forward()};
     }
-    PhysicsWorld& physics = level.world.Physics();
+    PhysicsWorld& physics = level.world.Module<engine::PhysicsWorld>();
     std::size_t i = 0;
     long hits = 0;
     for (auto _ : state) {
@@ -102,7 +102,7 @@ BENCHMARK(ControllerMove)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 // A short downward sphere cast, as the first-person controller makes every step.
 void GroundSphereCast(benchmark::State& state) {
     Level& level = TheLevel();
-    PhysicsWorld& physics = level.world.Physics();
+    PhysicsWorld& physics = level.world.Module<engine::PhysicsWorld>();
     Vec3 p = level.player->GetObject().Position();
     for (auto _ : state) {
         RaycastHit hit;
@@ -114,7 +114,7 @@ BENCHMARK(GroundSphereCast)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 // One physics step of the whole level.
 void PhysicsStep(benchmark::State& state) {
     Level& level = TheLevel();
-    for (auto _ : state) level.world.Physics().Step(0.02);
+    for (auto _ : state) level.world.Module<engine::PhysicsWorld>().Step(0.02);
 }
 BENCHMARK(PhysicsStep)->Iterations(200)->Unit(benchmark::kMicrosecond);
 

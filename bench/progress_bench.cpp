@@ -61,7 +61,7 @@ void BM_HuntDisplaysFrame(benchmark::State& state) {
     engine::Preferences prefs(folder.path / "prefs.txt");
     prefs.Open();
     engine::World world;
-    world.SetPreferences(&prefs);
+    world.Lend(prefs);
     auto text = [&](const char* name) { return &world.Create(name).Add<engine::Text>(); };
     auto* money = &world.Create("Money");
     money->tag = "Moneys";

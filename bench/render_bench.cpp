@@ -55,7 +55,7 @@ namespace {
 // by the benchmark's own count of frames.
 bool TextureDue(const engine::Camera& camera, long frame) { return frame % std::max(camera.targetInterval, 1) == 0; }
 void MakeTexturesDue(engine::World& world, long frame) {
-    for (engine::Camera* c : world.GetRenderScene().Cameras())
+    for (engine::Camera* c : world.Module<engine::RenderScene>().Cameras())
         if (!c->targetTexture.empty() && TextureDue(*c, frame)) c->RedrawNext();
 }
 
@@ -134,7 +134,7 @@ void main() { oColor = vColor; })";
         if (mUiProgram) glDeleteProgram(mUiProgram);
     }
     void Draw(engine::World& world, int width, int height, long frame) {
-        engine::RenderScene& scene = world.GetRenderScene();
+        engine::RenderScene& scene = world.Module<engine::RenderScene>();
         engine::OrderCameras(scene, mCameras);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // No colour to clear under a sky, which covers every pixel (as the renderer does).
@@ -373,7 +373,7 @@ struct Stage {
         prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
         prefs->Open();
         world = std::make_unique<engine::World>();
-        world->SetPreferences(prefs.get());
+        world->Lend(*prefs);
         world->SetDataFolder(folder.path.string());
         content->Attach(*world);
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -397,7 +397,7 @@ struct Stage {
     }
     // `count` more trees over the level's ground, the same ones on every run, on `layer`.
     void PlantTrees(int count, int layer = 0) {
-        const engine::RenderScene& scene = world->GetRenderScene();
+        const engine::RenderScene& scene = world->Module<engine::RenderScene>();
         if (scene.Terrains().empty()) return;
         const engine::Terrain& ground = *scene.Terrains().front();
         std::uint32_t seed = 12345;
@@ -463,8 +463,8 @@ void Measure(benchmark::State& state, Stage& s, int w, int h, Drawer drawer) {
     state.counters["cpu_ms/frame"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / double(frames);
     // The renderer's own counts of the frame (the floor draws the same lists).
     engine::DrawList list;
-    engine::CountFrame(s.world->GetRenderScene(), list, w, h, s.world->FrameCount());
-    const engine::RenderStats total = s.world->GetRenderScene().Stats().Total();
+    engine::CountFrame(s.world->Module<engine::RenderScene>(), list, w, h, s.world->FrameCount());
+    const engine::RenderStats total = s.world->Module<engine::RenderScene>().Stats().Total();
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
     state.counters["calls"] = total.drawCalls;
@@ -505,7 +505,7 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     // Only the cameras that would draw trees planted on the ground's layer (not the weapon's).
     std::vector<engine::Camera*> cameras;
-    for (engine::Camera* c : s.world->GetRenderScene().Cameras())
+    for (engine::Camera* c : s.world->Module<engine::RenderScene>().Cameras())
         if (c->DrawsLayer(0)) cameras.push_back(c);
     auto show = [&](bool on) {
         for (engine::Camera* c : cameras)
@@ -549,10 +549,10 @@ void DrawLevelTreesPaired(benchmark::State& state) {
     // What the trees add to a counted frame that draws the textures too: calls, instances, triangles.
     show(true);
     frame(0);
-    const engine::RenderStats on = s.world->GetRenderScene().Stats().Total();
+    const engine::RenderStats on = s.world->Module<engine::RenderScene>().Stats().Total();
     show(false);
     frame(0);
-    const engine::RenderStats off = s.world->GetRenderScene().Stats().Total();
+    const engine::RenderStats off = s.world->Module<engine::RenderScene>().Stats().Total();
     show(true);
     state.counters["calls"] = on.drawCalls;
     state.counters["extra_calls"] = on.drawCalls - off.drawCalls;
@@ -625,7 +625,7 @@ void GatherLevel(benchmark::State& state) {
     }
     s.PlantTrees(int(state.range(0)));
     engine::DrawList list;
-    engine::RenderScene& scene = s.world->GetRenderScene();
+    engine::RenderScene& scene = s.world->Module<engine::RenderScene>();
     engine::CountFrame(scene, list, 1280, 720, 0);
     long before = AllocationCount(), frames = 0;
     for (auto _ : state) {

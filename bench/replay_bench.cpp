@@ -110,9 +110,9 @@ struct RecordedLevel {
         engine::Statics::Get().ResetAll();
         prefs.Open();
         if (!content.Open(error)) return false;
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(folder.path.string());
-        world.Nav().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
         content.Attach(world);
         return world.LoadSceneNow("Level01", &error);
     }
@@ -154,7 +154,7 @@ void RecorderShareOfLevelFrame(benchmark::State& state) {
     header.hashEvery = 60;
     std::string error;
     recorder.Start(header, "", error);
-    engine::Input& input = level.world.GetInput();
+    engine::Input& input = level.world.Module<engine::Input>();
     engine::RawInput raw;
     int i = 0;
     for (int k = 0; k < 240; ++k) {

@@ -78,7 +78,7 @@ struct Start {
         if (!content->Open(error)) return false;
         world = std::make_unique<engine::World>();
         content->Attach(*world);
-        world->SetPreferences(prefs.get());
+        world->Lend(*prefs);
         world->SetDataFolder(folder.string());
         if (!world->LoadSceneNow(content->BuildList().front(), &error)) return false;
         lap(0);
@@ -88,7 +88,7 @@ struct Start {
         if (!renderer) return false;
         const int w = window.DrawableWidth(), h = window.DrawableHeight();
         lap(2);
-        sound = std::make_unique<engine::AudioDevice>(world->GetAudio());
+        sound = std::make_unique<engine::AudioDevice>(world->Module<engine::Audio>());
         std::string why;
         sound->Open(why);
         lap(3);

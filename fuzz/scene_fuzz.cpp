@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static engine::Preferences prefs(folder / "prefs.txt");
 
     engine::World world;
-    world.SetPreferences(&prefs);
+    world.Lend(prefs);
     content.Attach(world);
     std::vector<engine::Object*> roots;
     std::string error;

@@ -31,9 +31,9 @@ public:
         engine::ClearLog();
         prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
         prefs->Open();
-        world.SetPreferences(prefs.get());
+        world.Lend(*prefs);
         world.SetDataFolder(folder.string());
-        world.Nav().SetCacheFolder(folder / "navcache");  // never the user's cache
+        world.Module<engine::NavWorld>().SetCacheFolder(folder / "navcache");  // never the user's cache
         std::string error;
         if (content.Open(error)) content.Attach(world);
     }
@@ -54,9 +54,9 @@ public:
     void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrameTime))); }
     // One frame with the key down, one with it up.
     void Tap(engine::Key k) {
-        world.GetInput().SetKey(k, true);
+        world.Module<engine::Input>().SetKey(k, true);
         Frames(1);
-        world.GetInput().SetKey(k, false);
+        world.Module<engine::Input>().SetKey(k, false);
         Frames(1);
     }
     // Builds objects from scene text; fails the test when the text is refused.
@@ -68,7 +68,7 @@ public:
     }
     int Played(std::string_view clip) const {
         int n = 0;
-        for (auto& p : const_cast<engine::World&>(world).GetAudio().Log()) n += p.clip == clip;
+        for (auto& p : const_cast<engine::World&>(world).Module<engine::Audio>().Log()) n += p.clip == clip;
         return n;
     }
 

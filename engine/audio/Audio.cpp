@@ -9,7 +9,6 @@
 
 namespace engine {
 
-Audio& World::GetAudio() { return Module<Audio>(); }
 
 namespace {
 std::atomic<std::uint64_t> gNextSourceKey{1};
@@ -49,28 +48,28 @@ void AudioSource::Describe(Fields& f) {
 }
 
 void AudioSource::OnCreate() {
-    GetWorld().GetAudio().Register(*this);
+    GetWorld().Module<engine::Audio>().Register(*this);
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnRemove() { GetWorld().GetAudio().Forget(*this); }
+void AudioSource::OnRemove() { GetWorld().Module<engine::Audio>().Forget(*this); }
 
 void AudioSource::Play() {
     if (!clip) return;
     World& w = GetWorld();
-    w.GetAudio().Start(*this, *clip, 1, false, w.RealTime());
+    w.Module<engine::Audio>().Start(*this, *clip, 1, false, w.RealTime());
     mEndsAt = loop ? 1e300 : w.RealTime() + clip->Length();
 }
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
     if (!oneShot) return;
     World& w = GetWorld();
-    w.GetAudio().Start(*this, *oneShot, volumeScale, true, w.RealTime());
+    w.Module<engine::Audio>().Start(*this, *oneShot, volumeScale, true, w.RealTime());
 }
 
 void AudioSource::Stop() {
     mEndsAt = -1;
-    GetWorld().GetAudio().StopSource(*this);
+    GetWorld().Module<engine::Audio>().StopSource(*this);
 }
 
 bool AudioSource::IsPlaying() const { return mEndsAt >= 0 && GetWorld().RealTime() < mEndsAt; }

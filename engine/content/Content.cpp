@@ -431,8 +431,8 @@ bool Content::OpenBindings(std::string& error) {
 
 void Content::Attach(World& world) {
     world.SetBuildList(mBuildList);
-    world.GetInput().SetBindings(mBindings);
-    world.Physics().queriesHitTriggers = mQueriesHitTriggers;
+    world.Module<engine::Input>().SetBindings(mBindings);
+    world.Module<engine::PhysicsWorld>().queriesHitTriggers = mQueriesHitTriggers;
     world.SetSceneBuilder([this](World& w, const std::string& name, std::vector<Object*>& roots, std::string& error) {
         return BuildScene(w, name, roots, error);
     });

@@ -23,7 +23,10 @@ World::~World() {
         if (!o->Parent()) roots.push_back(o.get());
     Destroy(roots);
     // Modules go in the reverse of their making: a later one may use an earlier one.
-    for (auto it = mMade.rbegin(); it != mMade.rend(); ++it) mModules[*it].reset();
+    for (auto it = mMade.rbegin(); it != mMade.rend(); ++it) {
+        mModules[*it] = nullptr;
+        if (*it < mOwned.size()) mOwned[*it].reset();
+    }
 }
 
 std::size_t World::NextModuleId() {
@@ -32,16 +35,28 @@ std::size_t World::NextModuleId() {
 }
 
 void World::Install(std::size_t id, std::unique_ptr<WorldModule> module) {
-    mModules[id] = std::move(module);
+    if (id >= mOwned.size()) mOwned.resize(id + 1);
+    mOwned[id] = std::move(module);
+    Install(id, *mOwned[id]);
+}
+
+void World::Install(std::size_t id, WorldModule& module) {
+    if (mModules[id]) std::erase(mMade, id);  // lent again
+    mModules[id] = &module;
     mMade.push_back(id);
     // Joins the frame at the start of the next one, so that no walk of the list breaks.
     mFrameOrderStale = true;
 }
 
+void World::NotLent(const char* type) {
+    Log(std::string("the program lent this world no module of type ") + type);
+    std::abort();
+}
+
 void World::SortModules() {
     mFrameOrderStale = false;
     mFrameOrder.clear();
-    for (std::size_t id : mMade) mFrameOrder.push_back(mModules[id].get());
+    for (std::size_t id : mMade) mFrameOrder.push_back(mModules[id]);
     std::stable_sort(mFrameOrder.begin(), mFrameOrder.end(),
                      [](WorldModule* a, WorldModule* b) { return a->FrameOrder() < b->FrameOrder(); });
 }

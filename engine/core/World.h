@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,14 +14,6 @@
 #include "engine/core/WorldModule.h"
 
 namespace engine {
-
-class Input;
-class Ui;
-class Audio;
-class RenderScene;
-class Preferences;
-class PhysicsWorld;
-class NavWorld;
 
 // Where the last frame's time went, in milliseconds of the processor's clock (not game time).
 struct FrameTimes {
@@ -148,42 +141,34 @@ public:
 
     // --- services ---
     Random& Rand() { return mRandom; }
-    // The modules, each made when first asked for; defined beside each module.
-    Input& GetInput();
-    Ui& GetUi();
-    Audio& GetAudio();
-    // What the renderer draws: cameras, renderers, lights and sky, kept up by the components.
-    RenderScene& GetRenderScene();
-    // The physics world: a scene without colliders never makes one.
-    PhysicsWorld& Physics();
-    bool HasPhysics() const;
-    // The navigation mesh and its agents: made by the first surface or agent.
-    NavWorld& Nav();
-    bool HasNav() const;
-
-    // The module of type M (a WorldModule made from this world, or with no argument), made now
-    // if there is none yet.
+    // The module of type M (a WorldModule: input, UI, audio, drawing, physics, navigation...),
+    // the one way to reach a module: made now from this world, or with no argument, if there is
+    // none yet. A module that cannot be made so (the device's preferences) must have been lent.
     template <class M>
     M& Module() {
         const std::size_t id = ModuleId<M>();
         if (id >= mModules.size()) mModules.resize(id + 1);
         if (!mModules[id]) {
             if constexpr (std::is_constructible_v<M, World&>) Install(id, std::make_unique<M>(*this));
-            else Install(id, std::make_unique<M>());
+            else if constexpr (std::is_default_constructible_v<M>) Install(id, std::make_unique<M>());
+            else NotLent(typeid(M).name());
         }
         return static_cast<M&>(*mModules[id]);
     }
-    // The module of type M, or nullptr when none was made.
+    // The module of type M, or nullptr when none was made or lent.
     template <class M>
     M* FindModule() const {
         const std::size_t id = ModuleId<M>();
-        return id < mModules.size() ? static_cast<M*>(mModules[id].get()) : nullptr;
+        return id < mModules.size() ? static_cast<M*>(mModules[id]) : nullptr;
     }
-
-    // The preferences store of the device; the program (or a test) sets it before the first frame.
-    void SetPreferences(Preferences* prefs) { mPrefs = prefs; }
-    Preferences& Prefs() { return *mPrefs; }
-    bool HasPreferences() const { return mPrefs != nullptr; }
+    // Makes a module that the program owns (the device's preferences store) this world's M until
+    // the world is gone; set before the first frame.
+    template <class M>
+    void Lend(M& module) {
+        const std::size_t id = ModuleId<M>();
+        if (id >= mModules.size()) mModules.resize(id + 1);
+        Install(id, module);
+    }
     // The per-application data folder, where the game keeps its files.
     void SetDataFolder(std::string folder) { mDataFolder = std::move(folder); }
     const std::string& DataFolder() const { return mDataFolder; }
@@ -202,6 +187,8 @@ private:
         return id;
     }
     void Install(std::size_t id, std::unique_ptr<WorldModule> module);
+    void Install(std::size_t id, WorldModule& lent);
+    [[noreturn]] static void NotLent(const char* type);
     void SortModules();
     void Register(Component& c);
     // Runs the removal calls of whole trees, then frees them.
@@ -243,11 +230,11 @@ private:
     bool mQuit = false;
 
     Random mRandom;
-    std::vector<std::unique_ptr<WorldModule>> mModules;  // by module id
+    std::vector<WorldModule*> mModules;                    // by module id, made or lent
+    std::vector<std::unique_ptr<WorldModule>> mOwned;      // by module id: those made
     std::vector<WorldModule*> mFrameOrder;                // the same, in their frame order
     std::vector<std::size_t> mMade;                       // their ids, in the order they were made
     bool mFrameOrderStale = false;
-    Preferences* mPrefs = nullptr;
     std::string mDataFolder;
 };
 

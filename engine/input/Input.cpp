@@ -7,7 +7,6 @@
 
 namespace engine {
 
-Input& World::GetInput() { return Module<Input>(); }
 
 namespace {
 constexpr std::string_view kNames[] = {

@@ -24,16 +24,16 @@ void NavAgent::Describe(Fields& f) {
     f.Operation("Resume", &NavAgent::Resume);
 }
 
-void NavAgent::OnEnabled() { GetWorld().Nav().Add(*this); }
+void NavAgent::OnEnabled() { GetWorld().Module<engine::NavWorld>().Add(*this); }
 
 void NavAgent::OnDisabled() {
-    if (GetWorld().HasNav()) GetWorld().Nav().Remove(*this);
+    if (GetWorld().FindModule<engine::NavWorld>()) GetWorld().Module<engine::NavWorld>().Remove(*this);
 }
 
-bool NavAgent::SetDestination(Vec3 target) { return GetWorld().Nav().RequestDestination(*this, target); }
+bool NavAgent::SetDestination(Vec3 target) { return GetWorld().Module<engine::NavWorld>().RequestDestination(*this, target); }
 
-void NavAgent::SetVelocity(Vec3 v) { GetWorld().Nav().ApplyVelocity(*this, v); }
+void NavAgent::SetVelocity(Vec3 v) { GetWorld().Module<engine::NavWorld>().ApplyVelocity(*this, v); }
 
-bool NavAgent::Warp(Vec3 position) { return GetWorld().Nav().Warp(*this, position); }
+bool NavAgent::Warp(Vec3 position) { return GetWorld().Module<engine::NavWorld>().Warp(*this, position); }
 
 }  // namespace engine

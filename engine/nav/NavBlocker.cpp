@@ -11,10 +11,10 @@ void NavBlocker::Describe(Fields& f) {
     f.Designer("center", center);
 }
 
-void NavBlocker::OnEnabled() { GetWorld().Nav().AddBlocker(*this); }
+void NavBlocker::OnEnabled() { GetWorld().Module<engine::NavWorld>().AddBlocker(*this); }
 
 void NavBlocker::OnDisabled() {
-    if (GetWorld().HasNav()) GetWorld().Nav().RemoveBlocker(*this);
+    if (GetWorld().FindModule<engine::NavWorld>()) GetWorld().Module<engine::NavWorld>().RemoveBlocker(*this);
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ bool NavSurface::Bake() {
     crowd.farDistance = farDistance;
     crowd.maxAgentRadius = std::max(crowd.maxAgentRadius, agentRadius * 2);
 
-    NavWorld& nav = GetWorld().Nav();
+    NavWorld& nav = GetWorld().Module<engine::NavWorld>();
     const std::string where = "NavSurface on \"" + GetObject().Path() + "\"";
     std::vector<std::string> clamped;
     ClampNavSettings(s, clamped);
@@ -77,7 +77,7 @@ bool NavSurface::Bake() {
 }
 
 void NavSurface::OnRemove() {
-    if (mOwnsMesh && GetWorld().HasNav()) GetWorld().Nav().ClearMesh();
+    if (mOwnsMesh && GetWorld().FindModule<engine::NavWorld>()) GetWorld().Module<engine::NavWorld>().ClearMesh();
     mOwnsMesh = false;
 }
 

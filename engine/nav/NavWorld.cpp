@@ -30,8 +30,6 @@ constexpr Color kAgentColor{1.0f, 0.85f, 0.1f, 1};
 
 }  // namespace
 
-NavWorld& World::Nav() { return Module<NavWorld>(); }
-bool World::HasNav() const { return FindModule<NavWorld>() != nullptr; }
 
 NavWorld::NavWorld(World& world) : mWorld(world), mCacheFolder(DefaultNavCacheFolder()) {}
 
@@ -144,9 +142,9 @@ void NavWorld::RemoveBlocker(NavBlocker& blocker) {
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
 
 void NavWorld::Update(double seconds) {
-    if (mWorld.GetInput().GetKeyDown(Key::F4)) SetDebugView(!mDebugView);
+    if (mWorld.Module<engine::Input>().GetKeyDown(Key::F4)) SetDebugView(!mDebugView);
     if (mCrowd && seconds > 0) {
-        const Camera* camera = mWorld.GetRenderScene().MainCamera();
+        const Camera* camera = mWorld.Module<engine::RenderScene>().MainCamera();
         const Vec3 eye = camera ? camera->GetObject().Position() : Vec3{};
         mCrowd->Update(float(seconds), camera != nullptr, eye, mSettings, mBlockers);
     }
@@ -157,13 +155,13 @@ void NavWorld::SetDebugView(bool on) {
     mDebugView = on;
     if (on) FillDebugLines();
     else if (mDebugLinesShown) {
-        mWorld.GetRenderScene().DebugLines().clear();
+        mWorld.Module<engine::RenderScene>().DebugLines().clear();
         mDebugLinesShown = false;
     }
 }
 
 void NavWorld::FillDebugLines() {
-    auto& lines = mWorld.GetRenderScene().DebugLines();
+    auto& lines = mWorld.Module<engine::RenderScene>().DebugLines();
     lines.clear();
     mDebugLinesShown = true;
     for (std::size_t i = 0; i + 1 < mEdges.size(); i += 2) lines.push_back({mEdges[i], mEdges[i + 1], kEdgeColor});

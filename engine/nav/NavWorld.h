@@ -1,6 +1,6 @@
 #pragma once
 // The navigation of a world: its mesh, the crowd of agents on it, queries and the debug view.
-// Made by World::Nav() when first asked for; the world steps it once a frame, after the
+// Made by World::Module<NavWorld>() when first asked for; the world steps it once a frame, after the
 // every-frame calls (so that speeds and destinations set there move the agents this frame).
 #include <filesystem>
 #include <memory>

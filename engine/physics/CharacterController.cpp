@@ -462,7 +462,7 @@ private:
 }  // namespace
 
 int CharacterController::Move(Vec3 displacement) {
-    if (handle < 0 || !GetWorld().HasPhysics()) return CollisionFlags::None;
+    if (handle < 0 || !GetWorld().FindModule<engine::PhysicsWorld>()) return CollisionFlags::None;
     PhysicsWorld::Impl& w = Physics().Internal();
     Entry* self = w.Get(handle);
     if (!self) return CollisionFlags::None;

@@ -21,10 +21,10 @@ void Collider::Describe(Fields& f) {
 void Collider::OnEnabled() { Physics().Add(*this); }
 
 void Collider::OnDisabled() {
-    if (GetWorld().HasPhysics()) Physics().Remove(*this);
+    if (GetWorld().FindModule<engine::PhysicsWorld>()) Physics().Remove(*this);
 }
 
-PhysicsWorld& Collider::Physics() const { return GetWorld().Physics(); }
+PhysicsWorld& Collider::Physics() const { return GetWorld().Module<engine::PhysicsWorld>(); }
 
 RigidBody* Collider::AttachedRigidBody() const { return GetObject().GetInParent<RigidBody>(); }
 

@@ -56,8 +56,6 @@ PhysicsWorld::Impl::~Impl() {
         if (e) dynamics.removeCollisionObject(e->object.get());
 }
 
-PhysicsWorld& World::Physics() { return Module<PhysicsWorld>(); }
-bool World::HasPhysics() const { return FindModule<PhysicsWorld>() != nullptr; }
 
 PhysicsWorld::PhysicsWorld(World& world) : mImpl(std::make_unique<Impl>(world)) {
     mImpl->dynamics.setGravity(ToBt(mGravity));

@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 btRigidBody* BodyOf(const RigidBody& b) {
-    if (b.handle < 0 || !b.GetWorld().HasPhysics()) return nullptr;
-    auto* e = b.GetWorld().Physics().Internal().Get(b.handle);
+    if (b.handle < 0 || !b.GetWorld().FindModule<engine::PhysicsWorld>()) return nullptr;
+    auto* e = b.GetWorld().Module<engine::PhysicsWorld>().Internal().Get(b.handle);
     return e ? btRigidBody::upcast(e->object.get()) : nullptr;
 }
 }  // namespace
@@ -24,10 +24,10 @@ void RigidBody::Describe(Fields& f) {
     f.RunTime("velocity", velocity);
 }
 
-void RigidBody::OnEnabled() { GetWorld().Physics().Rebuild(GetObject()); }
+void RigidBody::OnEnabled() { GetWorld().Module<engine::PhysicsWorld>().Rebuild(GetObject()); }
 
 void RigidBody::OnDisabled() {
-    if (GetWorld().HasPhysics()) GetWorld().Physics().Rebuild(GetObject());
+    if (GetWorld().FindModule<engine::PhysicsWorld>()) GetWorld().Module<engine::PhysicsWorld>().Rebuild(GetObject());
 }
 
 Vec3 RigidBody::Velocity() const {
@@ -86,7 +86,7 @@ void RigidBody::AddImpulseAtPoint(Vec3 impulse, Vec3 point) {
 void RigidBody::SetKinematic(bool kinematic) {
     if (isKinematic == kinematic) return;
     isKinematic = kinematic;
-    if (handle >= 0) GetWorld().Physics().Rebuild(GetObject());
+    if (handle >= 0) GetWorld().Module<engine::PhysicsWorld>().Rebuild(GetObject());
 }
 
 bool RigidBody::IsSleeping() const {

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-RenderScene& World::GetRenderScene() { return Module<RenderScene>(); }
 
 namespace {
 constexpr const char* kClearNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
@@ -32,7 +31,7 @@ void Camera::Describe(Fields& f) {
 
 void Camera::OnEnabled() {
     mDrawnFrame = -1;
-    GetWorld().GetRenderScene().Add(*this);
+    GetWorld().Module<engine::RenderScene>().Add(*this);
 }
 
 bool Camera::DueToDraw(long frame) {
@@ -40,9 +39,9 @@ bool Camera::DueToDraw(long frame) {
     mDrawnFrame = frame;
     return true;
 }
-void Camera::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void Camera::OnDisabled() { GetWorld().Module<engine::RenderScene>().Remove(*this); }
 
-Camera* Camera::Main(World& world) { return world.GetRenderScene().MainCamera(); }
+Camera* Camera::Main(World& world) { return world.Module<engine::RenderScene>().MainCamera(); }
 
 Mat4 Camera::ViewMatrix() const {
     const Object& o = GetObject();
@@ -51,7 +50,7 @@ Mat4 Camera::ViewMatrix() const {
 
 float Camera::DrawnFieldOfView() const {
     float fov = fieldOfView;
-    if (targetTexture.empty() && GetObject().tag == "MainCamera") fov *= GetWorld().GetRenderScene().fieldOfViewScale;
+    if (targetTexture.empty() && GetObject().tag == "MainCamera") fov *= GetWorld().Module<engine::RenderScene>().fieldOfViewScale;
     return std::clamp(fov, 1.0f, 179.0f);
 }
 

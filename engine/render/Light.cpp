@@ -13,8 +13,8 @@ void Light::Describe(Fields& f) {
     f.Designer("intensity", intensity).Min(0);
 }
 
-void Light::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
-void Light::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void Light::OnEnabled() { GetWorld().Module<engine::RenderScene>().Add(*this); }
+void Light::OnDisabled() { GetWorld().Module<engine::RenderScene>().Remove(*this); }
 
 Vec3 Light::Direction() const { return GetObject().Forward().Normalized(); }
 

@@ -15,8 +15,8 @@ void LineRenderer::Describe(Fields& f) {
     f.Designer("useWorldSpace", useWorldSpace);
 }
 
-void LineRenderer::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
-void LineRenderer::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void LineRenderer::OnEnabled() { GetWorld().Module<engine::RenderScene>().Add(*this); }
+void LineRenderer::OnDisabled() { GetWorld().Module<engine::RenderScene>().Remove(*this); }
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
     if (index < 0 || index > 4096) return;

@@ -20,8 +20,8 @@ bool MeshRenderer::Validate(std::string& field, std::string& error) const {
     return false;
 }
 
-void MeshRenderer::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
-void MeshRenderer::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void MeshRenderer::OnEnabled() { GetWorld().Module<engine::RenderScene>().Add(*this); }
+void MeshRenderer::OnDisabled() { GetWorld().Module<engine::RenderScene>().Remove(*this); }
 
 const Mesh* MeshRenderer::Resolved() {
     if (mesh != mResolvedName) Resolve();

@@ -46,12 +46,12 @@ void ParticleEmitter::OnCreate() {
 }
 
 void ParticleEmitter::OnEnabled() {
-    GetWorld().GetRenderScene().Add(*this);
+    GetWorld().Module<engine::RenderScene>().Add(*this);
     if (playOnAwake) Play();
 }
 
 void ParticleEmitter::OnDisabled() {
-    GetWorld().GetRenderScene().Remove(*this);
+    GetWorld().Module<engine::RenderScene>().Remove(*this);
     mParticles.clear();
     mPlaying = false;
 }

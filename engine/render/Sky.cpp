@@ -14,8 +14,8 @@ void Sky::Describe(Fields& f) {
     f.Designer("night", night);
 }
 
-void Sky::OnEnabled() { GetWorld().GetRenderScene().Add(*this); }
-void Sky::OnDisabled() { GetWorld().GetRenderScene().Remove(*this); }
+void Sky::OnEnabled() { GetWorld().Module<engine::RenderScene>().Add(*this); }
+void Sky::OnDisabled() { GetWorld().Module<engine::RenderScene>().Remove(*this); }
 
 const Sky& Sky::Default() {
     static const Sky sky;

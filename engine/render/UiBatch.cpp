@@ -164,7 +164,7 @@ void UiBatch::Build(World& world, int width, int height, UiTextureSource& textur
     for (std::size_t i = 1; i < mCanvases.size(); ++i)
         for (std::size_t j = i; j > 0 && order(mCanvases[j]) < order(mCanvases[j - 1]); --j)
             std::swap(mCanvases[j], mCanvases[j - 1]);
-    const Vec2 mouse = world.GetInput().MousePosition();
+    const Vec2 mouse = world.Module<engine::Input>().MousePosition();
     for (Object* canvas : mCanvases) Walk(*canvas, {1, kNormal}, mouse);
 }
 

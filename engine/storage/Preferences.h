@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/WorldModule.h"
 #include "engine/storage/Result.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ namespace engine {
 // File format: one "key=value" line per entry, sorted by key, each ending in '\n'. In keys,
 // '\' '=' newline and carriage return are written as \\ \= \n \r. Values are decimal int32.
 // Reading also takes "\r\n" line ends, a last line without an end and blank lines.
-class Preferences {
+// The program owns the device's store and lends it to its world (World::Lend).
+class Preferences : public WorldModule {
 public:
     // Files larger than this are treated as corrupt rather than read.
     static constexpr std::size_t kMaxFileBytes = 1 << 20;

@@ -22,7 +22,7 @@ json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 // What each camera drew in the last frame; a headless run, which draws nothing, counts the frame
 // as a 1280x720 window would have drawn it.
 json RenderSection(World& w) {
-    RenderScene& scene = w.GetRenderScene();
+    RenderScene& scene = w.Module<engine::RenderScene>();
     if (scene.Stats().frame != w.FrameCount()) {
         DrawList list;
         CountFrame(scene, list, 1280, 720, w.FrameCount());
@@ -46,8 +46,8 @@ std::string DumpState(World& w) {
     d["time"] = {{"time", w.Time()}, {"realTime", w.RealTime()}, {"frameTime", w.FrameTime()},
                  {"timeScale", w.TimeScale()}, {"frame", w.FrameCount()}, {"physicsStep", w.PhysicsStep()}};
     json prefs = json::object();
-    if (w.HasPreferences())
-        for (auto& [k, v] : w.Prefs().Values()) prefs[k] = v;
+    if (w.FindModule<engine::Preferences>())
+        for (auto& [k, v] : w.Module<engine::Preferences>().Values()) prefs[k] = v;
     d["preferences"] = prefs;
     json statics = json::object();
     for (auto& e : Statics::Get().Entries()) statics[std::string(e.name)] = SaveField(e.field);

@@ -237,10 +237,10 @@ bool Start(World& w, std::string_view path, Cursor& c, std::vector<Step>& steps,
     }
     if (head == "timescale") { c = FromValue({double(w.TimeScale())}); return rest.empty(); }
     if (path.substr(0, 5) == "pref ") {
-        if (!w.HasPreferences()) { error = "no preferences store"; return false; }
+        if (!w.FindModule<engine::Preferences>()) { error = "no preferences store"; return false; }
         std::string key(path.substr(5));
-        if (!w.Prefs().HasKey(key)) c = FromValue({});
-        else c = FromValue({double(w.Prefs().GetInt(key, 0))});
+        if (!w.Module<engine::Preferences>().HasKey(key)) c = FromValue({});
+        else c = FromValue({double(w.Module<engine::Preferences>().GetInt(key, 0))});
         return true;
     }
     if (path.substr(0, 7) == "static ") {
@@ -324,7 +324,7 @@ bool WriteTransform(World& w, const Cursor& c, std::string_view path, const Valu
     }
     // Colliders, a character controller's capsule among them, stand where the object now is:
     // queries see it there at once and the next move starts from there.
-    if (w.HasPhysics()) w.Physics().SyncTransforms();
+    if (w.FindModule<engine::PhysicsWorld>()) w.Module<engine::PhysicsWorld>().SyncTransforms();
     return true;
 }
 
@@ -359,7 +359,7 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
             error = "a preference takes a 32-bit integer";
             return false;
         }
-        auto status = w.Prefs().SetInt(path.substr(5), static_cast<int32_t>(d));
+        auto status = w.Module<engine::Preferences>().SetInt(path.substr(5), static_cast<int32_t>(d));
         if (!status.ok) error = status.error;
         return status.ok;
     }

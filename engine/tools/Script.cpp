@@ -164,7 +164,7 @@ bool Script::Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::s
 // A gamepad, written into the input as the platform writes a real one: `pad plug N`, `pad unplug N`,
 // `pad button N NAME down|up`, `pad tap N NAME`, `pad axis N NAME VALUE`.
 bool Script::Pad(Host& host, const Command& c, std::string& error) {
-    Input& in = host.world->GetInput();
+    Input& in = host.world->Module<engine::Input>();
     const std::string& what = c.words[1];
     double slot;
     if (!ToDouble(c.words[2], slot) || slot != std::floor(slot) || slot < 0 || slot >= Input::kMaxPads) {
@@ -221,7 +221,7 @@ bool Script::Pad(Host& host, const Command& c, std::string& error) {
 
 bool Script::Execute(Host& host, const Command& c, std::string& error) {
     World& w = *host.world;
-    Input& in = w.GetInput();
+    Input& in = w.Module<engine::Input>();
     const std::string& cmd = c.words[0];
     auto runFrames = [&](long n) {
         for (long i = 0; i < n && !mEnded; ++i)
@@ -365,7 +365,7 @@ bool Script::Execute(Host& host, const Command& c, std::string& error) {
     if (cmd == "navdebug") {
         const std::string& v = c.words[1];
         if (v != "on" && v != "off") { error = "navdebug takes on or off"; return false; }
-        w.Nav().SetDebugView(v == "on");
+        w.Module<engine::NavWorld>().SetDebugView(v == "on");
         return true;
     }
     if (cmd == "screenshot") {

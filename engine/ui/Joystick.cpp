@@ -101,7 +101,7 @@ void Joystick::Refresh() {
     if (mFrame == w.FrameCount()) return;
     mFrame = w.FrameCount();
     UiRect* bg = Background();
-    const Input& in = w.GetInput();
+    const Input& in = w.Module<engine::Input>();
     const bool wasPushed = mPushed;
     mPushed = false;
     if (!bg) {

@@ -10,9 +10,8 @@
 
 namespace engine {
 
-Ui& World::GetUi() { return Module<Ui>(); }
 
-void UiRect::OnCreate() { GetWorld().GetUi(); }
+void UiRect::OnCreate() { GetWorld().Module<engine::Ui>(); }
 
 namespace {
 constexpr const char* kAlignNames[] = {"Left", "Center", "Right"};
@@ -88,7 +87,7 @@ void Button::OnPointerUp(int, Vec2 position) {
     pressed = false;
     if (!wasPressed || !interactable || !Live()) return;
     // Only a release over the button itself counts as a click.
-    Object* hit = GetWorld().GetUi().HitTest(position);
+    Object* hit = GetWorld().Module<engine::Ui>().HitTest(position);
     for (Object* o = hit; o; o = o->Parent())
         if (o == &GetObject()) { Click(); return; }
 }
@@ -140,7 +139,7 @@ Button* Ui::ButtonAt(Vec2 point) const {
 }
 
 void Ui::Route() {
-    Input& in = mWorld.GetInput();
+    Input& in = mWorld.Module<engine::Input>();
     // A press goes where it went down, though the pointer may have moved on within the frame.
     // In play the mouse is held in the window, unseen: its buttons are the player's (fire, aim),
     // not presses on whatever element the hidden pointer rests over; but a press that lands on
@@ -179,7 +178,7 @@ bool NamedBack(const Object& o) {
 }  // namespace
 
 void Ui::Navigate() {
-    Input& in = mWorld.GetInput();
+    Input& in = mWorld.Module<engine::Input>();
     Button* focus = mFocus.get();
     // Play has the devices: no ring over the game.
     if (in.Playing()) {

@@ -12,7 +12,7 @@ void VirtualButton::Describe(Fields& f) {
 
 void VirtualButton::OnPointerDown(int, Vec2) {
     held = true;
-    GetWorld().GetInput().SetVirtualButton(button, true);
+    GetWorld().Module<engine::Input>().SetVirtualButton(button, true);
 }
 
 void VirtualButton::OnPointerUp(int, Vec2) { Release(); }
@@ -20,7 +20,7 @@ void VirtualButton::OnPointerUp(int, Vec2) { Release(); }
 void VirtualButton::Release() {
     if (!held) return;
     held = false;
-    GetWorld().GetInput().SetVirtualButton(button, false);
+    GetWorld().Module<engine::Input>().SetVirtualButton(button, false);
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ void FirstRunPrompts::OnBegin() {
 }
 
 void FirstRunPrompts::StartLesson(int from) {
-    engine::Preferences& prefs = GetWorld().Prefs();
+    engine::Preferences& prefs = GetWorld().Module<engine::Preferences>();
     lesson = from;
     while (lesson < kDone && prefs.GetInt(PrefKey(lesson), 0) == 1) ++lesson;
     if (player) mStartPosition = player->Position();
@@ -83,7 +83,7 @@ void FirstRunPrompts::OnFrame() {
         return;
     }
     if (lesson >= kDone || !Learned()) return;
-    GetWorld().Prefs().SetInt(PrefKey(lesson), 1);
+    GetWorld().Module<engine::Preferences>().SetInt(PrefKey(lesson), 1);
     StartLesson(lesson + 1);
 }
 

@@ -19,7 +19,7 @@ void MinimapSwitch::Describe(engine::Fields& f) {
 
 // A key goes through its button, so that the button's lock and its calls hold for the key too.
 void MinimapSwitch::OnFrame() {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     if (in.GetActionDown(engine::Action::MapTurn)) {
         if (buttonA) buttonA->Click(); else ViewMinimapA();
     }

@@ -33,7 +33,7 @@ void NarrationPoint::OnFrame() {
         }
     }
     if (isOnView && interactionButton && interactionButton->Shown() &&
-        GetWorld().GetInput().GetActionDown(engine::Action::Interact))
+        GetWorld().Module<engine::Input>().GetActionDown(engine::Action::Interact))
         InteractPress();
 }
 

@@ -15,9 +15,9 @@ void PlayerCast::Describe(engine::Fields& f) {
 
 void PlayerCast::OnFrame() {
     engine::World& w = GetWorld();
-    if (!w.HasPhysics()) return;
+    if (!w.FindModule<engine::PhysicsWorld>()) return;
     engine::RaycastHit hit;
-    if (!w.Physics().Raycast(GetObject().Position(), GetObject().Forward(), hit)) return;
+    if (!w.Module<engine::PhysicsWorld>().Raycast(GetObject().Position(), GetObject().Forward(), hit)) return;
     ToTarget = hit.distance;
     DistanceFromTarget = hit.distance;
 }

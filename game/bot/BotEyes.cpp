@@ -104,17 +104,17 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
 }
 
 bool BotEyes::InLine(engine::World& world, const Sight& sight, std::uint64_t id) const {
-    if (!world.HasPhysics()) return false;
+    if (!world.FindModule<engine::PhysicsWorld>()) return false;
     engine::RaycastHit hit;
-    if (!world.Physics().Raycast(sight.eye, sight.forward, hit)) return false;
+    if (!world.Module<engine::PhysicsWorld>().Raycast(sight.eye, sight.forward, hit)) return false;
     return hit.collider && hit.collider->GetObject().Root().Id() == id;
 }
 
 bool BotEyes::ClearLine(engine::World& world, Vec3 eye, Vec3 point, std::uint64_t id) const {
-    if (!world.HasPhysics()) return false;
+    if (!world.FindModule<engine::PhysicsWorld>()) return false;
     const Vec3 toward = point - eye;
     engine::RaycastHit hit;
-    if (!world.Physics().Raycast(eye, toward.Normalized(), hit, toward.Length() + 2)) return false;
+    if (!world.Module<engine::PhysicsWorld>().Raycast(eye, toward.Normalized(), hit, toward.Length() + 2)) return false;
     return hit.collider && hit.collider->GetObject().Root().Id() == id;
 }
 

@@ -39,7 +39,7 @@ bool RectOf(engine::Object* o, engine::Rect& out) {
 bool PressPoint(engine::World& world, engine::Object* o, Vec2& out) {
     engine::Rect r;
     if (!RectOf(o, r)) return false;
-    const engine::Ui& ui = world.GetUi();
+    const engine::Ui& ui = world.Module<engine::Ui>();
     auto lands = [&](Vec2 p) {
         for (engine::Object* hit = ui.HitTest(p); hit; hit = hit->Parent())
             if (hit == o) return true;

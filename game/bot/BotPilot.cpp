@@ -57,13 +57,13 @@ void BotPilot::Begin(engine::World& world, Mode mode) {
     mStuckSince = world.Time();
 }
 
-void BotPilot::Stop(engine::World& world) { mHands.LetGo(world.GetInput()); }
+void BotPilot::Stop(engine::World& world) { mHands.LetGo(world.Module<engine::Input>()); }
 
 void BotPilot::Tap(engine::World& world, Vec2 point) {
     mHands.Walk({}, false);
     mHands.Look({});
     mHands.Tap(point);
-    mHands.Apply(world.GetInput());
+    mHands.Apply(world.Module<engine::Input>());
 }
 
 void BotPilot::Aim(Vec3 point) {
@@ -79,14 +79,14 @@ void BotPilot::Aim(Vec3 point) {
 void BotPilot::Idle(engine::World& world) {
     mHands.Walk({}, false);
     mHands.Look({});
-    mHands.Apply(world.GetInput());
+    mHands.Apply(world.Module<engine::Input>());
 }
 
 Vec3 BotPilot::PathDirection(engine::World& world, Vec3 goal, double now) {
     const bool stale = now - mPathTime > kRepath || Flat(goal - mPathGoal).Length() > kRepathMove;
-    if (stale && world.HasNav()) {
+    if (stale && world.FindModule<engine::NavWorld>()) {
         mPath.clear();
-        if (!world.Nav().FindPath(mSight.feet, goal, mPath)) mPath.clear();
+        if (!world.Module<engine::NavWorld>().FindPath(mSight.feet, goal, mPath)) mPath.clear();
         mPathTime = now;
         mPathGoal = goal;
     }
@@ -117,7 +117,7 @@ void BotPilot::Step(engine::World& world) {
     if (!mSight.player) {
         mHands.Walk({}, false);
         mHands.Look({});
-        mHands.Apply(world.GetInput());
+        mHands.Apply(world.Module<engine::Input>());
         return;
     }
     // How far the view answered the last push: the look's sensitivity, in degrees a pixel.
@@ -151,7 +151,7 @@ void BotPilot::Step(engine::World& world) {
     mHands.Walk({engine::Dot(go, right), engine::Dot(go, forward)}, run);
 
     UseWeapon(world, target, clear, now);
-    mHands.Apply(world.GetInput());
+    mHands.Apply(world.Module<engine::Input>());
 }
 
 void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away, double now, Vec3& go, bool& run,

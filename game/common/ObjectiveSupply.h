@@ -12,4 +12,11 @@ protected:
     ~ObjectiveSupply() = default;
 };
 
+// The running level's count of objective dinosaurs brought down, which the dinosaurs raise and
+// the level's clear condition reads: one process-wide value, on the game loop's thread.
+struct ObjectiveCount {
+    static inline int capturedDino = 0;
+    static inline int dinoToCaptureStatic = 0;
+};
+
 }  // namespace game

@@ -26,9 +26,9 @@ void ShowScore(engine::Text* inPlay, engine::Text* success, engine::Text* fail, 
 
 // Stores the score when it beats the stored best; an equal score writes nothing.
 void StoreIfBest(engine::World& w, const char* key, int score, int& lastWritten) {
-    if (score <= w.Prefs().GetInt(key, 0)) return;
+    if (score <= w.Module<engine::Preferences>().GetInt(key, 0)) return;
     lastWritten = score;
-    w.Prefs().SetInt(key, score);
+    w.Module<engine::Preferences>().SetInt(key, score);
 }
 
 }  // namespace

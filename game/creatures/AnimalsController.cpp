@@ -119,7 +119,7 @@ void AnimalsController::SetNewRandomDestination() {
     const float r = random.Range(patrol_Radius_Min, patrol_Radius_Max);
     const engine::Vec3 p = GetObject().Position() + r * random.InsideUnitSphere();
     engine::Vec3 onMesh;
-    if (!navAgent || !world.Nav().SamplePosition(p, r, onMesh)) return;
+    if (!navAgent || !world.Module<engine::NavWorld>().SamplePosition(p, r, onMesh)) return;
     navAgent->SetDestination(onMesh);
 }
 

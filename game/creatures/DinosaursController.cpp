@@ -11,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
-#include "game/flow/LevelClearCondition.h"
 #include "game/common/Names.h"
 #include "game/common/Refs.h"
 #include "game/common/ScoreScript.h"
@@ -261,7 +260,7 @@ void DinosaursController::SetNewRandomDestination() {
     const engine::Vec3 p = GetObject().Position() + r * w.Rand().InsideUnitSphere();
     // With no mesh point within r the destination is the query's output as it stands: here.
     engine::Vec3 nearest = GetObject().Position();
-    w.Nav().SamplePosition(p, r, nearest);
+    w.Module<engine::NavWorld>().SamplePosition(p, r, nearest);
     if (navAgent) navAgent->SetDestination(nearest);
 }
 
@@ -281,7 +280,7 @@ void DinosaursController::ApplyDamage(float damage) {
 void DinosaursController::DinosaursDied() {
     if (is_Target) {
         DoSlowTime();
-        LevelClearCondition::capturedDino += 1;
+        ObjectiveCount::capturedDino += 1;
     } else {
         GetWorld().Remove(GetObject(), kCarcassLifetime);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/creatures/CreatureStates.h"
+#include "game/common/Damage.h"
 #include "game/common/ObjectiveSupply.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class DinosaursAudio;
 // attacks (`is_Enemy`) or chases and kills (`is_Predator`). Gunshots scare it in any state. Shots
 // and melee volumes damage it; an objective dinosaur's death counts for the level and slows
 // time for half a second, any other dead dinosaur is removed 5 s after its death.
-class DinosaursController : public engine::Component, public ObjectiveSupply {
+class DinosaursController : public engine::Component, public ObjectiveSupply, public TakesOwnDamage {
 public:
     static constexpr const char* kType = "DinosaursController";
     std::string_view TypeName() const override { return kType; }
@@ -33,7 +34,7 @@ public:
 
     // Takes `damage` health points off; a hit also raises the safe distance to 80. A creature
     // that carries a HealthScript (an enemy) starts from that health and keeps it up to date.
-    void ApplyDamage(float damage);
+    void ApplyDamage(float damage) override;
     // Half a second of game time at 0.3 speed, through the slow-motion camera, HUD hidden.
     void DoSlowTime();
 

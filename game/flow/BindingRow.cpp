@@ -49,7 +49,7 @@ void BindingRow::Listen() {
     if (a == engine::Action::Count || engine::IsVectorAction(a)) return;
     listening = true;
     mListenFrame = GetWorld().FrameCount();
-    mPadBefore = GetWorld().GetInput().Pad();
+    mPadBefore = GetWorld().Module<engine::Input>().Pad();
     if (value) value->text = "PRESS A KEY OR BUTTON";
 }
 
@@ -57,17 +57,17 @@ void BindingRow::OnFrame() {
     const engine::Action a = Which();
     if (a == engine::Action::Count) return;
     if (!listening) {
-        if (!(GetWorld().GetInput().GetBindings().Of(a) == mShown)) Refresh();
+        if (!(GetWorld().Module<engine::Input>().GetBindings().Of(a) == mShown)) Refresh();
         return;
     }
     Source pressed;
     const bool got = GetWorld().FrameCount() != mListenFrame && Pressed(pressed);
-    mPadBefore = GetWorld().GetInput().Pad();
+    mPadBefore = GetWorld().Module<engine::Input>().Pad();
     if (got) Bind(pressed);
 }
 
 bool BindingRow::Pressed(Source& out) const {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     for (int k = 1; k < int(engine::Key::Count); ++k)
         if (in.GetKeyDown(engine::Key(k))) {
             out = {Source::Kind::Key, {std::uint8_t(k)}};
@@ -95,7 +95,7 @@ bool BindingRow::Pressed(Source& out) const {
 
 void BindingRow::Bind(const Source& source) {
     const engine::Action a = Which();
-    engine::Bindings& bindings = GetWorld().GetInput().GetBindings();
+    engine::Bindings& bindings = GetWorld().Module<engine::Input>().GetBindings();
     const std::vector<Source>& now = bindings.Of(a);
     std::size_t slot = now.size();
     for (std::size_t i = 0; i < now.size(); ++i)
@@ -108,7 +108,7 @@ void BindingRow::Bind(const Source& source) {
         if (value) value->text = Upper(engine::SourceName(source)) + " IS TAKEN: PRESS ANOTHER";
         return;
     }
-    if (GetWorld().HasPreferences()) bindings.Save(GetWorld().Prefs());
+    if (GetWorld().FindModule<engine::Preferences>()) bindings.Save(GetWorld().Module<engine::Preferences>());
     listening = false;
     Refresh();
 }
@@ -116,7 +116,7 @@ void BindingRow::Bind(const Source& source) {
 void BindingRow::Refresh() {
     const engine::Action a = Which();
     if (a == engine::Action::Count) return;
-    const engine::Bindings& bindings = GetWorld().GetInput().GetBindings();
+    const engine::Bindings& bindings = GetWorld().Module<engine::Input>().GetBindings();
     mShown = bindings.Of(a);
     const bool menu = engine::ContextOf(a) == engine::InputContext::Menu;
     if (label) label->text = (menu ? "MENU " : "") + Upper(engine::ActionName(a));

@@ -13,7 +13,7 @@ void HighScores::Describe(engine::Fields& f) {
 }
 
 void HighScores::OnBegin() {
-    const engine::Preferences& prefs = GetWorld().Prefs();
+    const engine::Preferences& prefs = GetWorld().Module<engine::Preferences>();
     SetNumberText(HighScoreDay, "DayHunt Highscore : ", prefs.GetInt(pref::kHighScoreDayHunt, 0));
     SetNumberText(HighScoreNight, "NightHunt Highscore : ", prefs.GetInt(pref::kHighScoreNightHunt, 0));
 }

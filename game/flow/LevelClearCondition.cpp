@@ -17,8 +17,6 @@
 
 namespace game {
 
-int LevelClearCondition::capturedDino = 0;
-int LevelClearCondition::dinoToCaptureStatic = 0;
 
 namespace {
 constexpr double kClearScreenDelay = 2.5;  // seconds of game time
@@ -101,9 +99,9 @@ void LevelClearCondition::LevelIsClear() {
 void LevelClearCondition::LevelUp() {
     engine::World& w = GetWorld();
     const int buildIndex = w.SceneIndex();
-    const int stored = w.Prefs().GetInt(pref::kLevelsUnlocked, 0);
+    const int stored = w.Module<engine::Preferences>().GetInt(pref::kLevelsUnlocked, 0);
     // Replaying an earlier level never lowers the progress.
-    if (buildIndex >= stored) w.Prefs().SetInt(pref::kLevelsUnlocked, buildIndex + 1);
+    if (buildIndex >= stored) w.Module<engine::Preferences>().SetInt(pref::kLevelsUnlocked, buildIndex + 1);
 }
 
 std::string LevelClearCondition::ObjectiveName(std::string_view kind) {

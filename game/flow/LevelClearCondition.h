@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/common/ObjectiveSupply.h"
 
 namespace engine {
 class Text;
@@ -12,7 +13,7 @@ namespace game {
 // The objective of a story level: when the count of objective dinosaurs brought down reaches
 // or passes `dinoToCapture`, play stops, once, and 2.5 s later the clear screen shows. Clearing
 // credits money. The HUD shows the count against the objective ("RAPTORS 1 / 3").
-class LevelClearCondition : public engine::Component {
+class LevelClearCondition : public engine::Component, public ObjectiveCount {
 public:
     static constexpr const char* kType = "LevelClearCondition";
     std::string_view TypeName() const override { return kType; }
@@ -35,10 +36,6 @@ public:
     // What the HUD calls the objective dinosaurs of a kind ("Raptor": "RAPTORS"); a level of
     // several kinds ("Dinosaur" or none) hunts "DINOSAURS".
     static std::string ObjectiveName(std::string_view targetKind);
-
-    // Objective dinosaurs brought down in the running level; the dinosaurs raise it.
-    static int capturedDino;
-    static int dinoToCaptureStatic;
 
     int dinoToCapture = 0;
     int currentCapturedDino = 0;

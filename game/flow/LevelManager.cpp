@@ -46,7 +46,7 @@ void LevelManager::Describe(engine::Fields& f) {
 }
 
 void LevelManager::LevelCompletionCheck() {
-    levelsUnlocked = GetWorld().Prefs().GetInt("levelsUnlocked", 1);
+    levelsUnlocked = GetWorld().Module<engine::Preferences>().GetInt("levelsUnlocked", 1);
     for (engine::Button* b : buttons)
         if (b) b->interactable = false;
     for (int i = 0; i < levelsUnlocked && i < static_cast<int>(buttons.size()); ++i)

@@ -36,7 +36,7 @@ void MenuController::OnBegin() {
 }
 
 void MenuController::OnFrame() {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     const bool toggle = in.GetActionDown(engine::Action::Pause);
     const bool focusLost = in.FocusLost();
     if (!toggle && !focusLost && mAsked == Asked::Nothing) return;
@@ -74,7 +74,7 @@ void MenuController::Pause() {
     GameIsPaused = true;
     // Escape resumes from every page of the menu, the how-to-play page too; Backspace and the
     // pad's B still go back a page.
-    GetWorld().GetUi().backYieldsTo = engine::Action::Pause;
+    GetWorld().Module<engine::Ui>().backYieldsTo = engine::Action::Pause;
     PlayIfSet(buttonClick);
     SetPlayerControl(false);
 }
@@ -85,7 +85,7 @@ void MenuController::Resume() {
     ShowIfSet(howToPlayPanel, false);
     GetWorld().SetTimeScale(1);
     GameIsPaused = false;
-    GetWorld().GetUi().backYieldsTo = engine::Action::Count;
+    GetWorld().Module<engine::Ui>().backYieldsTo = engine::Action::Count;
     PlayIfSet(buttonClickBack);
     SetPlayerControl(true);
 }

@@ -23,7 +23,7 @@ int AddSaturating(int money, int delta) {
 void MoneyAdd::OnFrame() {
     SaveManager* store = SaveManager::instance;
     if (!store) return;
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     // E wins when both go down in the same frame.
     int delta = 0;
     if (in.GetKeyDown(key::kAddMoney)) delta = kStep;

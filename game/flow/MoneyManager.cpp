@@ -20,7 +20,7 @@ void MoneyManager::Describe(engine::Fields& f) {
 }
 
 void MoneyManager::OnBegin() {
-    totalMoneys = GetWorld().Prefs().GetInt(pref::kMoneys, 0);
+    totalMoneys = GetWorld().Module<engine::Preferences>().GetInt(pref::kMoneys, 0);
     theMoney = 0;
     engine::Object* display = GetWorld().FindWithTag(tag::kMoneys);
     moneyText = display ? display->Get<engine::Text>() : nullptr;
@@ -29,10 +29,10 @@ void MoneyManager::OnBegin() {
 void MoneyManager::OnStep() { SetNumberText(moneyText, "MONEY  : $", totalMoneys); }
 
 void MoneyManager::Credit(engine::World& world, int amount) {
-    const int64_t total = int64_t{world.Prefs().GetInt(pref::kMoneys, 0)} + amount;
+    const int64_t total = int64_t{world.Module<engine::Preferences>().GetInt(pref::kMoneys, 0)} + amount;
     totalMoneys = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
                                                        std::numeric_limits<int32_t>::max()));
-    world.Prefs().SetInt(pref::kMoneys, totalMoneys);
+    world.Module<engine::Preferences>().SetInt(pref::kMoneys, totalMoneys);
 }
 
 }  // namespace game

@@ -67,11 +67,11 @@ void Settings::Load() {
     mLoaded = true;
     for (const SettingInfo& info : kSettings) {
         int value = info.start;
-        if (mWorld.HasPreferences() && mWorld.Prefs().HasKey(info.key)) {
-            const int stored = mWorld.Prefs().GetInt(info.key, info.start);
+        if (mWorld.FindModule<engine::Preferences>() && mWorld.Module<engine::Preferences>().HasKey(info.key)) {
+            const int stored = mWorld.Module<engine::Preferences>().GetInt(info.key, info.start);
             value = ReadSetting(info, stored);
             if (value != stored)
-                engine::Log(mWorld.Prefs().File().string() + ": " + std::string(info.key) + " = " +
+                engine::Log(mWorld.Module<engine::Preferences>().File().string() + ": " + std::string(info.key) + " = " +
                             std::to_string(stored) + " is out of range (" + std::to_string(info.minimum) + " to " +
                             std::to_string(info.maximum) + "); using " + std::to_string(value));
         }
@@ -85,7 +85,7 @@ void Settings::Set(Setting setting, int value) {
     value = std::clamp(value, info.minimum, info.maximum);
     if (mValues[Index(setting)] == value) return;
     mValues[Index(setting)] = value;
-    if (mWorld.HasPreferences()) mWorld.Prefs().SetInt(info.key, value);
+    if (mWorld.FindModule<engine::Preferences>()) mWorld.Module<engine::Preferences>().SetInt(info.key, value);
     Apply(setting);
 }
 
@@ -116,12 +116,12 @@ std::string Settings::Shown(Setting setting) const {
 }
 
 void Settings::BeginFrame() {
-    if (mWorld.GetInput().GetKeyDown(engine::Key::F3)) Step(Setting::ShowFrameTime, 1);
+    if (mWorld.Module<engine::Input>().GetKeyDown(engine::Key::F3)) Step(Setting::ShowFrameTime, 1);
 }
 
 void Settings::ApplyLook() {
     // The look action sums the mouse and a stick: the input scales each before they meet.
-    engine::Input& in = mWorld.GetInput();
+    engine::Input& in = mWorld.Module<engine::Input>();
     in.mouseLookScale = AdjustLook(LookDevice::Mouse, {1, 1});
     in.stickLookScale = AdjustLook(LookDevice::Stick, {1, 1});
 }
@@ -129,7 +129,7 @@ void Settings::ApplyLook() {
 void Settings::Apply(Setting setting) {
     const float fraction = float(Get(setting)) / 100.0f;
     const bool on = Get(setting) != 0;
-    engine::Audio& audio = mWorld.GetAudio();
+    engine::Audio& audio = mWorld.Module<engine::Audio>();
     switch (setting) {
     case Setting::MasterVolume: audio.masterVolume = fraction; break;
     case Setting::EffectsVolume: audio.effectsVolume = fraction; break;
@@ -141,7 +141,7 @@ void Settings::Apply(Setting setting) {
     case Setting::StickSensitivity: LookSettings::stickSensitivity = fraction; ApplyLook(); break;
     case Setting::StickInvertY: LookSettings::stickInvertY = on; ApplyLook(); break;
     case Setting::FieldOfView:
-        mWorld.GetRenderScene().fieldOfViewScale = float(Get(setting)) / kDesignedFieldOfView;
+        mWorld.Module<engine::RenderScene>().fieldOfViewScale = float(Get(setting)) / kDesignedFieldOfView;
         break;
     case Setting::Fullscreen:
         if (mDisplay) mDisplay->SetFullscreen(on);

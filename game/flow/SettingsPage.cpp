@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 #include "game/flow/BindingRow.h"
 #include "game/common/Refs.h"
 #include "game/flow/SettingRow.h"
@@ -66,9 +67,9 @@ void SettingsPage::MakeRows() {
 void SettingsPage::ResetToDefaults() {
     PlayIfSet(click);
     Settings::Of(GetWorld()).ResetAll();
-    engine::Bindings& bindings = GetWorld().GetInput().GetBindings();
+    engine::Bindings& bindings = GetWorld().Module<engine::Input>().GetBindings();
     bindings.ResetToDefaults();
-    if (GetWorld().HasPreferences()) bindings.Save(GetWorld().Prefs());
+    if (GetWorld().FindModule<engine::Preferences>()) bindings.Save(GetWorld().Module<engine::Preferences>());
 }
 
 }  // namespace game

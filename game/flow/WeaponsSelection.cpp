@@ -89,7 +89,7 @@ void WeaponsSelection::ChangeWeapon(int change) {
 void WeaponsSelection::BuyWeapon() {
     const int* price = PriceOf(currentWeapon);
     if (!price || currentWeapon >= WeaponCount()) return;
-    engine::Preferences& prefs = GetWorld().Prefs();
+    engine::Preferences& prefs = GetWorld().Module<engine::Preferences>();
     const int64_t left = int64_t{MoneyManager::totalMoneys} - *price;
     const int total = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     const engine::Preferences::Value moneys[] = {{pref::kMoneys, total}};
@@ -117,13 +117,13 @@ void WeaponsSelection::SelectedWeapon() {
     if (SaveManager* store = SaveManager::instance.get()) {
         const int stored = store->selectedWeapon;
         store->selectedWeapon = selectedWeapon;
-        if (!store->SaveWith(GetWorld().Prefs(), chosen).ok) {
+        if (!store->SaveWith(GetWorld().Module<engine::Preferences>(), chosen).ok) {
             store->selectedWeapon = stored;
             selectedWeapon = previous;
             return;
         }
     } else {
-        GetWorld().Prefs().SetInts(chosen);
+        GetWorld().Module<engine::Preferences>().SetInts(chosen);
     }
     SelectWeapon(selectedWeapon);
     Play();

@@ -69,7 +69,7 @@ void FirstPersonController::OnBegin() {
 void FirstPersonController::OnFrame() {
     RotateView();
     // A press waits for the next physics step that can use it.
-    if (!m_Jump) m_Jump = GetWorld().GetInput().GetButtonDown(kJumpButton);
+    if (!m_Jump) m_Jump = GetWorld().Module<engine::Input>().GetButtonDown(kJumpButton);
     const bool grounded = Grounded();
     if (!m_PreviouslyGrounded && grounded) {
         Stop("JumpBob");
@@ -94,7 +94,7 @@ void FirstPersonController::OnStep() {
     // Follow the ground under the player: move along its plane.
     engine::RaycastHit hit;
     Vec3 normal;
-    if (world.Physics().SphereCast(self.Position(), m_CharacterController->radius, {0, -1, 0}, hit,
+    if (world.Module<engine::PhysicsWorld>().SphereCast(self.Position(), m_CharacterController->radius, {0, -1, 0}, hit,
                                    m_CharacterController->height / 2, engine::kAllLayers,
                                    engine::QueryTriggers::Ignore))
         normal = hit.normal;
@@ -111,7 +111,7 @@ void FirstPersonController::OnStep() {
             m_Jumping = true;
         }
     } else {
-        m_MoveDir += world.Physics().Gravity() * m_GravityMultiplier * dt;
+        m_MoveDir += world.Module<engine::PhysicsWorld>().Gravity() * m_GravityMultiplier * dt;
     }
     m_CollisionFlags = m_CharacterController->Move(mWading.Limit(*m_CharacterController, m_MoveDir * dt));
     ProgressStepCycle(speed);

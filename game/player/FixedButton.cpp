@@ -61,7 +61,7 @@ bool FixedButton::KeyWentUp(const engine::Input& input) const {
 
 void FixedButton::OnInput() {
     if (mAction == engine::Action::Count && mMouseButton < 0 && mKey == engine::Key::Unknown) return;
-    const engine::Input& input = GetWorld().GetInput();
+    const engine::Input& input = GetWorld().Module<engine::Input>();
     if (KeyWentDown(input)) {
         Pressed = true;
         mKeyHolds = true;

@@ -44,7 +44,7 @@ void FixedTouchField::Refresh() {
     const long frame = GetWorld().FrameCount();
     if (mFrame == frame) return;
     mFrame = frame;
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     const engine::Vec2 bound = mAction != engine::Action::Count ? in.ActionVector(mAction) : engine::Vec2{};
     if (!Pressed) {
         TouchDist = bound;

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/creatures/DinosaursController.h"
+#include "game/common/Damage.h"
 #include "game/common/Names.h"
 #include "game/common/Refs.h"
 
@@ -48,7 +48,7 @@ void HealthScript::ApplyDamage(float damage) {
     // An enemy's blow goes to its creature, which takes it off this health as well and dies
     // its own death (fall, cry, removal) rather than the player's.
     if (!IsPlayer()) {
-        if (auto* creature = GetObject().Get<DinosaursController>()) {
+        if (auto* creature = GetObject().Get<TakesOwnDamage>()) {
             creature->ApplyDamage(damage);
             return;
         }
@@ -56,7 +56,7 @@ void HealthScript::ApplyDamage(float damage) {
     if (!TakesDamage()) return;
     health -= damage;
     hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
-    if (IsPlayer()) GetWorld().GetInput().Rumble(0.8f, 0.4f, 0.3);  // the pad feels the hit
+    if (IsPlayer()) GetWorld().Module<engine::Input>().Rumble(0.8f, 0.4f, 0.3);  // the pad feels the hit
     if (health > 0) return;
     // Only the player's own death clears the flag; anything else just dies.
     PlayerDied();

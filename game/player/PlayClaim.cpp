@@ -14,7 +14,7 @@ void ClaimPlayIfSteering(engine::Object& player) {
     if (engine::Camera* view = engine::Camera::Main(world)) {
         for (engine::Object* o = &view->GetObject(); o; o = o->Parent())
             if (o == &player) {
-                world.GetInput().ClaimPlay();
+                world.Module<engine::Input>().ClaimPlay();
                 return;
             }
         return;  // another camera shows the world
@@ -26,7 +26,7 @@ void ClaimPlayIfSteering(engine::Object& player) {
             if (self(self, *child)) return true;
         return false;
     };
-    if (!hasCamera(hasCamera, player)) world.GetInput().ClaimPlay();
+    if (!hasCamera(hasCamera, player)) world.Module<engine::Input>().ClaimPlay();
 }
 
 }  // namespace game

@@ -58,7 +58,7 @@ void PlayerFreeze::Release() {
     mSwitchedOff.clear();
     // Play has the devices again from the next frame: a key pressed at once steers, it does not
     // walk the menu that just closed.
-    GetWorld().GetInput().ClaimPlay();
+    GetWorld().Module<engine::Input>().ClaimPlay();
 }
 
 void FreezePlayer(engine::Object& player, bool frozen) {

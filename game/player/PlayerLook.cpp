@@ -20,7 +20,7 @@ void PlayerLook::OnBegin() {
 }
 
 void PlayerLook::OnFrame() {
-    engine::Input& in = GetWorld().GetInput();
+    engine::Input& in = GetWorld().Module<engine::Input>();
     ClaimPlayIfSteering(GetObject());
     if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist

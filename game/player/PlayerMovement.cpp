@@ -19,7 +19,7 @@ void PlayerMovement::Describe(engine::Fields& f) {
 void PlayerMovement::OnCreate() { character_Controller = GetObject().Get<engine::CharacterController>(); }
 
 engine::Vec2 PlayerMovement::ReadInput() {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     return {in.GetAxis(Axis::HORIZONTAL), in.GetAxis(Axis::VERTICAL)};
 }
 
@@ -41,7 +41,7 @@ void PlayerMovement::ApplyGravity() {
 }
 
 void PlayerMovement::PlayerJump() {
-    if (character_Controller->IsGrounded() && GetWorld().GetInput().GetActionDown(engine::Action::Jump))
+    if (character_Controller->IsGrounded() && GetWorld().Module<engine::Input>().GetActionDown(engine::Action::Jump))
         vertical_Velocity = jump_Force;
 }
 

@@ -85,7 +85,7 @@ void PlayerSprintAndCrouch::Show() {
 }
 
 void PlayerSprintAndCrouch::Sprint() {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     const float dt = float(GetWorld().FrameTime());
     if (sprint_Value > 0 && in.GetActionDown(engine::Action::Run) && !is_Crouching) Apply(Mode::Sprint);
     if (in.GetActionUp(engine::Action::Run) && !is_Crouching) Apply(Mode::Walk);
@@ -106,7 +106,7 @@ void PlayerSprintAndCrouch::Sprint() {
 }
 
 void PlayerSprintAndCrouch::Crouch() {
-    if (!GetWorld().GetInput().GetActionDown(engine::Action::Crouch)) return;
+    if (!GetWorld().Module<engine::Input>().GetActionDown(engine::Action::Crouch)) return;
     if (is_Crouching) {
         if (look_Root) look_Root->localPosition = {0, stand_Height, 0};
         Apply(Mode::Walk);

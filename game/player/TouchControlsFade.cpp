@@ -36,12 +36,12 @@ void TouchControlsFade::OnBegin() {
         for (engine::Object* child : o.Children()) self(self, *child);
     };
     walk(walk, GetObject());
-    faint = !GetWorld().GetInput().TouchSeen();
+    faint = !GetWorld().Module<engine::Input>().TouchSeen();
     Apply();
 }
 
 void TouchControlsFade::OnFrame() {
-    if (!faint || !GetWorld().GetInput().TouchSeen()) return;
+    if (!faint || !GetWorld().Module<engine::Input>().TouchSeen()) return;
     faint = false;
     Apply();
 }

@@ -24,9 +24,9 @@ void AttackScript::OnCreate() { mHits.reserve(kExpectedHits); }
 
 void AttackScript::OnFrame() {
     engine::World& w = GetWorld();
-    if (!w.HasPhysics()) return;
+    if (!w.FindModule<engine::PhysicsWorld>()) return;
     const auto mask = static_cast<std::uint32_t>(layerMask);
-    if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
+    if (w.Module<engine::PhysicsWorld>().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
     // Only the first collider reported takes the blow, and only through its own object's health:
     // anything else in reach is spared.
     // The blow comes from the creature that swings it, for the arrow on the player's HUD.

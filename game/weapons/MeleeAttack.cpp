@@ -31,9 +31,9 @@ void MeleeAttack::OnCreate() { mHits.reserve(kExpectedHits); }
 
 void MeleeAttack::OnFrame() {
     engine::World& w = GetWorld();
-    if (!w.HasPhysics()) return;
+    if (!w.FindModule<engine::PhysicsWorld>()) return;
     const auto mask = static_cast<std::uint32_t>(layerMask);
-    if (w.Physics().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
+    if (w.Module<engine::PhysicsWorld>().OverlapSphere(GetObject().Position(), radius, mHits, mask) == 0) return;
     // Every set flag strikes the same collider in this frame: hiding the volume cuts nothing short.
     engine::Object& struck = mHits.front()->GetObject();
     // An enemy's health passes the blow on to its creature: one blow strikes it once.

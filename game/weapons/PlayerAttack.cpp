@@ -146,7 +146,7 @@ void PlayerAttack::Fire(WeaponHandler& w) {
 
 void PlayerAttack::Shot(WeaponHandler& w) {
     w.ShootAnimation();
-    GetWorld().GetInput().Rumble(0.3f, 0.7f, 0.12);  // a pad with motors kicks with the shot
+    GetWorld().Module<engine::Input>().Rumble(0.3f, 0.7f, 0.12);  // a pad with motors kicks with the shot
     PlayPressed(ActionButton);
     ActionButton->Pressed = false;
     BulletFired();
@@ -188,10 +188,10 @@ void PlayerAttack::Melee(WeaponHandler& w) {
 void PlayerAttack::BulletFired() {
     hit = {};
     engine::World& world = GetWorld();
-    if (!mainCam || !world.HasPhysics()) return;
+    if (!mainCam || !world.FindModule<engine::PhysicsWorld>()) return;
     const engine::Object& eye = mainCam->GetObject();
     engine::RaycastHit ray;
-    if (!world.Physics().Raycast(eye.Position(), eye.Forward(), ray)) return;
+    if (!world.Module<engine::PhysicsWorld>().Raycast(eye.Position(), eye.Forward(), ray)) return;
     engine::Object& struck = ray.collider->GetObject();
     hit = {true, ray.distance, ray.point, ray.normal, &struck};
 

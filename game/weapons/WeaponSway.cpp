@@ -21,7 +21,7 @@ void WeaponSway::OnBegin() { intialPosition = GetObject().localPosition; }
 void WeaponSway::OnFrame() { WeaponSwayStart(); }
 
 void WeaponSway::WeaponSwayStart() {
-    const engine::Input& in = GetWorld().GetInput();
+    const engine::Input& in = GetWorld().Module<engine::Input>();
     const float mx = in.GetAxis(MouseAxis::MOUSE_X);
     const float my = in.GetAxis(MouseAxis::MOUSE_Y);
     const float fraction = engine::Clamp01(static_cast<float>(GetWorld().FrameTime()) * smooth);

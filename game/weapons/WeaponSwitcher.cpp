@@ -50,7 +50,7 @@ void WeaponSwitcher::OnBegin() {
 }
 
 void WeaponSwitcher::OnFrame() {
-    engine::Input& input = GetWorld().GetInput();
+    engine::Input& input = GetWorld().Module<engine::Input>();
     for (std::size_t slot = 0; slot < mSlotKeys.size() && slot < std::size_t(mSlots); ++slot)
         if (mSlotKeys[slot] != engine::Key::Unknown && input.GetKeyDown(mSlotKeys[slot]))
             TurnOnSelectedWeapon(int(slot));

@@ -184,7 +184,7 @@ GlRenderer::~GlRenderer() {
 }
 
 Environment GlRenderer::Light(World& world) const {
-    const RenderScene& scene = world.GetRenderScene();
+    const RenderScene& scene = world.Module<engine::RenderScene>();
     const Sky& sky = SceneSky(scene);
     Environment env;
     const Sunlight sun = SceneSun(scene);
@@ -204,7 +204,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, mWidth, mHeight);
     glDepthMask(GL_TRUE);
-    RenderScene& scene = world.GetRenderScene();
+    RenderScene& scene = world.Module<engine::RenderScene>();
     // Cameras that draw into textures go first, so that this frame's UI shows their pictures.
     OrderCameras(scene, mCameras);
     // The screen's first camera clears it itself when it draws a sky over every pixel or clears
@@ -244,7 +244,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
 
 void GlRenderer::Prepare(World& world) {
     // Texture cameras' targets first: a raw image that shows one is then no picture to make.
-    RenderScene& scene = world.GetRenderScene();
+    RenderScene& scene = world.Module<engine::RenderScene>();
     for (Camera* c : scene.Cameras())
         if (!c->targetTexture.empty()) mTargets.For(*c);
     // The ground's tiles at every resolution: which ones a frame draws depends on where the eye goes.
@@ -407,7 +407,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
         case CameraClear::Nothing: break;
     }
 
-    RenderScene& scene = world.GetRenderScene();
+    RenderScene& scene = world.Module<engine::RenderScene>();
     mList.Gather(scene, camera, {width, height});
     scene.Stats().cameras.push_back({camera.GetObject().Id(), mList.Stats()});
     // Far props seen for the first time are pictured before they are drawn.
@@ -471,7 +471,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
 }
 
 void GlRenderer::DrawEffects(World& world, const Camera& camera, const Mat4& viewProj, const Environment& env) {
-    BuildEffects(world.GetRenderScene(), camera, mFxVertices);
+    BuildEffects(world.Module<engine::RenderScene>(), camera, mFxVertices);
     const Vec3 eye = DrawnPosition(camera.GetObject());
     if (mFxVertices.empty()) return;
     mFxProgram.Use();

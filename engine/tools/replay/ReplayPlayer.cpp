@@ -6,7 +6,7 @@ namespace engine {
 
 void ReplayPlayer::BeginFrame() {
     if (!mNext) return;
-    mWorld.GetInput().SetRaw(*mNext);
+    mWorld.Module<engine::Input>().SetRaw(*mNext);
     mNext = nullptr;
 }
 

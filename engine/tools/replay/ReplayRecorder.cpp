@@ -46,7 +46,7 @@ void ReplayRecorder::Command(std::string_view line) {
 
 void ReplayRecorder::BeginFrame() {
     if (!mRecording) return;
-    mEncoder.Frame(mWorld.GetInput().Raw(), mWorld.RealFrameTime());
+    mEncoder.Frame(mWorld.Module<engine::Input>().Raw(), mWorld.RealFrameTime());
     mSeconds += mWorld.RealFrameTime();
     while (mSecondStarts.size() <= std::size_t(mSeconds)) mSecondStarts.push_back(mEncoder.Frames() - 1);
 }

@@ -140,8 +140,8 @@ void StateHasher::Compute(World& w, StateHashes& out) {
     all = Mix(HashMix(all, std::uint64_t(w.StepCount())), w.TimeScale());
     all = Mix(all, std::string_view(w.SceneName()));
     all = HashMix(HashMix(all, w.Rand().CurrentSeed()), w.Rand().Draws());
-    if (w.HasPreferences())
-        for (auto& [key, value] : w.Prefs().Values()) all = HashMix(Mix(all, std::string_view(key)), std::uint32_t(value));
+    if (w.FindModule<engine::Preferences>())
+        for (auto& [key, value] : w.Module<engine::Preferences>().Values()) all = HashMix(Mix(all, std::string_view(key)), std::uint32_t(value));
     for (auto& e : Statics::Get().Entries()) {
         all = Mix(all, e.name);
         Field(all, e.field, 0);

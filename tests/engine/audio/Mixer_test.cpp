@@ -90,7 +90,7 @@ TEST(Audio, SpatialSourcesFadeWithDistanceFromTheListener) {
 
     SceneFixture s;
     engine::Mixer mixer(48000);
-    s.world.GetAudio().AttachMixer(&mixer);
+    s.world.Module<engine::Audio>().AttachMixer(&mixer);
     auto clip = Flat(0.5f, 2);
     auto& near = s.Make<engine::AudioSource>("Near");
     auto& far = s.Make<engine::AudioSource>("Far");
@@ -100,13 +100,13 @@ TEST(Audio, SpatialSourcesFadeWithDistanceFromTheListener) {
     }
     near.GetObject().localPosition = {1, 0, 0};
     far.GetObject().localPosition = {-10, 0, 0};
-    s.world.GetAudio().SetListener({0, 0, 0}, {1, 0, 0});
+    s.world.Module<engine::Audio>().SetListener({0, 0, 0}, {1, 0, 0});
     near.Play();
     auto out = Mix(mixer, 8);
     EXPECT_GT(out[1], out[0]);  // heard on the right
     near.Stop();
     far.Play();
-    s.world.GetAudio().UpdateLevels();
+    s.world.Module<engine::Audio>().UpdateLevels();
     out = Mix(mixer, 8);
     EXPECT_NEAR(out[0], 0.5f * 0.1f, 1e-4);    // a tenth as loud at 10 units, in the near ear
     EXPECT_NEAR(out[1], 0.5f * 0.1f * 0.3f, 1e-4);
@@ -114,7 +114,7 @@ TEST(Audio, SpatialSourcesFadeWithDistanceFromTheListener) {
     s.world.Remove(far.GetObject());
     s.Frames(1);
     EXPECT_EQ(mixer.PlayingVoices(), 0);
-    s.world.GetAudio().AttachMixer(nullptr);
+    s.world.Module<engine::Audio>().AttachMixer(nullptr);
 }
 
 TEST(Synth, LayersFollowTheirDelaysAndTheFilterSoftens) {

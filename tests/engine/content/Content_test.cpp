@@ -237,7 +237,7 @@ TEST(Content, BuildsNestingUpToTheLimits) {
 TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
     SceneFixture s;
     ASSERT_FALSE(s.content.BuildList().empty());
-    EXPECT_FALSE(s.world.Physics().queriesHitTriggers) << "shots and looks pass through trigger volumes";
+    EXPECT_FALSE(s.world.Module<engine::PhysicsWorld>().queriesHitTriggers) << "shots and looks pass through trigger volumes";
     for (const std::string& name : s.content.BuildList()) {
         std::vector<engine::Object*> roots;
         std::string error;

@@ -38,13 +38,13 @@ TEST(NavAgent, SceneBakesTheMeshAndPlacesTheAgents) {
     auto& surface = *s.world.Find("Ground")->Get<engine::NavSurface>();
     EXPECT_GT(surface.tiles, 1);
     EXPECT_GT(surface.polygons, 0);
-    EXPECT_EQ(s.world.Nav().AgentsOnMesh(), 3);
+    EXPECT_EQ(s.world.Module<engine::NavWorld>().AgentsOnMesh(), 3);
     EXPECT_TRUE(Agent(s, "A").IsOnNavMesh());
     EXPECT_FLOAT_EQ(Agent(s, "B").stoppingDistance, 2);
 
     Vec3 p;
-    EXPECT_TRUE(s.world.Nav().SamplePosition({5, 0.5f, 5}, 1, p));
-    EXPECT_FALSE(s.world.Nav().SamplePosition({0, 0, 0}, 0.5f, p)) << "the crate is an obstacle";
+    EXPECT_TRUE(s.world.Module<engine::NavWorld>().SamplePosition({5, 0.5f, 5}, 1, p));
+    EXPECT_FALSE(s.world.Module<engine::NavWorld>().SamplePosition({0, 0, 0}, 0.5f, p)) << "the crate is an obstacle";
 }
 
 TEST(NavAgent, ObstacleFlagDecidesWhatIsCarved) {
@@ -60,7 +60,7 @@ TEST(NavAgent, ObstacleFlagDecidesWhatIsCarved) {
         s.Build(Scene(R"("resolution": 25, "size": 48, "height": 0)", crate));
         s.Frames(1);
         Vec3 p;
-        EXPECT_EQ(!s.world.Nav().SamplePosition({0, 0, 0}, 0.5f, p), carved) << crate;
+        EXPECT_EQ(!s.world.Module<engine::NavWorld>().SamplePosition({0, 0, 0}, 0.5f, p), carved) << crate;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(NavAgent, DebugViewByScriptAndKey) {
     s.Build(Scene());
     s.Frames(1);
     Agent(s, "A").SetDestination({10, 0, 10});
-    auto& lines = s.world.GetRenderScene().DebugLines();
+    auto& lines = s.world.Module<engine::RenderScene>().DebugLines();
     s.Frames(1);
     EXPECT_TRUE(lines.empty());
 
@@ -234,10 +234,10 @@ TEST(NavAgent, DebugViewByScriptAndKey) {
     EXPECT_FALSE(script.Parse("navdebug maybe\n", "t.script", error) && script.Run(host, error));
 
     s.Tap(engine::Key::F4);
-    EXPECT_TRUE(s.world.Nav().DebugView());
+    EXPECT_TRUE(s.world.Module<engine::NavWorld>().DebugView());
     EXPECT_FALSE(lines.empty());
     s.Tap(engine::Key::F4);
-    EXPECT_FALSE(s.world.Nav().DebugView());
+    EXPECT_FALSE(s.world.Module<engine::NavWorld>().DebugView());
     EXPECT_TRUE(lines.empty());
 }
 
@@ -266,14 +266,14 @@ TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
     std::string error;
     ASSERT_TRUE(s.world.LoadSceneNow("Level01", &error)) << error;
     s.Frames(1);
-    ASSERT_TRUE(s.world.Nav().HasMesh());
+    ASSERT_TRUE(s.world.Module<engine::NavWorld>().HasMesh());
     // Its spawners' two objective dinosaurs and eight animals, all on the mesh.
-    EXPECT_EQ(s.world.Nav().AgentsOnMesh(), 10);
+    EXPECT_EQ(s.world.Module<engine::NavWorld>().AgentsOnMesh(), 10);
     // The trees and rocks are obstacles: the nearest mesh point to a tree's trunk is beside it.
     engine::Object* tree = s.world.Find("Tree");
     ASSERT_NE(tree, nullptr);
     Vec3 p;
-    ASSERT_TRUE(s.world.Nav().SamplePosition(tree->Position(), 3, p));
+    ASSERT_TRUE(s.world.Module<engine::NavWorld>().SamplePosition(tree->Position(), 3, p));
     EXPECT_GT(engine::Distance(Flat(p), Flat(tree->Position())), 0.7f);
     // A dinosaur on its patrol walks off across the level.
     engine::Object* dino = s.world.FindWithTag("Dinosaur");
@@ -291,7 +291,7 @@ TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
     // A file is refused past the range; a value set in code is clamped when the mesh is baked.
     s.world.FindComponent<engine::NavSurface>()->maxSlope = 89;
     s.Frames(1);
-    EXPECT_TRUE(s.world.Nav().HasMesh());
+    EXPECT_TRUE(s.world.Module<engine::NavWorld>().HasMesh());
     bool named = false;
     for (const auto& line : engine::LoggedLines())
         named |= line.find("NavSurface on \"Ground\"") != std::string::npos && line.find("maxSlope") != std::string::npos;

@@ -60,7 +60,7 @@ TEST(Physics, RaycastReportsTheClosestColliderTheQueryAccepts) {
     };
     SceneFixture s;
     s.Build(kRow);
-    PhysicsWorld& physics = s.world.Physics();
+    PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
     for (const Case& c : cases) {
         physics.queriesHitTriggers = c.global;
         RaycastHit hit;
@@ -81,7 +81,7 @@ TEST(Physics, QueriesAndMovesWithoutNumbersFindNothing) {
     s.Build(kRow);
     s.Build(R"({"objects": [{"name": "Player", "position": [0, 1.02, -3], "components": [{"type": "CharacterController"}]}]})");
     s.Frames(1);
-    PhysicsWorld& physics = s.world.Physics();
+    PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     RaycastHit hit;
     std::vector<Collider*> found;
@@ -103,7 +103,7 @@ TEST(Physics, SphereCastAndOverlapSkipWhatTheyStartInsideAndKeepJoinOrder) {
     SceneFixture s;
     s.Build(kRow);
     s.Build(R"({"objects": [{"name": "Pillar", "position": [0, 1, -3], "components": [{"type": "CapsuleCollider"}]}]})");
-    PhysicsWorld& physics = s.world.Physics();
+    PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
 
     RaycastHit hit;
     ASSERT_TRUE(physics.SphereCast({0, 0.5f, 0}, 0.25f, {0, 0, 1}, hit, kUnlimited, kDefaultRaycastLayers,
@@ -134,7 +134,7 @@ TEST(Physics, TerrainRaysHitTheSurfaceTheBodiesMeet) {
     SceneFixture s;
     s.Build(R"({"objects": [{"name": "Ground", "position": [3, -6, -2], "components": [
         {"type": "TerrainCollider"}, {"type": "Terrain", "resolution": 65, "size": 128, "height": 14, "seed": 3}]}]})");
-    PhysicsWorld& physics = s.world.Physics();
+    PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
     Object& ground = *s.world.Find("Ground");
     const HeightField& field = ground.Get<Terrain>()->Field();
 
@@ -180,7 +180,7 @@ TEST(Physics, BodiesFallUnderTheWorldGravityAndComeToRest) {
           {"name": "Box", "position": [0, 5, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 2}]},
           {"name": "Lift", "position": [4, 5, 0], "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider"}]}
         ]})");
-        s.world.Physics().SetGravity(c.gravity);
+        s.world.Module<engine::PhysicsWorld>().SetGravity(c.gravity);
         s.Seconds(0.5);
         Object& box = *s.world.Find("Box");
         // Bullet integrates velocity first: a step's fall runs up to one step of speed ahead.
@@ -287,7 +287,7 @@ TEST(Physics, BadMeshesAreRefusedWithAMessage) {
         mesh->triangles = c.triangles;
         o.Attach(std::move(mesh));
         s.world.Commit(o);
-        EXPECT_EQ(s.world.Physics().ColliderCount(), 0);
+        EXPECT_EQ(s.world.Module<engine::PhysicsWorld>().ColliderCount(), 0);
         ASSERT_FALSE(LoggedLines().empty());
         EXPECT_NE(LoggedLines().back().find(c.message), std::string::npos) << LoggedLines().back();
         EXPECT_NE(LoggedLines().back().find("\"Mesh\""), std::string::npos) << LoggedLines().back();

@@ -45,7 +45,7 @@ TEST(Camera, MainIsTheFirstLiveCameraTaggedMainCamera) {
 TEST(Camera, RenderersAreDrawnOnlyWhileSwitchedOnAndShown) {
     SceneFixture s;
     s.Build(R"({"objects": [{"name": "Tree", "components": [{"type": "MeshRenderer", "mesh": "tree"}]}]})");
-    auto& scene = s.world.GetRenderScene();
+    auto& scene = s.world.Module<engine::RenderScene>();
     engine::Object& tree = *s.world.Find("Tree");
     auto* renderer = tree.Get<engine::MeshRenderer>();
     EXPECT_EQ(scene.MeshRenderers().size(), 1u);

@@ -35,7 +35,7 @@ struct View {
     }
     void Gather() {
         s.Frames(1);
-        list.Gather(s.world.GetRenderScene(), camera, picture);
+        list.Gather(s.world.Module<engine::RenderScene>(), camera, picture);
     }
     // The world positions of the listed instances.
     std::vector<Vec3> Listed() const {
@@ -164,7 +164,7 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
     ground.GetObject().SetPosition({0, -2, 0});
     v.camera.GetObject().SetRotation(engine::Quat::Euler(30, 0, 0));  // looking down and ahead
     v.Gather();
-    const engine::TerrainTiles& tiles = v.s.world.GetRenderScene().TileCache().For(ground);
+    const engine::TerrainTiles& tiles = v.s.world.Module<engine::RenderScene>().TileCache().For(ground);
     const int all = int(tiles.Tiles().size());
     int drawn = 0;
     for (const auto& b : v.list.Batches()) drawn += b.terrainId != 0;

@@ -24,7 +24,7 @@ TEST(Effects, LinesBecomeRibbonsAndParticlesSquaresFacingTheCamera) {
     SceneFixture s;
     s.Build(kScene);
     std::vector<engine::FxVertex> fx;
-    engine::BuildEffects(s.world.GetRenderScene(), *s.world.Find("Eye")->Get<engine::Camera>(), fx);
+    engine::BuildEffects(s.world.Module<engine::RenderScene>(), *s.world.Find("Eye")->Get<engine::Camera>(), fx);
     // Two segments of the trail and one speck; the line on layer 3 is not this camera's.
     ASSERT_EQ(fx.size(), 3u * 6u);
 

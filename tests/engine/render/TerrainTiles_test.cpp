@@ -121,7 +121,7 @@ TEST(TerrainTiles, SplitsAnyFieldAndCoarsensWithDistance) {
 TEST(TerrainTileCache, MadeAgainWhenWhatTheyShowChanges) {
     SceneFixture s;
     auto& ground = s.Make<engine::Terrain>("Ground");
-    engine::TerrainTileCache& cache = s.world.GetRenderScene().TileCache();
+    engine::TerrainTileCache& cache = s.world.Module<engine::RenderScene>().TileCache();
     const std::uint64_t made = cache.For(ground).Generation();
     EXPECT_FALSE(cache.For(ground).Tiles().empty());
     EXPECT_EQ(cache.For(ground).Generation(), made) << "nothing changed";
@@ -140,7 +140,7 @@ TEST(TerrainTileCache, MadeAgainWhenWhatTheyShowChanges) {
 // loads level after level keeps one level's tiles, not all of them.
 TEST(TerrainTileCache, ARemovedTerrainTakesItsTilesAlong) {
     SceneFixture s;
-    engine::TerrainTileCache& cache = s.world.GetRenderScene().TileCache();
+    engine::TerrainTileCache& cache = s.world.Module<engine::RenderScene>().TileCache();
     for (int load = 0; load < 3; ++load) {
         auto& ground = s.Make<engine::Terrain>("Ground");
         s.Frames(1);

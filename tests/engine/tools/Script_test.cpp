@@ -110,8 +110,8 @@ TEST(Script, MovingThePointerMovesTheMouseAxes) {
     SceneFixture s;
     std::string error;
     ASSERT_TRUE(RunScript(s, "pointer move 100 100\nframes 1\npointer move 150 120\nframes 1\n", error)) << error;
-    EXPECT_FLOAT_EQ(s.world.GetInput().GetAxis("Mouse X"), 5);
-    EXPECT_FLOAT_EQ(s.world.GetInput().GetAxis("Mouse Y"), -2) << "y grows downward on the screen";
+    EXPECT_FLOAT_EQ(s.world.Module<engine::Input>().GetAxis("Mouse X"), 5);
+    EXPECT_FLOAT_EQ(s.world.Module<engine::Input>().GetAxis("Mouse Y"), -2) << "y grows downward on the screen";
 }
 
 TEST(Script, ReachesEachComponentOfATypeInCreationOrder) {
@@ -200,14 +200,14 @@ TEST(Script, PlacesThePlayerOfEitherSetupWithItsCapsule) {
         // The capsule is there before any frame has run: a ray from above meets it.
         engine::RaycastHit hit;
         auto* controller = s.world.Find("PLAYER")->Get<engine::CharacterController>();
-        ASSERT_TRUE(s.world.Physics().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
+        ASSERT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup;
         ASSERT_TRUE(RunScript(s, std::string("frames 3\nexpect ") + c.setup + ".position.x 20\nexpect " + c.setup +
                                      ".position.z -7\nexpect " + c.setup + ".rotation.y 90\n" +
                                      "set CharacterController.velocity 1 2 3\nexpect CharacterController.velocity 1 2 3\n",
                                  error))
             << c.setup << ": " << error;
-        ASSERT_TRUE(s.world.Physics().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
+        ASSERT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup << ": it stays where it was put";
     }
 }

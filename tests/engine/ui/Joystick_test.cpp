@@ -47,9 +47,9 @@ TEST(Joystick, ReadsThePointerOffsetWithDeadZoneAxesAndSnapping) {
         stick.deadZone = c.deadZone;
         stick.axisOptions = c.axes;
         stick.snapX = stick.snapY = c.snap;
-        s.world.GetInput().TouchDown(4, kCentre);
+        s.world.Module<engine::Input>().TouchDown(4, kCentre);
         s.Frames(1);
-        s.world.GetInput().TouchMove(4, kCentre + c.offset);
+        s.world.Module<engine::Input>().TouchMove(4, kCentre + c.offset);
         s.Frames(1);
         EXPECT_NEAR(stick.Horizontal(), c.expected.x, 1e-4) << c.what;
         EXPECT_NEAR(stick.Vertical(), c.expected.y, 1e-4) << c.what;
@@ -64,7 +64,7 @@ TEST(Joystick, PressedFollowsTheFingerThatWentDownOnIt) {
     SceneFixture s;
     s.Build(kSticks);
     auto& stick = *s.world.Find("Fixed")->Get<FixedJoystick>();
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     EXPECT_FALSE(stick.Pressed());
     in.TouchDown(1, kCentre + Vec2{0, -30});
     s.Frames(1);
@@ -104,7 +104,7 @@ TEST(Joystick, AQuickSwipeThatStartsOnItGrabsIt) {
         s.Build(kSticks);
         auto& stick = *s.world.Find("Fixed")->Get<FixedJoystick>();
         s.Frames(1);
-        Input& in = s.world.GetInput();
+        Input& in = s.world.Module<engine::Input>();
         const Vec2 down = kCentre + Vec2{10, 0};
         if (c.way == Way::Finger) {
             in.TouchDown(2, down);
@@ -147,17 +147,17 @@ TEST(VariableJoystick, FloatingAndDynamicBackgroundsFollowThePress) {
         Object& ring = *s.world.Find("Area")->Child("Ring");
         s.Frames(1);
         EXPECT_FALSE(ring.ShownSelf()) << c.what << ": hidden until pressed";
-        s.world.GetInput().TouchDown(7, press);
+        s.world.Module<engine::Input>().TouchDown(7, press);
         s.Frames(1);
         EXPECT_TRUE(ring.ShownSelf()) << c.what;
-        s.world.GetInput().TouchMove(7, press + c.drag);
+        s.world.Module<engine::Input>().TouchMove(7, press + c.drag);
         s.Frames(1);
         Vec2 centre = ring.Get<UiRect>()->ScreenRect().Center();
         EXPECT_NEAR(centre.x, c.ringCentre.x, 1e-2) << c.what;
         EXPECT_NEAR(centre.y, c.ringCentre.y, 1e-2) << c.what;
         EXPECT_NEAR(stick.Horizontal(), c.value.x, 1e-4) << c.what;
         EXPECT_NEAR(stick.Vertical(), c.value.y, 1e-4) << c.what;
-        s.world.GetInput().TouchUp(7);
+        s.world.Module<engine::Input>().TouchUp(7);
         s.Frames(1);
         EXPECT_FALSE(ring.ShownSelf()) << c.what << ": hidden again";
     }

@@ -31,7 +31,7 @@ struct Menu {
         s.Frames(1);
     }
     std::string Focused() const {
-        engine::Button* b = s.world.GetUi().Focused();
+        engine::Button* b = s.world.Module<engine::Ui>().Focused();
         return b ? b->GetObject().name : "";
     }
     SceneFixture& s;
@@ -59,7 +59,7 @@ TEST(Navigation, KeysWalkTheReachableButtonsAndPressThem) {
     EXPECT_EQ(m.clicked, "Bottom Close ") << "Escape presses the way back";
     s.Tap(Key::Up);
     ASSERT_NE(m.Focused(), "");
-    s.world.GetInput().AddMouseMotion({3, 0});
+    s.world.Module<engine::Input>().AddMouseMotion({3, 0});
     s.Frames(1);
     EXPECT_EQ(m.Focused(), "") << "the mouse moved: the ring goes";
 }
@@ -67,7 +67,7 @@ TEST(Navigation, KeysWalkTheReachableButtonsAndPressThem) {
 TEST(Navigation, ThePadWalksTheMenuAlone) {
     SceneFixture s;
     Menu m(s);
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
     engine::GamepadState pad;
     pad.connected = true;
     auto frame = [&](engine::PadButton b, float stickY = 0) {
@@ -93,7 +93,7 @@ TEST(Navigation, ThePadWalksTheMenuAlone) {
 TEST(Navigation, PlayKeepsTheKeys) {
     SceneFixture s;
     Menu m(s);
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
     in.ClaimPlay();
     in.SetKey(Key::Down, true);
     s.Frames(1);

@@ -36,7 +36,7 @@ TEST(Ui, ClickNeedsPressAndReleaseOverTheButton) {
         s.Build(kLayout);
         int clicks = 0;
         s.world.Find("Play")->Get<engine::Button>()->listeners.push_back([&] { ++clicks; });
-        auto& in = s.world.GetInput();
+        auto& in = s.world.Module<engine::Input>();
         in.SetMousePosition(c.down);
         in.SetMouseButton(0, true);
         s.Frames(1);
@@ -53,7 +53,7 @@ TEST(Ui, NonInteractableButtonDoesNothing) {
     int clicks = 0;
     auto* locked = s.world.Find("Locked")->Get<engine::Button>();
     locked->listeners.push_back([&] { ++clicks; });
-    auto& in = s.world.GetInput();
+    auto& in = s.world.Module<engine::Input>();
     in.TouchDown(0, {640, 560});
     s.Frames(1);
     in.TouchUp(0);
@@ -66,7 +66,7 @@ TEST(Ui, PointerUpGoesToTheElementThatHadTheDown) {
     SceneFixture s;
     s.Build(kLayout);
     auto& pad = s.world.Find("Back")->Add<Pad>();
-    auto& in = s.world.GetInput();
+    auto& in = s.world.Module<engine::Input>();
     in.TouchDown(4, {20, 20});
     s.Frames(1);
     EXPECT_EQ(pad.downs, 1);
@@ -85,7 +85,7 @@ TEST(Ui, HiddenElementsTakeNoPointer) {
     SceneFixture s;
     s.Build(kLayout);
     s.world.Find("Play")->SetShown(false);
-    EXPECT_EQ(s.world.GetUi().HitTest({640, 360})->name, "Back");
+    EXPECT_EQ(s.world.Module<engine::Ui>().HitTest({640, 360})->name, "Back");
     s.world.Find("Back")->SetShown(false);
-    EXPECT_EQ(s.world.GetUi().HitTest({640, 360}), nullptr);
+    EXPECT_EQ(s.world.Module<engine::Ui>().HitTest({640, 360}), nullptr);
 }

@@ -31,16 +31,16 @@ TEST(DinosaursAudio, EachOperationPlaysItsClipOnTheVoice) {
         (voice.*op)();
         EXPECT_EQ(s.Played(clip), 1) << clip;
         EXPECT_STREQ(voice.audioSource->clip->name.c_str(), clip);
-        EXPECT_FALSE(s.world.GetAudio().Log().back().oneShot) << "a clip replaces what the source played";
+        EXPECT_FALSE(s.world.Module<engine::Audio>().Log().back().oneShot) << "a clip replaces what the source played";
     }
     // Random clips come from the whole list; an empty list plays nothing.
     for (int i = 0; i < 40; ++i) voice.Play_AttackSound();
     EXPECT_GT(s.Played("roar_raptor"), 5);
     EXPECT_GT(s.Played("roar_herbivore"), 5);
     EXPECT_EQ(s.Played("roar_raptor") + s.Played("roar_herbivore"), 40);
-    const std::size_t before = s.world.GetAudio().Log().size();
+    const std::size_t before = s.world.Module<engine::Audio>().Log().size();
     voice.Play_FootstepsSound();
-    EXPECT_EQ(s.world.GetAudio().Log().size(), before);
+    EXPECT_EQ(s.world.Module<engine::Audio>().Log().size(), before);
 }
 
 TEST(DinosaursFootsteps, PlaysARandomStepOnItsOwnSource) {
@@ -57,5 +57,5 @@ TEST(DinosaursFootsteps, PlaysARandomStepOnItsOwnSource) {
         total += s.Played(clip);
     }
     EXPECT_EQ(total, 30);
-    for (auto& p : s.world.GetAudio().Log()) EXPECT_EQ(p.sourceId, feet.Id());
+    for (auto& p : s.world.Module<engine::Audio>().Log()) EXPECT_EQ(p.sourceId, feet.Id());
 }

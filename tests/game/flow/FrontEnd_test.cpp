@@ -106,7 +106,7 @@ TEST(LevelManager, PageOperationsSetTheirPagesAndLeaveTheRest) {
                 EXPECT_EQ(pages[page - 1]->ShownSelf(), expected) << c.op << " page " << page;
             }
             EXPECT_EQ(s.Played(c.sound), 1) << c.op;
-            EXPECT_EQ(s.world.GetAudio().Log().size(), 1u) << c.op;
+            EXPECT_EQ(s.world.Module<engine::Audio>().Log().size(), 1u) << c.op;
         }
     }
 }
@@ -149,7 +149,7 @@ TEST(LevelManager, BackToMenuKeepsTheCursorAndTakesThreeSeconds) {
     EXPECT_EQ(s.Played("click"), 1);
     s.Seconds(2.99);
     EXPECT_EQ(s.world.SceneName(), "LevelSelect");
-    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "menus need the pointer";
+    EXPECT_TRUE(s.world.Module<engine::Input>().CursorVisible()) << "menus need the pointer";
     s.Frames(1);
     EXPECT_EQ(s.world.SceneName(), "MainMenu");
 }

@@ -91,14 +91,14 @@ TEST(MoneyAdd, EAndFChangeThePlayerDataMoneyAndSaveIt) {
     EXPECT_EQ(MoneyInFile(s), -100);
 
     // Both in one frame: E only.
-    s.world.GetInput().SetKey(engine::Key::E, true);
-    s.world.GetInput().SetKey(engine::Key::F, true);
+    s.world.Module<engine::Input>().SetKey(engine::Key::E, true);
+    s.world.Module<engine::Input>().SetKey(engine::Key::F, true);
     s.Frames(1);
     EXPECT_EQ(SaveManager::instance->money, 0);
     // Held keys do nothing more.
     s.Frames(3);
-    s.world.GetInput().SetKey(engine::Key::E, false);
-    s.world.GetInput().SetKey(engine::Key::F, false);
+    s.world.Module<engine::Input>().SetKey(engine::Key::E, false);
+    s.world.Module<engine::Input>().SetKey(engine::Key::F, false);
     s.Frames(1);
     s.Tap(engine::Key::E);
     EXPECT_EQ(SaveManager::instance->money, 100);

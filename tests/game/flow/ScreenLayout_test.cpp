@@ -201,7 +201,7 @@ public:
 private:
     bool Load(const Setup* setup) {
         mFixture = std::make_unique<SceneFixture>();
-        mFixture->world.Nav().SetCacheFolder(mNavCache.Path());  // one bake a scene, not one a load
+        mFixture->world.Module<engine::NavWorld>().SetCacheFolder(mNavCache.Path());  // one bake a scene, not one a load
         if (setup && setup->beforeLoad) setup->beforeLoad(*mFixture);
         std::string error;
         if (!mFixture->world.LoadSceneNow(mScene, &error)) {
@@ -306,7 +306,7 @@ private:
     // The buttons a player can click now: shown, switched on, unlocked and on top.
     std::vector<engine::Button*> Clickable() {
         std::vector<engine::Button*> out;
-        engine::Ui& ui = mFixture->world.GetUi();
+        engine::Ui& ui = mFixture->world.Module<engine::Ui>();
         for (Object* o : ui.DrawOrder()) {
             auto* b = o->Get<engine::Button>();
             if (!b || !b->Live() || !b->interactable) continue;
@@ -320,7 +320,7 @@ private:
     // What is on show: the shown UI elements, and (for `withTexts`) what their texts say.
     std::string Key(bool withTexts) {
         std::string key;
-        for (Object* o : mFixture->world.GetUi().DrawOrder()) {
+        for (Object* o : mFixture->world.Module<engine::Ui>().DrawOrder()) {
             key += PathOf(*o) + ";";
             if (auto* t = o->Get<engine::Text>(); t && withTexts) key += t->text + ";";
         }

@@ -78,7 +78,7 @@ TEST(Settings, ChangesAreStoredAndSurviveARestart) {
         engine::Preferences prefs(dir.Path() / "prefs.txt");
         prefs.Open();
         engine::World world;
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         Settings& s = Settings::Of(world);
         s.Set(Setting::EffectsVolume, 30);
         s.Set(Setting::FieldOfView, 95);
@@ -91,7 +91,7 @@ TEST(Settings, ChangesAreStoredAndSurviveARestart) {
     engine::Preferences prefs(dir.Path() / "prefs.txt");
     prefs.Open();
     engine::World world;
-    world.SetPreferences(&prefs);
+    world.Lend(prefs);
     const Settings& s = Settings::Of(world);
     EXPECT_EQ(s.Get(Setting::EffectsVolume), 30);
     EXPECT_EQ(s.Get(Setting::FieldOfView), 95);
@@ -105,7 +105,7 @@ TEST(Settings, ApplyAtOnceToSoundLookAndView) {
     s.prefs->SetInt("Settings.MasterVolume", 50);
     s.prefs->SetInt("Settings.TouchSensitivity", 250);
     Settings& settings = Settings::Of(s.world);  // read when first asked for: applied then
-    engine::Audio& audio = s.world.GetAudio();
+    engine::Audio& audio = s.world.Module<engine::Audio>();
     EXPECT_FLOAT_EQ(audio.masterVolume, 0.5f);
     EXPECT_FLOAT_EQ(game::LookSettings::touchSensitivity, 2.5f);
 
@@ -257,10 +257,10 @@ game::BindingRow& OpenBindingRow(SceneFixture& s, std::string_view action) {
 }
 
 void PadButton(SceneFixture& s, engine::PadButton b, bool down) {
-    engine::GamepadState pad = s.world.GetInput().RawPad(0);
+    engine::GamepadState pad = s.world.Module<engine::Input>().RawPad(0);
     pad.connected = true;
     pad.buttons[std::size_t(b)] = down;
-    s.world.GetInput().SetPad(0, pad);
+    s.world.Module<engine::Input>().SetPad(0, pad);
 }
 
 }  // namespace
@@ -272,13 +272,13 @@ TEST(BindingRow, ThePressAfterListeningReplacesTheSourceOfItsDevice) {
     EXPECT_EQ(reload.value->text, "R, Pad X");
 
     // The key held when listening begins binds nothing; the next press does.
-    s.world.GetInput().SetKey(engine::Key::J, true);
+    s.world.Module<engine::Input>().SetKey(engine::Key::J, true);
     s.Frames(1);
     reload.Listen();
     s.Frames(1);
     EXPECT_TRUE(reload.listening);
     EXPECT_EQ(reload.value->text, "PRESS A KEY OR BUTTON");
-    s.world.GetInput().SetKey(engine::Key::J, false);
+    s.world.Module<engine::Input>().SetKey(engine::Key::J, false);
     s.Tap(engine::Key::K);
     EXPECT_FALSE(reload.listening);
     EXPECT_EQ(reload.value->text, "K, Pad X");
@@ -299,7 +299,7 @@ TEST(BindingRow, ThePressAfterListeningReplacesTheSourceOfItsDevice) {
     EXPECT_EQ(reload.value->text, "K, Pad Back");
     engine::Bindings stored;
     stored.Load(*s.prefs);
-    EXPECT_EQ(stored.Of(engine::Action::Reload), s.world.GetInput().GetBindings().Of(engine::Action::Reload));
+    EXPECT_EQ(stored.Of(engine::Action::Reload), s.world.Module<engine::Input>().GetBindings().Of(engine::Action::Reload));
 
     // DEFAULTS: the file's bindings again, shown at once, and the settings too.
     Settings::Of(s.world).Set(Setting::MusicVolume, 10);
@@ -331,7 +331,7 @@ TEST(Settings, EachDeviceLooksAtItsOwnSpeedAndDirection) {
     settings.Set(Setting::MouseInvertY, 1);
     settings.Set(Setting::TouchSensitivity, 50);
     settings.Set(Setting::StickInvertY, 1);
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
 
     // The mouse, through the look action: twice as far, y turned over (down the screen looks up).
     in.AddMouseMotion({3, 4});

@@ -56,7 +56,7 @@ struct Run {
             std::exit(1);
         }
         prefs.Open();
-        world.SetPreferences(&prefs);
+        world.Lend(prefs);
         world.SetDataFolder(data.string());
         store = &world.Create("PlayerData").Add<SaveManager>();
         engine::Object& o = world.Create("Shop");

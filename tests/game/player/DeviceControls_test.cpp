@@ -49,7 +49,7 @@ TEST(TouchSetup, KeysAndTheStickPushTheJoystickAsAFingerWould) {
         Level l(s, "Level01");
         auto* stick = s.world.FindComponent<engine::FixedJoystick>();
         auto* fpc = s.world.FindComponent<game::FirstPersonController>();
-        engine::Input& in = s.world.GetInput();
+        engine::Input& in = s.world.Module<engine::Input>();
         in.SetKey(c.key, true);
         in.SetPad(0, c.pad);
         s.Frames(1);
@@ -69,7 +69,7 @@ TEST(TouchSetup, KeysAndTheStickPushTheJoystickAsAFingerWould) {
 TEST(TouchSetup, TheMouseLooksWhileTheKeysWalkAndRun) {
     SceneFixture s;
     Level l(s, "Level01");
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
     const engine::Vec3 start = l.player->Position();
     const float heading = l.Heading();
     in.SetKey(Key::W, true);
@@ -113,7 +113,7 @@ TEST(TouchSetup, TheMouseLooksWhileTheKeysWalkAndRun) {
 TEST(JoystickSetup, KeysAndTheStickSteerTheVariableJoystick) {
     SceneFixture s;
     Level l(s, "Level03");
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
     const engine::Vec3 start = l.player->Position();
     engine::Object* ring = s.world.FindComponent<engine::VariableJoystick>()->background.get();
     ASSERT_TRUE(ring);
@@ -138,7 +138,7 @@ TEST(TouchControlsFade, TheControlsStandFaintUntilAFingerTouches) {
     ASSERT_TRUE(fire && stick && fire->Get<engine::Group>() && stick->Get<engine::Group>());
     EXPECT_TRUE(fade->faint);
     EXPECT_NEAR(fire->Get<engine::Group>()->alpha, fade->faintAlpha, 1e-6);
-    engine::Input& in = s.world.GetInput();
+    engine::Input& in = s.world.Module<engine::Input>();
     in.SetKey(Key::W, true);
     in.AddMouseMotion({40, 0});
     s.Frames(2);

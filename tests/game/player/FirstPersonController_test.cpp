@@ -96,9 +96,9 @@ TEST(FirstPersonController, TheOnScreenJumpButtonJumps) {
     TouchRig t(s, R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Jump", "components": [{"type": "UiRect", "size": [100, 100]}, {"type": "Image"},
                                         {"type": "VirtualButton", "button": "Jump"}]}]})");
-    s.world.GetInput().TouchDown(3, {640, 360});
+    s.world.Module<engine::Input>().TouchDown(3, {640, 360});
     s.Frames(3);
-    s.world.GetInput().TouchUp(3);
+    s.world.Module<engine::Input>().TouchUp(3);
     s.Frames(1);
     EXPECT_EQ(s.Played("jump"), 1);
     EXPECT_TRUE(t.fpc->m_Jumping);
@@ -155,7 +155,7 @@ TEST(FirstPersonController, TwoFootstepClipsAlternate) {
     t.fpc->WalkAxis = {0, 1};
     s.Seconds(5);
     std::vector<std::string> steps;
-    for (auto& p : s.world.GetAudio().Log())
+    for (auto& p : s.world.Module<engine::Audio>().Log())
         if (p.clip.rfind("footstep", 0) == 0) steps.emplace_back(p.clip);
     ASSERT_GE(steps.size(), 4u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;

@@ -33,7 +33,7 @@ TEST(FixedButton, AKeyHoldsItOncePerPressLikeATouch) {
     for (const std::string key : {"R", "Left Shift", "Mouse0", "Mouse1", "Mouse2"}) {
         SceneFixture s;
         KeyedButton b(s, key);
-        Input& in = s.world.GetInput();
+        Input& in = s.world.Module<engine::Input>();
         Hold(in, key, true);
         s.Frames(1);
         EXPECT_TRUE(b.button->Pressed) << key;
@@ -56,7 +56,7 @@ TEST(FixedButton, AKeyHoldsItOncePerPressLikeATouch) {
 TEST(FixedButton, AKeyPressesOnlyAButtonOnShow) {
     SceneFixture s;
     KeyedButton b(s, "Space");
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     engine::Object& fire = b.button->GetObject();
     fire.SetShown(false);
     in.SetKey(Key::Space, true);
@@ -82,7 +82,7 @@ TEST(FixedButton, AKeyPressesOnlyAButtonOnShow) {
 TEST(FixedButton, AKeyAndATouchHoldItTogether) {
     SceneFixture s;
     KeyedButton b(s, "R");
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     in.TouchDown(0, {640, 360});
     s.Frames(1);
     in.SetKey(Key::R, true);

@@ -71,7 +71,7 @@ TEST(MouseLook, BothSetupsStopAtStraightUpOnABigStroke) {
                                                                R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
         Object& camera = *s.world.FindWithTag("MainCamera");
         s.Frames(1);
-        Input& in = s.world.GetInput();
+        Input& in = s.world.Module<engine::Input>();
         in.AddMouseMotion({0, -425});  // "Mouse Y" is 0.1 a pixel, up positive: 85° up
         s.Frames(1);
         in.AddMouseMotion({0, -500});  // 100° more

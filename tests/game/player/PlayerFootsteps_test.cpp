@@ -20,16 +20,16 @@ struct Walker {
         s.Build(Scene({playerscenes::kFloor, kWalker}));
         steps = s.world.FindComponent<PlayerFootsteps>();
         Frames(10);  // settle
-        s.world.GetAudio().ClearLog();
+        s.world.Module<engine::Audio>().ClearLog();
     }
     // Frames of 0.1 s; the frames (1 = the first of these) in which a step sounded.
     std::vector<int> Frames(int n, bool walking = false) {
-        s.world.GetInput().SetKey(Key::W, walking);
+        s.world.Module<engine::Input>().SetKey(Key::W, walking);
         std::vector<int> at;
         for (int i = 1; i <= n; ++i) {
-            std::size_t before = s.world.GetAudio().Log().size();
+            std::size_t before = s.world.Module<engine::Audio>().Log().size();
             s.world.Frame(0.1);
-            if (s.world.GetAudio().Log().size() > before) at.push_back(i);
+            if (s.world.Module<engine::Audio>().Log().size() > before) at.push_back(i);
         }
         return at;
     }
@@ -48,7 +48,7 @@ TEST(PlayerFootsteps, AStepEachTimeTheMovingTimePassesTheInterval) {
     w.steps->volume_Min = 0.2f;
     w.steps->volume_Max = 0.6f;
     EXPECT_EQ(w.Frames(12, true), (V{3, 6, 9, 12})) << "0.3 s passes 0.25; the excess is dropped";
-    for (auto& p : s.world.GetAudio().Log()) {
+    for (auto& p : s.world.Module<engine::Audio>().Log()) {
         EXPECT_GE(p.volume, 0.2f);
         EXPECT_LE(p.volume, 0.6f);
         EXPECT_TRUE(p.clip == "footstep1" || p.clip == "footstep2") << p.clip;
@@ -66,7 +66,7 @@ TEST(PlayerFootsteps, TimeInTheAirNeitherCountsNorRestarts) {
     Object& player = *s.world.Find("PLAYER");
     player.SetPosition(player.Position() + Vec3{0, 3.5f, 0});
     s.world.FindComponent<game::PlayerMovement>()->vertical_Velocity = 0;
-    s.world.GetInput().SetKey(Key::W, false);
+    s.world.Module<engine::Input>().SetKey(Key::W, false);
     V steps = w.Frames(30);
     ASSERT_EQ(steps.size(), 1u) << "landing";
     EXPECT_GT(steps[0], 5) << "not before the landing: 0.2 s carried over plus the landing frame";
@@ -76,7 +76,7 @@ TEST(PlayerFootsteps, WithoutSettingsEveryMovingFramePlaysSilently) {
     SceneFixture s;
     Walker w(s);
     EXPECT_EQ(w.Frames(4, true), (V{1, 2, 3, 4}));
-    for (auto& p : s.world.GetAudio().Log()) EXPECT_EQ(p.volume, 0);
+    for (auto& p : s.world.Module<engine::Audio>().Log()) EXPECT_EQ(p.volume, 0);
 }
 
 TEST(WaterFloat, LiftsWhatSinksBelowTheWater) {
@@ -109,5 +109,5 @@ TEST(DisableRenderer, HidesTheRendererOnlyAndKeepsTheObjectWorking) {
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_TRUE(wall.Shown());
     RaycastHit hit;
-    EXPECT_TRUE(s.world.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "its collider still answers";
+    EXPECT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "its collider still answers";
 }

@@ -48,7 +48,7 @@ struct PlayedLevel {
     Motion Play(int frames) {
         const Vec3 start = player->Position(), startForward = player->Forward();
         Motion m;
-        Input& in = s.world.GetInput();
+        Input& in = s.world.Module<engine::Input>();
         if (setup == Setup::Keyboard) {
             in.SetKey(Key::W, true);
         } else {
@@ -158,7 +158,7 @@ TEST(PlayerFreeze, TheCursorShowsWhereverThePointerIsNeeded) {
     for (const char* level : {"Level01", "Level02", "Level03"}) {
         SceneFixture s;
         ASSERT_TRUE(s.world.LoadSceneNow(level));
-        engine::Input& in = s.world.GetInput();
+        engine::Input& in = s.world.Module<engine::Input>();
         s.Frames(2);
         EXPECT_FALSE(in.CursorVisible()) << level << ": in play";
         auto* menu = s.world.FindComponent<game::MenuController>();
@@ -181,11 +181,11 @@ TEST(PlayerFreeze, TheCursorShowsWhereverThePointerIsNeeded) {
     ASSERT_NE(eye, nullptr);
     eye->Get<engine::Camera>()->SetEnabled(false);
     s.Frames(2);
-    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "another view needs the pointer";
+    EXPECT_TRUE(s.world.Module<engine::Input>().CursorVisible()) << "another view needs the pointer";
     eye->Get<engine::Camera>()->SetEnabled(true);
     s.Frames(2);
-    EXPECT_FALSE(s.world.GetInput().CursorVisible()) << "the player's view again";
+    EXPECT_FALSE(s.world.Module<engine::Input>().CursorVisible()) << "the player's view again";
     s.world.FindWithTag("Player")->Get<game::HealthScript>()->ApplyDamage(1000);
     s.Frames(2);
-    EXPECT_TRUE(s.world.GetInput().CursorVisible()) << "the death screen needs the pointer";
+    EXPECT_TRUE(s.world.Module<engine::Input>().CursorVisible()) << "the death screen needs the pointer";
 }

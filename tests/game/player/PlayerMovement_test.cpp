@@ -33,7 +33,7 @@ TEST(PlayerMovement, WalksAtSpeedByTheAxesWithoutNormalising) {
         auto& m = Keyboard(s);
         m.GetObject().localRotation = Quat::Euler(0, 90, 0);  // facing +x: its right is -z
         const Vec3 start = m.GetObject().Position();
-        for (Key k : c.keys) s.world.GetInput().SetKey(k, true);
+        for (Key k : c.keys) s.world.Module<engine::Input>().SetKey(k, true);
         s.Seconds(1);
         const Vec3 moved = m.GetObject().Position() - start;
         const Vec3 expected = Quat::Euler(0, 90, 0) * c.direction * c.speed;
@@ -60,14 +60,14 @@ TEST(PlayerMovement, JumpsOnSpaceOnlyOnTheGroundAndOncePerPress) {
     SceneFixture s;
     auto& m = Keyboard(s);
     const float floor = m.GetObject().Position().y;
-    s.world.GetInput().SetKey(Key::Space, true);
+    s.world.Module<engine::Input>().SetKey(Key::Space, true);
     s.Frames(1);
     EXPECT_FLOAT_EQ(m.vertical_Velocity, m.jump_Force) << "exactly the jump force in the press frame";
     EXPECT_NEAR(m.GetObject().Position().y - floor, m.jump_Force / 60.0f, 1e-3);
     s.Seconds(3);  // Space still held through the landing
     EXPECT_TRUE(m.character_Controller->IsGrounded());
     EXPECT_LT(m.vertical_Velocity, -20) << "no second jump while Space stays down";
-    s.world.GetInput().SetKey(Key::Space, false);
+    s.world.Module<engine::Input>().SetKey(Key::Space, false);
     // A press in the air does nothing.
     m.GetObject().SetPosition({0, 10, 0});
     m.vertical_Velocity = 0;
@@ -79,7 +79,7 @@ TEST(PlayerMovement, JumpsOnSpaceOnlyOnTheGroundAndOncePerPress) {
 TEST(PlayerMovement, AFrameOfNoTimeChangesNothing) {
     SceneFixture s;
     auto& m = Keyboard(s);
-    s.world.GetInput().SetKey(Key::W, true);
+    s.world.Module<engine::Input>().SetKey(Key::W, true);
     s.world.SetTimeScale(0);
     const Vec3 at = m.GetObject().Position();
     const float v = m.vertical_Velocity;
@@ -98,14 +98,14 @@ TEST(PlayerMovementMobile, TheJoystickSteersAndTheArrowsDoNot) {
     s.Frames(30);
     auto& m = *s.world.FindComponent<game::PlayerMovementMobile>();
     const Vec3 start = m.GetObject().Position();
-    s.world.GetInput().SetKey(Key::Up, true);
-    s.world.GetInput().SetKey(Key::Right, true);
+    s.world.Module<engine::Input>().SetKey(Key::Up, true);
+    s.world.Module<engine::Input>().SetKey(Key::Right, true);
     s.Seconds(0.5);
     EXPECT_NEAR(Horizontal(m.GetObject().Position() - start), 0, 1e-4) << "arrow keys";
-    s.world.GetInput().SetKey(Key::Up, false);
-    s.world.GetInput().SetKey(Key::Right, false);
+    s.world.Module<engine::Input>().SetKey(Key::Up, false);
+    s.world.Module<engine::Input>().SetKey(Key::Right, false);
     // Stick centre at (240, 560): half a radius up on screen is half speed forward.
-    s.world.GetInput().TouchDown(0, {240, 510});
+    s.world.Module<engine::Input>().TouchDown(0, {240, 510});
     s.Seconds(1);
     EXPECT_NEAR(m.GetObject().Position().z - start.z, 2.5f, 0.05f);
     EXPECT_NEAR(m.GetObject().Position().x - start.x, 0, 1e-3);
@@ -118,9 +118,9 @@ TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
     s.Frames(1);
     Object& player = *s.world.Find("PLAYER");
     Object& camera = *player.Child("Look Root")->Child("Main Camera");
-    EXPECT_FALSE(s.world.GetInput().CursorVisible());
+    EXPECT_FALSE(s.world.Module<engine::Input>().CursorVisible());
     // 0.1 a pixel, 2 degrees a unit: 50 pixels right turns 10 degrees, 25 up tilts 5 up.
-    s.world.GetInput().AddMouseMotion({50, -25});
+    s.world.Module<engine::Input>().AddMouseMotion({50, -25});
     s.Frames(1);
     EXPECT_NEAR(player.Rotation().EulerAngles().y, 10, 1e-3);
     EXPECT_NEAR(camera.Forward().y, std::sin(5 * kDegToRad), 1e-4);
@@ -128,5 +128,5 @@ TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
     EXPECT_NEAR(player.Rotation().EulerAngles().y, 10, 1e-3) << "no motion, no turn";
     s.world.FindComponent<game::PlayerLook>()->SetEnabled(false);
     s.Frames(1);
-    EXPECT_TRUE(s.world.GetInput().CursorVisible());
+    EXPECT_TRUE(s.world.Module<engine::Input>().CursorVisible());
 }

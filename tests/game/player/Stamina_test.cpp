@@ -43,7 +43,7 @@ struct KeyboardRig {
         movement = s.world.FindComponent<game::PlayerMovement>();
         steps = s.world.FindComponent<game::PlayerFootsteps>();
     }
-    void Hold(bool down) { s.world.GetInput().SetKey(Key::LeftShift, down); }
+    void Hold(bool down) { s.world.Module<engine::Input>().SetKey(Key::LeftShift, down); }
     float Stamina() { return Read(s, "PlayerSprintAndCrouch.sprint_Value"); }
     void ExpectMode(float speed, float step, float lo, float hi, const char* when) {
         EXPECT_EQ(movement->speed, speed) << when;
@@ -69,12 +69,12 @@ struct TouchRig {
     }
     // Fingers on the Run button (id 1) and the joystick (id 2).
     void Run(bool down) {
-        if (down) s.world.GetInput().TouchDown(1, {1140, 560});
-        else s.world.GetInput().TouchUp(1);
+        if (down) s.world.Module<engine::Input>().TouchDown(1, {1140, 560});
+        else s.world.Module<engine::Input>().TouchUp(1);
     }
     void Stick(bool down) {
-        if (down) s.world.GetInput().TouchDown(2, {190, 500});
-        else s.world.GetInput().TouchUp(2);
+        if (down) s.world.Module<engine::Input>().TouchDown(2, {190, 500});
+        else s.world.Module<engine::Input>().TouchUp(2);
     }
     SceneFixture& s;
     PlayerSprint* sprint;

@@ -38,7 +38,7 @@ struct Hud {
 TEST(FixedButton, HeldFromTheTouchOnItUntilThatTouchEndsAnywhere) {
     SceneFixture s;
     Hud h(s);
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     in.TouchDown(0, {1140, 560});
     s.Frames(1);
     EXPECT_TRUE(h.run->Pressed);
@@ -57,7 +57,7 @@ TEST(FixedButton, HeldFromTheTouchOnItUntilThatTouchEndsAnywhere) {
 TEST(FixedTouchField, ReportsTheDragOfEachFrameInScreenPixelsUp) {
     SceneFixture s;
     Hud h(s);
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     in.TouchDown(0, {900, 400});
     s.Frames(1);
     EXPECT_TRUE(h.look->Pressed);
@@ -77,7 +77,7 @@ TEST(FixedTouchField, ReportsTheDragOfEachFrameInScreenPixelsUp) {
 TEST(FixedTouchField, FollowsItsOwnFingerOrTheMouse) {
     SceneFixture s;
     Hud h(s);
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     // Another finger first (on the joystick), then the look finger; the first one lifts.
     in.TouchDown(0, {190, 540});
     in.TouchDown(1, {900, 300});
@@ -106,7 +106,7 @@ TEST(MobileScript, FeedsTheJoystickAndTheLookAreaIntoTheController) {
                   R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
     Hud h(s, std::string(playerscenes::kFloor) + ", " + player);
     auto& fpc = *s.world.FindComponent<game::FirstPersonController>();
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     in.TouchDown(0, {190, 540});
     in.TouchDown(1, {900, 360});
     s.Frames(1);
@@ -147,7 +147,7 @@ struct TouchLevel {
 TEST(MobileScript, AWalkingPlayerIsDrawnFurtherOnInEveryFrame) {
     SceneFixture s;
     TouchLevel t(s);
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     s.Frames(1);  // 31 frames in: the next one runs a step
     // A quick push up on the joystick: down and moved within one frame.
     const float start = t.player_->Position().z;
@@ -177,7 +177,7 @@ TEST(MobileScript, AWalkingPlayerIsDrawnFurtherOnInEveryFrame) {
 TEST(MobileScript, TheLookTurnsTheDrawnViewInTheFrameOfTheDrag) {
     SceneFixture s;
     TouchLevel t(s);
-    Input& in = s.world.GetInput();
+    Input& in = s.world.Module<engine::Input>();
     Vec2 finger{900, 360};
     in.TouchDown(1, finger);
     s.Frames(1);

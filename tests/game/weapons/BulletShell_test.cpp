@@ -13,7 +13,7 @@ TEST(BulletShell, PlaysItsSoundFromTheStartWhenItStrikesSomething) {
     EXPECT_EQ(s.Played("shell"), 0) << "still falling";
     s.Seconds(0.8);
     ASSERT_GE(s.Played("shell"), 1);
-    EXPECT_FALSE(s.world.GetAudio().Log().back().oneShot) << "the source's own clip, replayed";
+    EXPECT_FALSE(s.world.Module<engine::Audio>().Log().back().oneShot) << "the source's own clip, replayed";
     EXPECT_EQ(s.world.FindComponent<game::BulletShell>()->shellclip.get(),
               s.world.Find("Shell")->Get<engine::AudioSource>());
 }

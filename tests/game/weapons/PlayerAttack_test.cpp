@@ -318,7 +318,7 @@ TEST(PlayerAttack, OneKeyOnBothAimButtonsTogglesTheAim) {
     l.aimKey = l.notAimKey = "Mouse1";
     Armory arm(l);
     Armed a(arm.s);
-    engine::Input& input = arm.s.world.GetInput();
+    engine::Input& input = arm.s.world.Module<engine::Input>();
     auto click = [&] {
         input.SetMouseButton(1, true);
         arm.s.Seconds(0.5);

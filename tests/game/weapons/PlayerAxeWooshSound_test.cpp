@@ -65,5 +65,5 @@ TEST(PlayerAxeWooshSound, AnEmptyListIsRefusedAtLoadAndLoggedOnceWhenMadeInCode)
     engine::ClearLog();
     for (int i = 0; i < 3; ++i) woosh.PlayWooshSound();
     EXPECT_EQ(engine::LoggedLines().size(), 1u);
-    EXPECT_TRUE(s.world.GetAudio().Log().empty());
+    EXPECT_TRUE(s.world.Module<engine::Audio>().Log().empty());
 }

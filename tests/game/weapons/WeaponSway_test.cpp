@@ -38,7 +38,7 @@ Rig MakeRig(SceneFixture& s) {
 // Frames with the pointer moving by `pixels` (screen pixels, y down) in each.
 void Drag(SceneFixture& s, engine::Vec2 pixels, int frames) {
     for (int i = 0; i < frames; ++i) {
-        s.world.GetInput().AddMouseMotion(pixels);
+        s.world.Module<engine::Input>().AddMouseMotion(pixels);
         s.Frames(1);
     }
 }

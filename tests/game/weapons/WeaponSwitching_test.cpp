@@ -145,7 +145,7 @@ TEST(WeaponSwitchers, HoldingTheSwitchSwitchesOnce) {
     l.switchKey = "Tab";
     s.Build(Scene(l));
     s.Frames(1);
-    engine::Input& input = s.world.GetInput();
+    engine::Input& input = s.world.Module<engine::Input>();
     input.SetKey(engine::Key::Tab, true);
     s.Frames(30);
     EXPECT_EQ(Switcher(s).current_Weapon_Index, 1);

@@ -18,7 +18,7 @@ TEST(ReplayRecorder, TheLastMinuteIsMarked) {
     std::string error;
     ASSERT_TRUE(recorder.Start(header, "", error)) << error;
     for (int i = 0; i < 90 * 60; ++i) {
-        s.world.GetInput().SetKey(Key::W, (i / 30) % 2 == 0);
+        s.world.Module<engine::Input>().SetKey(Key::W, (i / 30) % 2 == 0);
         s.Frames(1);
         recorder.EndFrame();
     }
