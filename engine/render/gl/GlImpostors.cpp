@@ -103,12 +103,18 @@ void ImpostorAtlas::Grow(int rows) {
         glGenFramebuffers(1, &mFbo);
         glGenTextures(1, &mColors);
         glGenTextures(1, &mNormals);
-        glGenRenderbuffers(1, &mDepth);
     }
     const int height = rows * ImpostorSlots::kCell;
     const GLuint textures[2] = {mColors, mNormals};
     for (int t = 0; t < 2; ++t) {
         glBindTexture(GL_TEXTURE_2D, textures[t]);
+        // One level, one lookup: a far prop is a few dozen pixels. Set before the levels are given, so
+        // that the driver makes the five levels once (set after, it kept a spare level 0: 3 MB).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxLevel);
         for (int level = 0; level <= kMaxLevel; ++level) {
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kWidth >> level, height >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
@@ -116,19 +122,10 @@ void ImpostorAtlas::Grow(int rows) {
                 glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kWidth >> level, (kept * ImpostorSlots::kCell) >> level, GL_RGBA,
                                 GL_UNSIGNED_BYTE, old[t][level].data());
         }
-        // One level, one lookup: a far prop is a few dozen pixels.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxLevel);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, height);
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColors, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, mNormals, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     glViewport(0, 0, kWidth, height);
@@ -171,6 +168,13 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
         } else {
             if (!why.empty()) Log("far props' pictures: " + why + "; painted again");
             mBake.Use();
+            // A depth buffer only while painting: the driver keeps it in memory (3 MB for 8 rows).
+            if (!mDepth) {
+                glGenRenderbuffers(1, &mDepth);
+                glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, mRows * ImpostorSlots::kCell);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+            }
             Paint(slot, meshes);
             ReadRow(slot);
             UploadLevels(slot, false);
@@ -179,6 +183,16 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
         mMesh[i] = slots[i].mesh;
         mRevision[i] = slots[i].revision;
     }
+    if (mDepth) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &mDepth);
+        mDepth = 0;
+    }
+    // The textures hold the pictures now: the row and its scratch are not read again until a prop
+    // changes, which is rare, so their megabyte goes back.
+    mPainted = ImpostorRow{};
+    mRow = {};
+    mHalf = {};
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);

@@ -65,8 +65,8 @@ private:
     int mRows = 0;                        // slots the textures hold
     std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
-    std::vector<std::uint8_t> mRow, mHalf;   // scratch of UploadLevels
-    ImpostorRow mPainted;                 // the row painted or read from the cache
+    std::vector<std::uint8_t> mRow, mHalf;   // scratch of UploadLevels, let go after Update
+    ImpostorRow mPainted;                 // the row painted or read from the cache, within Update
     std::filesystem::path mCacheFolder;
     std::string mBakeSource, mDriver;     // the painting program and the driver: in the cache key
     // Draw's corners: in the world, their place in the atlas, the prop's tint, and the light in its
