@@ -60,13 +60,11 @@ std::string Rest(const Script::Command& c, std::size_t from) {
     return s;
 }
 
-struct CommandShape { const char* name; std::size_t minWords, maxWords; };
-constexpr CommandShape kCommands[] = {
-    {"wait", 2, 2}, {"frames", 2, 2}, {"key", 3, 4}, {"tap", 2, 3}, {"pointer", 3, 5},
-    {"touch", 3, 6}, {"call", 2, 3}, {"expect", 3, 6}, {"pref", 3, 3}, {"set", 3, 6}, {"remove", 2, 3},
-    {"load", 2, 2}, {"dump", 2, 2}, {"screenshot", 2, 2}, {"navdebug", 2, 2}, {"pad", 3, 5},
-    {"focus", 2, 2},
-};
+// A command: its name, the words it takes (itself included) and what runs it.
+struct Context;
+using Handler = bool (*)(Context& ctx, const Script::Command& c, std::string& error);
+struct CommandRow { const char* name; std::size_t minWords, maxWords; Handler run; };
+const CommandRow* FindCommand(std::string_view name);
 
 }  // namespace
 
@@ -86,14 +84,12 @@ bool Script::Parse(std::string_view text, const std::string& name, std::string& 
         }
         start = end + 1;
         if (c.words.empty()) continue;
-        const CommandShape* shape = nullptr;
-        for (auto& s : kCommands)
-            if (c.words[0] == s.name) shape = &s;
-        if (!shape) {
+        const CommandRow* row = FindCommand(c.words[0]);
+        if (!row) {
             error = name + ":" + std::to_string(line) + ": unknown command \"" + c.words[0] + "\"";
             return false;
         }
-        if (c.words.size() < shape->minWords || c.words.size() > shape->maxWords) {
+        if (c.words.size() < row->minWords || c.words.size() > row->maxWords) {
             error = name + ":" + std::to_string(line) + ": wrong number of words for \"" + c.words[0] + "\"";
             return false;
         }
@@ -134,11 +130,27 @@ bool Script::Run(Host& host, std::string& error) {
     return true;
 }
 
-bool Script::Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::string& error) {
+namespace {
+
+// What a command runs on: the host, its world and input, and the run's end.
+struct Context {
+    Script::Host& host;
+    World& world;
+    Input& in;
+    bool& ended;  // set once a frame ends the run; no more frames run after it
+
+    bool RunFrames(long n) {
+        for (long i = 0; i < n && !ended; ++i)
+            if (!host.frame()) ended = true;
+        return true;
+    }
+};
+
+bool Point(Context& ctx, const Script::Command& c, std::size_t at, Vec2& p, std::string& error) {
     if (at >= c.words.size()) { error = "a position is missing"; return false; }
     const std::string& w = c.words[at];
     if (w[0] == '@') {
-        Object* o = ObjectAtPath(*host.world, std::string_view(w).substr(1), error);
+        Object* o = ObjectAtPath(ctx.world, std::string_view(w).substr(1), error);
         if (!o) return false;
         auto* r = o->Get<UiRect>();
         if (!r) { error = "\"" + w.substr(1) + "\" is not a UI element"; return false; }
@@ -161,10 +173,76 @@ bool Script::Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::s
     return true;
 }
 
+bool FrameCount(const Script::Command& c, double& v, std::string& error) {
+    if (!ToDouble(c.words[1], v) || v < 0) { error = c.words[0] + " takes a number of 0 or more"; return false; }
+    return true;
+}
+
+bool WaitCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    double seconds;
+    if (!FrameCount(c, seconds, error)) return false;
+    return ctx.RunFrames(std::lround(std::ceil(seconds / ctx.host.frameTime - 1e-6)));
+}
+
+bool FramesCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    double frames;
+    if (!FrameCount(c, frames, error)) return false;
+    return ctx.RunFrames(std::lround(frames));
+}
+
+bool KeyNamed(const Script::Command& c, std::size_t from, Key& k, std::string& error) {
+    std::string name = Rest(c, from);
+    k = KeyFromName(name);
+    if (k == Key::Unknown) { error = "unknown key \"" + name + "\""; return false; }
+    return true;
+}
+
+bool KeyCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& state = c.words[1];
+    if (state != "down" && state != "up") { error = "key takes down or up"; return false; }
+    Key k;
+    if (!KeyNamed(c, 2, k, error)) return false;
+    ctx.in.SetKey(k, state == "down");
+    return true;
+}
+
+bool TapCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    Key k;
+    if (!KeyNamed(c, 1, k, error)) return false;
+    ctx.in.SetKey(k, true);
+    ctx.RunFrames(1);
+    ctx.in.SetKey(k, false);
+    return ctx.RunFrames(1);
+}
+
+bool PointerCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& state = c.words[1];
+    if (state != "down" && state != "move" && state != "up") { error = "pointer takes down, move or up"; return false; }
+    Vec2 p;
+    if (!Point(ctx, c, 2, p, error)) return false;
+    Input& in = ctx.in;
+    in.AddMouseMotion(p - in.MousePosition());  // so that mouse look follows a scripted pointer
+    in.SetMousePosition(p);
+    if (state != "move") in.SetMouseButton(0, state == "down");
+    return true;
+}
+
+bool TouchCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& state = c.words[1];
+    double id;
+    if (!ToDouble(c.words[2], id) || id != std::floor(id)) { error = "touch takes a finger id"; return false; }
+    if (state == "up") { ctx.in.TouchUp(int(id)); return true; }
+    if (state != "down" && state != "move") { error = "touch takes down, move or up"; return false; }
+    Vec2 p;
+    if (!Point(ctx, c, 3, p, error)) return false;
+    if (state == "down") ctx.in.TouchDown(int(id), p); else ctx.in.TouchMove(int(id), p);
+    return true;
+}
+
 // A gamepad, written into the input as the platform writes a real one: `pad plug N`, `pad unplug N`,
 // `pad button N NAME down|up`, `pad tap N NAME`, `pad axis N NAME VALUE`.
-bool Script::Pad(Host& host, const Command& c, std::string& error) {
-    Input& in = host.world->Module<engine::Input>();
+bool PadCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    Input& in = ctx.in;
     const std::string& what = c.words[1];
     double slot;
     if (!ToDouble(c.words[2], slot) || slot != std::floor(slot) || slot < 0 || slot >= Input::kMaxPads) {
@@ -197,8 +275,8 @@ bool Script::Pad(Host& host, const Command& c, std::string& error) {
         }
         state.buttons[std::size_t(b)] = true;
         in.SetPad(int(slot), state);
-        for (int i = 0; i < 2 && !mEnded; ++i) {
-            if (!host.frame()) mEnded = true;
+        for (int i = 0; i < 2 && !ctx.ended; ++i) {
+            if (!ctx.host.frame()) ctx.ended = true;
             state.buttons[std::size_t(b)] = false;
             in.SetPad(int(slot), state);
         }
@@ -219,161 +297,158 @@ bool Script::Pad(Host& host, const Command& c, std::string& error) {
     return false;
 }
 
-bool Script::Execute(Host& host, const Command& c, std::string& error) {
-    World& w = *host.world;
-    Input& in = w.Module<engine::Input>();
-    const std::string& cmd = c.words[0];
-    auto runFrames = [&](long n) {
-        for (long i = 0; i < n && !mEnded; ++i)
-            if (!host.frame()) mEnded = true;
-        return true;
-    };
-    if (cmd == "wait" || cmd == "frames") {
-        double v;
-        if (!ToDouble(c.words[1], v) || v < 0) { error = cmd + " takes a number of 0 or more"; return false; }
-        long n = cmd == "frames" ? std::lround(v) : std::lround(std::ceil(v / host.frameTime - 1e-6));
-        return runFrames(n);
+// The window's focus, as the machine's window would give it (a scripted run ignores it).
+bool FocusCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& v = c.words[1];
+    if (v != "lost" && v != "gained") { error = "focus takes lost or gained"; return false; }
+    if (v == "lost") ctx.in.LoseFocus(); else ctx.in.SetFocused(true);
+    return true;
+}
+
+bool CallCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    Value arg;
+    if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }
+    return CallOperation(ctx.world, c.words[1], arg, error);
+}
+
+bool ExpectCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    auto [path, at] = PathWords(c);
+    std::size_t left = c.words.size() - at;
+    std::string op = left == 2 ? c.words[at] : "=";
+    if (left < 1 || left > 3 || (op != "=" && op != "<" && op != ">")) {
+        error = "expect takes PATH [< or >] VALUE, or PATH X Y Z";
+        return false;
     }
-    if (cmd == "key" || cmd == "tap") {
-        bool tap = cmd == "tap";
-        std::string state = tap ? "" : c.words[1];
-        if (!tap && state != "down" && state != "up") { error = "key takes down or up"; return false; }
-        std::string name = Rest(c, tap ? 1 : 2);
-        Key k = KeyFromName(name);
-        if (k == Key::Unknown) { error = "unknown key \"" + name + "\""; return false; }
-        if (!tap) { in.SetKey(k, state == "down"); return true; }
-        in.SetKey(k, true);
-        runFrames(1);
-        in.SetKey(k, false);
-        return runFrames(1);
-    }
-    if (cmd == "pointer") {
-        const std::string& state = c.words[1];
-        if (state != "down" && state != "move" && state != "up") { error = "pointer takes down, move or up"; return false; }
-        Vec2 p;
-        if (!Point(host, c, 2, p, error)) return false;
-        in.AddMouseMotion(p - in.MousePosition());  // so that mouse look follows a scripted pointer
-        in.SetMousePosition(p);
-        if (state != "move") in.SetMouseButton(0, state == "down");
-        return true;
-    }
-    if (cmd == "touch") {
-        const std::string& state = c.words[1];
-        double id;
-        if (!ToDouble(c.words[2], id) || id != std::floor(id)) { error = "touch takes a finger id"; return false; }
-        if (state == "up") { in.TouchUp(int(id)); return true; }
-        if (state != "down" && state != "move") { error = "touch takes down, move or up"; return false; }
-        Vec2 p;
-        if (!Point(host, c, 3, p, error)) return false;
-        if (state == "down") in.TouchDown(int(id), p); else in.TouchMove(int(id), p);
-        return true;
-    }
-    if (cmd == "pad") return Pad(host, c, error);
-    if (cmd == "focus") {
-        // The window's focus, as the machine's window would give it (a scripted run ignores it).
-        const std::string& v = c.words[1];
-        if (v != "lost" && v != "gained") { error = "focus takes lost or gained"; return false; }
-        if (v == "lost") in.LoseFocus(); else in.SetFocused(true);
-        return true;
-    }
-    if (cmd == "call") {
-        Value arg;
-        if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }
-        return CallOperation(w, c.words[1], arg, error);
-    }
-    if (cmd == "expect") {
-        auto [path, at] = PathWords(c);
-        std::size_t left = c.words.size() - at;
-        std::string op = left == 2 ? c.words[at] : "=";
-        if (left < 1 || left > 3 || (op != "=" && op != "<" && op != ">")) {
-            error = "expect takes PATH [< or >] VALUE, or PATH X Y Z";
-            return false;
-        }
-        Value expected, actual;
-        if (left == 3) {
-            double x, y, z;
-            if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
-                error = "expect " + path + " takes X Y Z as numbers";
-                return false;
-            }
-            expected.v = Vec3{float(x), float(y), float(z)};
-        } else if (!ParseValue(c.words.back(), expected)) {
-            error = "bad value " + c.words.back();
-            return false;
-        }
-        std::string why;
-        if (!ReadPath(w, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
-        bool ok;
-        if (op == "=") {
-            ok = Matches(actual, expected);
-        } else {
-            auto* a = std::get_if<double>(&actual.v);
-            auto* e = std::get_if<double>(&expected.v);
-            ok = a && e && (op == "<" ? *a < *e : *a > *e);
-        }
-        if (!ok) {
-            error = "expect " + path + (op == "=" ? " " : " " + op + " ") + expected.ToString() +
-                    " failed: actual " + actual.ToString();
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "pref" || cmd == "set") {
-        auto [path, at] = cmd == "pref" ? std::pair{"pref " + c.words[1], std::size_t(2)} : PathWords(c);
-        Value v;
-        const std::size_t left = c.words.size() - at;
+    Value expected, actual;
+    if (left == 3) {
         double x, y, z;
-        if (cmd == "set" && left == 3) {
-            if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
-                error = "set " + path + " takes X Y Z as numbers";
-                return false;
-            }
-            v.v = Vec3{float(x), float(y), float(z)};
-        } else if (left != 1 || !ParseValue(c.words[at], v)) {
-            error = "bad value in " + cmd;
+        if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
+            error = "expect " + path + " takes X Y Z as numbers";
             return false;
         }
-        if (!WritePath(w, path, v, error)) {
-            error = (cmd == "pref" ? path : "set " + path) + ": " + error;
+        expected.v = Vec3{float(x), float(y), float(z)};
+    } else if (!ParseValue(c.words.back(), expected)) {
+        error = "bad value " + c.words.back();
+        return false;
+    }
+    std::string why;
+    if (!ReadPath(ctx.world, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
+    bool ok;
+    if (op == "=") {
+        ok = Matches(actual, expected);
+    } else {
+        auto* a = std::get_if<double>(&actual.v);
+        auto* e = std::get_if<double>(&expected.v);
+        ok = a && e && (op == "<" ? *a < *e : *a > *e);
+    }
+    if (!ok) {
+        error = "expect " + path + (op == "=" ? " " : " " + op + " ") + expected.ToString() +
+                " failed: actual " + actual.ToString();
+        return false;
+    }
+    return true;
+}
+
+bool PrefCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string path = "pref " + c.words[1];
+    Value v;
+    if (!ParseValue(c.words[2], v)) { error = "bad value in pref"; return false; }
+    if (!WritePath(ctx.world, path, v, error)) { error = path + ": " + error; return false; }
+    return true;
+}
+
+bool SetCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    auto [path, at] = PathWords(c);
+    const std::size_t left = c.words.size() - at;
+    Value v;
+    if (left == 3) {
+        double x, y, z;
+        if (!ToDouble(c.words[at], x) || !ToDouble(c.words[at + 1], y) || !ToDouble(c.words[at + 2], z)) {
+            error = "set " + path + " takes X Y Z as numbers";
             return false;
         }
-        return true;
+        v.v = Vec3{float(x), float(y), float(z)};
+    } else if (left != 1 || !ParseValue(c.words[at], v)) {
+        error = "bad value in set";
+        return false;
     }
-    if (cmd == "remove") {
-        auto [path, at] = PathWords(c);
-        if (at != c.words.size()) { error = "remove takes one PATH"; return false; }
-        Object* o = ObjectAtPath(w, path, error);
-        if (!o) { error = "remove " + path + ": " + error; return false; }
-        w.Remove(*o);  // at the end of the next frame, as the game removes
-        return true;
+    if (!WritePath(ctx.world, path, v, error)) { error = "set " + path + ": " + error; return false; }
+    return true;
+}
+
+bool RemoveCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    auto [path, at] = PathWords(c);
+    if (at != c.words.size()) { error = "remove takes one PATH"; return false; }
+    Object* o = ObjectAtPath(ctx.world, path, error);
+    if (!o) { error = "remove " + path + ": " + error; return false; }
+    ctx.world.Remove(*o);  // at the end of the next frame, as the game removes
+    return true;
+}
+
+bool LoadCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    World& w = ctx.world;
+    double index;
+    std::string name = c.words[1];
+    if (ToDouble(name, index)) {
+        int i = int(index);
+        if (i < 0 || i >= int(w.BuildList().size())) { error = "no scene has build index " + name; return false; }
+        name = w.BuildList()[std::size_t(i)];
     }
-    if (cmd == "load") {
-        double index;
-        std::string name = c.words[1];
-        if (ToDouble(name, index)) {
-            int i = int(index);
-            if (i < 0 || i >= int(w.BuildList().size())) { error = "no scene has build index " + name; return false; }
-            name = w.BuildList()[std::size_t(i)];
-        }
-        return w.LoadSceneNow(name, &error);
-    }
-    if (cmd == "dump") {
-        auto status = WriteFileAtomically(c.words[1], DumpState(w));
-        if (!status.ok) error = status.error;
-        return status.ok;
-    }
-    if (cmd == "navdebug") {
-        const std::string& v = c.words[1];
-        if (v != "on" && v != "off") { error = "navdebug takes on or off"; return false; }
-        w.Module<engine::NavWorld>().SetDebugView(v == "on");
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (!host.screenshot) return true;  // headless: nothing to take
-        return host.screenshot(c.words[1], error);
-    }
-    error = "unknown command \"" + cmd + "\"";
-    return false;
+    return w.LoadSceneNow(name, &error);
+}
+
+bool DumpCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    auto status = WriteFileAtomically(c.words[1], DumpState(ctx.world));
+    if (!status.ok) error = status.error;
+    return status.ok;
+}
+
+bool NavdebugCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& v = c.words[1];
+    if (v != "on" && v != "off") { error = "navdebug takes on or off"; return false; }
+    ctx.world.Module<engine::NavWorld>().SetDebugView(v == "on");
+    return true;
+}
+
+bool ScreenshotCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    if (!ctx.host.screenshot) return true;  // headless: nothing to take
+    return ctx.host.screenshot(c.words[1], error);
+}
+
+// Words are counted with the command's own; Parse refuses a line outside them.
+constexpr CommandRow kCommands[] = {
+    {"wait", 2, 2, WaitCommand},
+    {"frames", 2, 2, FramesCommand},
+    {"key", 3, 4, KeyCommand},
+    {"tap", 2, 3, TapCommand},
+    {"pointer", 3, 5, PointerCommand},
+    {"touch", 3, 6, TouchCommand},
+    {"pad", 3, 5, PadCommand},
+    {"focus", 2, 2, FocusCommand},
+    {"call", 2, 3, CallCommand},
+    {"expect", 3, 6, ExpectCommand},
+    {"pref", 3, 3, PrefCommand},
+    {"set", 3, 6, SetCommand},
+    {"remove", 2, 3, RemoveCommand},
+    {"load", 2, 2, LoadCommand},
+    {"dump", 2, 2, DumpCommand},
+    {"navdebug", 2, 2, NavdebugCommand},
+    {"screenshot", 2, 2, ScreenshotCommand},
+};
+
+const CommandRow* FindCommand(std::string_view name) {
+    for (const CommandRow& row : kCommands)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Script::Execute(Host& host, const Command& c, std::string& error) {
+    const CommandRow* row = FindCommand(c.words[0]);
+    if (!row) { error = "unknown command \"" + c.words[0] + "\""; return false; }
+    Context ctx{host, *host.world, host.world->Module<engine::Input>(), mEnded};
+    return row->run(ctx, c, error);
 }
 
 }  // namespace engine

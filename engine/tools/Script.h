@@ -41,8 +41,6 @@ public:
 
 private:
     bool Execute(Host& host, const Command& c, std::string& error);
-    bool Pad(Host& host, const Command& c, std::string& error);
-    bool Point(Host& host, const Command& c, std::size_t at, Vec2& p, std::string& error);
     std::string mName;
     std::vector<Command> mCommands;
     bool mEnded = false;
