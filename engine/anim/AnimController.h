@@ -2,6 +2,7 @@
 // What an animation controller is made of: parameters, states with their clips (a length,
 // events and tracks that key named parts) and transitions. An Animator holds them inline, or
 // names a controller file (`AnimController`) read once and shared by every animator naming it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ struct AnimController {
     std::vector<AnimTransition> transitions;
     std::string defaultState;    // empty: the first state
     void Describe(Fields& f);
+};
+
+// An animation controller file: read once, shared by every animator that names it.
+struct ControllerRef {
+    std::string path;
+    std::shared_ptr<const AnimController> desc;
+    explicit operator bool() const { return desc != nullptr; }
+};
+
+template <>
+struct ModuleFieldKind<ControllerRef> {
+    static constexpr bool known = true;
+    static constexpr FieldKind kind = FieldKind::Controller;
 };
 
 // The lists an animator plays: a controller's followed by its own.

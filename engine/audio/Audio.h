@@ -24,6 +24,12 @@ public:
     double Length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };
 
+template <>
+struct ModuleFieldKind<const AudioClip*> {
+    static constexpr bool known = true;
+    static constexpr FieldKind kind = FieldKind::Clip;
+};
+
 // The clips of the game by name; they live for the whole run.
 class ClipLibrary {
 public:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimController.h"
 #include "engine/core/World.h"
 #include "engine/input/Bindings.h"
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/anim/AnimController.h"
 #include "engine/core/Fields.h"
 
 namespace engine {

@@ -20,8 +20,6 @@ namespace engine {
 
 class Object;
 class World;
-class Collider;
-struct ControllerHit;
 
 // Component types by number. A type gets its id (from 1) the first time it is named; Object::Add
 // and the registry stamp each component with its concrete type's, so that finding a component by
@@ -75,12 +73,11 @@ public:
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
     virtual void OnRemove() {}
-    // Trigger volumes and collisions; `other` is the collider of the other object.
-    virtual void OnVolumeEnter(Collider& /*other*/) {}
-    virtual void OnVolumeExit(Collider& /*other*/) {}
-    virtual void OnCollision(Collider& /*other*/) {}
-    // A move of the character controller on this object touched a collider.
-    virtual void OnControllerHit(const ControllerHit& /*hit*/) {}
+    // Trigger volumes and collisions; `other` is the collider (a physics component) of the other
+    // object.
+    virtual void OnVolumeEnter(Component& /*other*/) {}
+    virtual void OnVolumeExit(Component& /*other*/) {}
+    virtual void OnCollision(Component& /*other*/) {}
 
     Object& GetObject() const { return *mObject; }
     // The handle that Ref<T> keeps.
@@ -131,7 +128,14 @@ public:
     T* As() {
         using U = std::remove_cv_t<T>;
         if constexpr (!std::is_base_of_v<Component, U>) {
-            return dynamic_cast<T*>(this);  // an interface beside Component
+            // An interface beside Component: a cross cast, but the answer "not one" is kept for
+            // each concrete type, so that asking the many components that are not costs little.
+            if (mTypeId == 0 || mTypeId >= typeindex::kKnown) return dynamic_cast<T*>(this);
+            static std::atomic<std::uint8_t> never[typeindex::kKnown];
+            if (never[mTypeId].load(std::memory_order_relaxed)) return nullptr;
+            T* t = dynamic_cast<T*>(this);
+            if (!t) never[mTypeId].store(1, std::memory_order_relaxed);
+            return t;
         } else {
             if (mTypeId == TypeIdOf<U>()) return static_cast<T*>(this);
             if constexpr (std::is_final_v<U>) {

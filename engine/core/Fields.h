@@ -23,8 +23,6 @@ template <class T>
 T* ComponentAs(Component* c);
 class Fields;
 class TemplateDesc;
-class AudioClip;
-struct AnimController;
 
 // A template object: a description stored in its own file, copied into the scene at run time.
 struct TemplateRef {
@@ -33,12 +31,6 @@ struct TemplateRef {
     explicit operator bool() const { return desc != nullptr; }
 };
 
-// An animation controller file: read once, shared by every animator that names it.
-struct ControllerRef {
-    std::string path;
-    std::shared_ptr<const AnimController> desc;
-    explicit operator bool() const { return desc != nullptr; }
-};
 
 // The argument of an operation bound to a button or an animation event.
 using ArgValue = std::variant<std::monostate, bool, int, float, std::string>;
@@ -55,6 +47,15 @@ struct CallBinding {
     ArgValue arg;
     Ref<Component> component;            // bound: the component called
     const OperationInfo* op = nullptr;   // bound: its operation
+};
+
+enum class FieldKind;
+
+// The kind of a field whose type a module defines (a sound clip, an animation controller): the
+// module's header says it beside the type, `known` true and `kind` its kind.
+template <class T>
+struct ModuleFieldKind {
+    static constexpr bool known = false;
 };
 
 enum class FieldKind {
@@ -239,7 +240,7 @@ private:
 
     template <class T>
     static void Describe(FieldInfo& f) {
-        static_assert(!std::is_pointer_v<T> || std::is_same_v<T, const AudioClip*>,
+        static_assert(!std::is_pointer_v<T> || ModuleFieldKind<T>::known,
                       "scene references are Ref<T>: a raw pointer dangles once its target is removed");
         if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
         else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
@@ -250,8 +251,7 @@ private:
         else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
         else if constexpr (std::is_same_v<T, Ref<Object>>) f.kind = FieldKind::Object;
         else if constexpr (std::is_same_v<T, TemplateRef>) f.kind = FieldKind::Template;
-        else if constexpr (std::is_same_v<T, ControllerRef>) f.kind = FieldKind::Controller;
-        else if constexpr (std::is_same_v<T, const AudioClip*>) f.kind = FieldKind::Clip;
+        else if constexpr (ModuleFieldKind<T>::known) f.kind = ModuleFieldKind<T>::kind;
         else if constexpr (std::is_same_v<T, CallBinding>) f.kind = FieldKind::Call;
         else if constexpr (IsComponentRef<T>::value) {
             using C = typename IsComponentRef<T>::Type;

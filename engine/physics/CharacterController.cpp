@@ -508,7 +508,8 @@ int CharacterController::Move(Vec3 displacement) {
         ControllerHit hit{this, e->collider, e->collider->AttachedRigidBody(), h.point, h.normal, moveDir, moveLength};
         for (std::size_t k = 0; k < o.Components().size(); ++k) {
             Component* c = o.Components()[k].get();
-            if (c->Live()) c->OnControllerHit(hit);
+            if (c->Live())
+                if (auto* listener = c->As<ControllerHitListener>()) listener->OnControllerHit(hit);
         }
     }
     return collisionFlags;

@@ -70,6 +70,15 @@ struct ControllerHit {
     float moveLength = 0;            // length of the whole move, world units
 };
 
+// A component of a character controller's object that hears of each collider a move touched.
+class ControllerHitListener {
+public:
+    virtual void OnControllerHit(const ControllerHit& hit) = 0;
+
+protected:
+    ~ControllerHitListener() = default;
+};
+
 class PhysicsWorld : public WorldModule {
 public:
     explicit PhysicsWorld(World& world);

@@ -37,14 +37,14 @@ void NarrationPoint::OnFrame() {
         InteractPress();
 }
 
-void NarrationPoint::OnVolumeEnter(engine::Collider& other) {
+void NarrationPoint::OnVolumeEnter(engine::Component& other) {
     if (other.GetObject().tag != kEyesTag) return;
     isOnView = true;
     ShowIfSet(interactionButton, true);
     if (interactionText) interactionText->text = interactTXT;
 }
 
-void NarrationPoint::OnVolumeExit(engine::Collider& other) {
+void NarrationPoint::OnVolumeExit(engine::Component& other) {
     if (other.GetObject().tag != kEyesTag) return;
     isOnView = false;
     ShowIfSet(interactionButton, false);

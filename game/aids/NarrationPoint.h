@@ -18,8 +18,8 @@ class NarrationPoint : public engine::Component {
 public:
     void OnBegin() override;
     void OnFrame() override;
-    void OnVolumeEnter(engine::Collider& other) override;
-    void OnVolumeExit(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Component& other) override;
+    void OnVolumeExit(engine::Component& other) override;
 
     void InteractPress();
 

@@ -65,7 +65,7 @@ void AnimalsController::OnFrame() {
     if (animals_State == AnimalsState::SCARED) Scared();
 }
 
-void AnimalsController::OnVolumeEnter(engine::Collider& other) {
+void AnimalsController::OnVolumeEnter(engine::Component& other) {
     if (other.GetObject().tag != tag::kGunSound) return;
     TakeFright();
 }

@@ -20,7 +20,7 @@ public:
     void OnBegin() override;
     void OnFrame() override;
     // The animal's own trigger volume hears a weapon's noise zone (tag "GunSound").
-    void OnVolumeEnter(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Component& other) override;
     void OnRemove() override;
 
     // Takes `damage` health points off; the small blood effect shows for every hit.

@@ -108,7 +108,7 @@ void DinosaursController::OnFrame() {
     }
 }
 
-void DinosaursController::OnVolumeEnter(engine::Collider& other) {
+void DinosaursController::OnVolumeEnter(engine::Component& other) {
     // Heard in every state, whatever the flags and whether the player lives.
     if (other.GetObject().tag != tag::kGunSound) return;
     EnterScared();

@@ -30,7 +30,7 @@ public:
     void OnCreate() override;
     void OnBegin() override;
     void OnFrame() override;
-    void OnVolumeEnter(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Component& other) override;
 
     // Takes `damage` health points off; a hit also raises the safe distance to 80. A creature
     // that carries a HealthScript (an enemy) starts from that health and keeps it up to date.

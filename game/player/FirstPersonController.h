@@ -14,7 +14,7 @@ namespace game {
 // character controller by its walk input, keeps it on the ground, jumps and falls, counts steps
 // for the footstep sounds and bobs the camera; every frame it turns and tilts by its look input.
 // PlayerFreeze switches it off, with the rest of the setup, to freeze the player.
-class FirstPersonController : public engine::Component {
+class FirstPersonController : public engine::Component, public engine::ControllerHitListener {
 public:
     static constexpr const char* kType = "FirstPersonController";
     std::string_view TypeName() const override { return kType; }

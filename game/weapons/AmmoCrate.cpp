@@ -43,7 +43,7 @@ void AmmoCrate::FindLine() {
     mLineClip = line->Get<engine::ClipPlayer>();
 }
 
-void AmmoCrate::OnVolumeEnter(engine::Collider& other) {
+void AmmoCrate::OnVolumeEnter(engine::Component& other) {
     if (used || other.GetObject().tag != Tags::PLAYER_TAG) return;
     auto* manager = other.GetObject().Get<WeaponManager>();
     WeaponHandler* weapon = manager ? manager->GetCurrentSelectedWeapon() : nullptr;

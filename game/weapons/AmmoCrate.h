@@ -29,7 +29,7 @@ public:
     void Describe(engine::Fields& f) override;
     void OnCreate() override;
     void OnBegin() override;
-    void OnVolumeEnter(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Component& other) override;
 
     // The line the pickup shows for `rounds` of `weapon`: "+7 PISTOL ROUNDS", "+1 ARROW".
     static std::string PickupText(const WeaponHandler& weapon, int rounds);

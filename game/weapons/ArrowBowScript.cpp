@@ -38,7 +38,7 @@ void ArrowBowScript::Launch(engine::Camera& mainCamera) {
     arrow.LookAt(arrow.Position() + velocity);
 }
 
-void ArrowBowScript::OnVolumeEnter(engine::Collider& other) {
+void ArrowBowScript::OnVolumeEnter(engine::Component& other) {
     // Two enemies entering in one step: the first hit has already spent the arrow.
     if (!GetObject().Shown()) return;
     engine::Object& struck = other.GetObject();

@@ -20,7 +20,7 @@ public:
     void Describe(engine::Fields& f) override;
     void OnCreate() override;
     void OnBegin() override;
-    void OnVolumeEnter(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Component& other) override;
 
     // Sends the arrow off along the camera's forward direction at `speed` and turns it to face
     // its flight. Also an operation (on the main camera) for clip events and scripts.

@@ -9,7 +9,7 @@ void BulletShell::Describe(engine::Fields& f) { f.RunTime("shellclip", shellclip
 
 void BulletShell::OnBegin() { shellclip = GetObject().Get<engine::AudioSource>(); }
 
-void BulletShell::OnCollision(engine::Collider& /*other*/) {
+void BulletShell::OnCollision(engine::Component& /*other*/) {
     if (shellclip) shellclip->Play();
 }
 

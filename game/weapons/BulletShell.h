@@ -15,7 +15,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
     void OnBegin() override;
-    void OnCollision(engine::Collider& other) override;
+    void OnCollision(engine::Component& other) override;
 
     engine::Ref<engine::AudioSource> shellclip;  // the source on the shell's object, looked up before the first frame
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/anim/AnimController.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"

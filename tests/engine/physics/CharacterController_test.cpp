@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 // Moves its controller each physics step at `velocity`, pressed to the ground as a walker is.
-class Walker : public Component {
+class Walker : public Component, public ControllerHitListener {
 public:
     static constexpr const char* kType = "Walker";
     std::string_view TypeName() const override { return kType; }

@@ -29,9 +29,9 @@ class Recorder : public Component {
 public:
     static constexpr const char* kType = "Recorder";
     std::string_view TypeName() const override { return kType; }
-    void OnVolumeEnter(Collider& other) override { enters.push_back(other.GetObject().name); }
-    void OnVolumeExit(Collider& other) override { exits.push_back(other.GetObject().name); }
-    void OnCollision(Collider& other) override { collisions.push_back(other.GetObject().name); }
+    void OnVolumeEnter(Component& other) override { enters.push_back(other.GetObject().name); }
+    void OnVolumeExit(Component& other) override { exits.push_back(other.GetObject().name); }
+    void OnCollision(Component& other) override { collisions.push_back(other.GetObject().name); }
     std::vector<std::string> enters, exits, collisions;
 };
 
