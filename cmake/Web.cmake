@@ -12,7 +12,8 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${SAURIA_WEB_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${SAURIA_WEB_PREFIX}")
 
-find_package(SDL2 CONFIG REQUIRED)
+# Emscripten's sysroot has an SDL2 config of its own, for the port it would download: not that.
+find_package(SDL2 CONFIG REQUIRED NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH PATHS "${SAURIA_WEB_PREFIX}/lib/cmake/SDL2")
 find_package(Recast REQUIRED)
 set(SAURIA_WEB_BULLET_LIBS)
 foreach(lib BulletSoftBody BulletDynamics BulletCollision LinearMath)
@@ -23,13 +24,14 @@ add_library(sauria_web_bullet INTERFACE)
 target_link_libraries(sauria_web_bullet INTERFACE ${SAURIA_WEB_BULLET_LIBS})
 target_include_directories(sauria_web_bullet SYSTEM INTERFACE "${SAURIA_WEB_PREFIX}/include/bullet")
 
-# The header-only libraries, from the build machine's Debian packages. Only their folders are
-# added, after Emscripten's own, so no other host header is ever found first.
+# The header-only libraries, from the build machine's Debian packages: only their own folders are
+# seen, through links, so no other host header is ever found in place of Emscripten's.
 find_path(SAURIA_WEB_JSON nlohmann/json.hpp REQUIRED NO_CMAKE_FIND_ROOT_PATH PATHS /usr/include)
 find_path(SAURIA_WEB_STB stb_image.h REQUIRED NO_CMAKE_FIND_ROOT_PATH PATHS /usr/include/stb)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-include)
+file(CREATE_LINK ${SAURIA_WEB_JSON}/nlohmann ${CMAKE_BINARY_DIR}/host-include/nlohmann SYMBOLIC)
 add_library(sauria_web_headers INTERFACE)
-target_compile_options(sauria_web_headers INTERFACE
-  "SHELL:-idirafter ${SAURIA_WEB_JSON}" "SHELL:-idirafter ${SAURIA_WEB_STB}")
+target_include_directories(sauria_web_headers SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/host-include ${SAURIA_WEB_STB})
 
 # Exceptions are off by default under Emscripten; the game throws and catches them.
 add_compile_options(-fexceptions)
