@@ -32,15 +32,30 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-include)
 file(CREATE_LINK ${SAURIA_WEB_JSON}/nlohmann ${CMAKE_BINARY_DIR}/host-include/nlohmann SYMBOLIC)
 add_library(sauria_web_headers INTERFACE)
 target_include_directories(sauria_web_headers SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/host-include ${SAURIA_WEB_STB})
+# Debian's libstb holds the code of the stb parts the game uses; here it is built from the headers.
+file(WRITE ${CMAKE_BINARY_DIR}/stb.cpp [[
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+]])
+add_library(sauria_web_stb STATIC ${CMAKE_BINARY_DIR}/stb.cpp)
+target_link_libraries(sauria_web_stb PRIVATE sauria_web_headers)
+set_source_files_properties(${CMAKE_BINARY_DIR}/stb.cpp PROPERTIES COMPILE_OPTIONS -w)
 
 # Exceptions are off by default under Emscripten; the game throws and catches them.
 add_compile_options(-fexceptions)
+# Emscripten 3.1's libc++ has coroutines under their Coroutines TS names only, which clang 14
+# still takes, with this warning.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 add_library(sauria_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(sauria_engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(sauria_engine PUBLIC SDL2::SDL2-static sauria_web_headers sauria_web_bullet
+target_link_libraries(sauria_engine PUBLIC SDL2::SDL2-static sauria_web_headers sauria_web_stb sauria_web_bullet
   Recast::Recast Recast::DetourCrowd Recast::Detour)
 target_compile_definitions(sauria_engine PUBLIC SAURIA_VERSION="${PROJECT_VERSION}")
 
