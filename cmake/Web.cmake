@@ -71,12 +71,19 @@ add_executable(sauria ${APP_SOURCES})
 target_link_libraries(sauria PRIVATE sauria_game)
 target_compile_definitions(sauria PRIVATE SAURIA_CONTENT_DIR="/content" SAURIA_INSTALLED_CONTENT="/content"
   SAURIA_BUG_REPORT="the Sauria team's bug tracker")
+file(WRITE ${CMAKE_BINARY_DIR}/sdl2-js-helpers.json [=[["$autoResumeAudioContext", "$dynCall"]]=])
+find_file(SAURIA_WEB_FONT DejaVuSans-Bold.ttf REQUIRED NO_CMAKE_FIND_ROOT_PATH PATHS /usr/share/fonts/truetype/dejavu)
 set(SAURIA_WEB_SHELL ${CMAKE_SOURCE_DIR}/packaging/web/index.html)
 target_link_options(sauria PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+  # SDL2's browser audio calls these helpers of Emscripten's JS library, which only its port asks for.
+  # (Read from a file: a '$' does not live through the shell.)
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2-js-helpers.json"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # The UI's font where the desktop finds it (fonts-dejavu-core), unless the content has its own.
+  "SHELL:--preload-file ${SAURIA_WEB_FONT}@${SAURIA_WEB_FONT}")
 set_target_properties(sauria PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SAURIA_WEB_OUT}
   LINK_DEPENDS ${SAURIA_WEB_SHELL})
 # The page is our own, not one Emscripten makes: it loads sauria.js, which fetches the rest.
