@@ -9,13 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto input = std::as_bytes(std::span<const uint8_t>(data, size));
-    engine::DecodeResult decoded = game::DecodePlayerData(input);
+    game::DecodeResult decoded = game::DecodePlayerData(input);
     if (!decoded.ok) {
         if (decoded.error.empty()) std::abort();
         return 0;
     }
     const auto encoded = game::EncodePlayerData(decoded.value, "Assembly-CSharp");
-    engine::DecodeResult again = game::DecodePlayerData(encoded);
+    game::DecodeResult again = game::DecodePlayerData(encoded);
     if (!again.ok || !(again.value == decoded.value)) std::abort();
     // Our own output is canonical: encoding it again gives the same bytes.
     if (game::EncodePlayerData(again.value, "Assembly-CSharp") != encoded) std::abort();
