@@ -154,7 +154,7 @@ void GlRenderer::UseLit(int variant, const Mat4& viewProj, Vec3 eye, const Envir
 }
 
 bool GlRenderer::BuildSky(std::string& error) {
-    const char* vertex[3] = {kDaySkyVertex, kSkyVertex, kSunVertex};
+    const char* vertex[3] = {kDaySkyVertex, kNightSkyVertex, kSunVertex};
     const char* fragment[3] = {kDaySkyFragment, kNightSkyFragment, kSunFragment};
     const char* names[3] = {"day sky", "night sky", "sun"};
     for (int i = 0; i < 3; ++i) {

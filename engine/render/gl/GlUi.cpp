@@ -6,54 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 
 namespace engine::gl {
 
 namespace {
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uProj;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
-}
-)";
-
-// One program a kind of quad (UiMode): each pixel runs only its kind's work.
-const char* kSolidFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = vColor; }
-)";
-
-const char* kPictureFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() { oColor = texture(uTex, vUv) * vColor; }
-)";
-
-// Text from the signed-distance atlas.
-const char* kTextFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-    float d = texture(uTex, vUv).r;
-    float w = max(fwidth(d) * 0.7, 0.01);
-    oColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
-}
-)";
 
 bool AllOpaque(const Picture& p) {
     for (std::size_t i = 3; i < p.rgba.size(); i += 4)
@@ -64,9 +23,9 @@ bool AllOpaque(const Picture& p) {
 }  // namespace
 
 bool UiPainter::Init(const std::string& fontFile, std::string& error) {
-    if (!mSolid.program.Build(kVertex, kSolidFragment, "ui colour", error)) return false;
-    if (!mPicture.program.Build(kVertex, kPictureFragment, "ui pictures", error)) return false;
-    if (!mText.program.Build(kVertex, kTextFragment, "ui text", error)) return false;
+    if (!mSolid.program.Build(kUiVertex, kUiSolidFragment, "ui colour", error)) return false;
+    if (!mPicture.program.Build(kUiVertex, kUiPictureFragment, "ui pictures", error)) return false;
+    if (!mText.program.Build(kUiVertex, kUiTextFragment, "ui text", error)) return false;
     for (Pass* p : {&mSolid, &mPicture, &mText}) {
         p->proj = p->program.Uniform("uProj");
         p->tex = p->program.Uniform("uTex");
