@@ -163,14 +163,6 @@ void Input::BeginFrame() {
     std::erase_if(mRaw.fingers, [](const RawInput::Finger& t) { return !t.down && t.seen; });
 }
 
-float Input::GetAxis(std::string_view name) const {
-    if (name == "Horizontal") return ActionVector(Action::Move).x;
-    if (name == "Vertical") return ActionVector(Action::Move).y;
-    if (name == "Mouse X") return ActionVector(Action::Look).x * 0.1f;
-    if (name == "Mouse Y") return ActionVector(Action::Look).y * 0.1f;
-    return 0;
-}
-
 namespace {
 
 constexpr float kHalfWay = 0.5f;
@@ -282,13 +274,11 @@ const Input::Virtual* Input::FindVirtual(std::string_view name) const {
 }
 
 bool Input::GetButton(std::string_view name) const {
-    if (name == "Jump" && GetAction(Action::Jump)) return true;
     const Virtual* v = FindVirtual(name);
     return v && v->held;
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-    if (name == "Jump" && GetActionDown(Action::Jump)) return true;
     const Virtual* v = FindVirtual(name);
     return v && v->held && !v->prev;
 }

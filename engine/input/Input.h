@@ -1,8 +1,8 @@
 #pragma once
 // Per-frame input state. Devices (the platform, a script) write the raw state between frames;
 // BeginFrame() turns it into this frame's view: keys that went down, are held or went up, the
-// named axes, the mouse, the touches, the gamepads, the virtual buttons and the actions that the
-// bindings (Bindings.h) make of them all.
+// mouse, the touches, the gamepads, the actions that the bindings (Bindings.h) make of them all,
+// and the virtual buttons that something (an on-screen button, a script) holds by name.
 #include <array>
 #include <tuple>
 #include <cstdint>
@@ -99,7 +99,7 @@ public:
     // The raw state the next BeginFrame() takes; a replay reads it, or sets it whole.
     const RawInput& Raw() const { return mRaw; }
     void SetRaw(const RawInput& raw) { mRaw = raw; }
-    // On-screen or scripted virtual button ("Jump"), held while `down`.
+    // An on-screen or scripted virtual button of that name, held while `down`.
     void SetVirtualButton(std::string_view name, bool down);
     // Gamepad `slot` (0..kMaxPads-1) as it is now; a state with `connected` false unplugs it.
     void SetPad(int slot, const GamepadState& state);
@@ -117,10 +117,6 @@ public:
     bool GetKeyDown(Key k) const { return mHeld[Index(k)] && !mPrevHeld[Index(k)]; }
     bool GetKey(Key k) const { return mHeld[Index(k)]; }
     bool GetKeyUp(Key k) const { return !mHeld[Index(k)] && mPrevHeld[Index(k)]; }
-    // "Horizontal", "Vertical" from the move action (WASD, the arrows, the left stick; -1 to 1);
-    // "Mouse X", "Mouse Y" from the look action (0.1 a pixel of this frame's mouse motion, or of
-    // the stick's share, y up). 0 for an unknown name.
-    float GetAxis(std::string_view name) const;
     // Actions through the bindings: held now, went down or up this frame.
     bool GetAction(Action a) const;
     bool GetActionDown(Action a) const { return GetAction(a) && !HeldBefore(a); }
@@ -139,7 +135,8 @@ public:
     // Takes this frame's press of mouse button 0 and the mouse's motion away from the actions
     // (fire, look): the press went to an on-screen button.
     void ConsumeMousePress();
-    // A virtual button: "Jump" is the jump action or a held on-screen button of that name.
+    // A virtual button that SetVirtualButton named: held now, went down this frame. A name
+    // nothing set is never held. The actions' devices are not among them.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     Vec2 MousePosition() const { return mRaw.mousePosition; }

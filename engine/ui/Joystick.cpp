@@ -87,6 +87,11 @@ Vec2 Joystick::Direction() {
     return input;
 }
 
+Vec2 Joystick::Drag() {
+    Refresh();
+    return pressed ? input : Vec2{};
+}
+
 void Joystick::OnAfterFrame() {
     Refresh();
     UiRect* bg = Background();
@@ -109,7 +114,7 @@ void Joystick::Refresh() {
         return;
     }
     if (!pressed) {
-        // The keys and the stick, as a finger at that offset from the centre.
+        // The keys and the stick, shown as a finger at that offset from the centre.
         Vec2 v = mAction != Action::Count ? in.ActionVector(mAction) : Vec2{};
         mPushed = v.SqrLength() > 0;
         input = mPushed ? Shape(v) : Vec2{};

@@ -5,8 +5,9 @@
 // background's radius, cut to length 1, zero inside the dead zone, optionally kept to one axis
 // and snapped to -1, 0 or 1 per axis. A value read in a frame is that frame's pointer position.
 //
-// With `action` ("move") the bound keys and stick push it as a finger would while no pointer holds
-// it (it reads as pressed then).
+// With `action` ("move") the knob also shows where the bound keys and stick push while no pointer
+// holds it (it reads as pressed then). That is its picture only: who walks by those devices reads
+// the action itself, and the pointer's own drag from Held() and Drag().
 //
 // FixedJoystick: the background stays put. VariableJoystick: Fixed, Floating (the background
 // appears where the press goes down and hides on release) or Dynamic (as Floating, and the
@@ -34,13 +35,19 @@ public:
     void OnPointerDown(int pointerId, Vec2 position) override;
     void OnPointerUp(int pointerId, Vec2 position) override;
 
-    // Values of this frame, -1..1.
+    // What the knob shows this frame, -1..1: the pointer's drag, or the bound devices' push.
     float Horizontal();
     float Vertical();
     Vec2 Direction();
     // True from the press on the joystick until that pointer is lifted, and while the bound
     // devices push it.
     bool Pressed();
+    // A pointer holds it (from the press until that pointer is lifted).
+    bool Held() const { return pressed; }
+    // The holding pointer's drag this frame, -1..1; (0, 0) while no pointer holds it.
+    Vec2 Drag();
+    // The bound direction action its knob shows; Action::Count: none.
+    Action Bound() const { return mAction; }
 
     float handleRange = 1;          // handle travel at full input, in background radii
     float deadZone = 0;             // input lengths up to this read 0 (0..1)

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/common/InputNames.h"
 
 namespace game {
 
@@ -14,7 +15,6 @@ using engine::Vec3;
 
 namespace {
 constexpr const char* kMainCameraTag = "MainCamera";
-constexpr const char* kJumpButton = "Jump";
 // Share of the player's velocity given to a loose body it walks into, as an impulse.
 constexpr float kPushFactor = 0.1f;
 // Step-cycle distance that a landing puts before the next footstep.
@@ -69,7 +69,7 @@ void FirstPersonController::OnBegin() {
 void FirstPersonController::OnFrame() {
     RotateView();
     // A press waits for the next physics step that can use it.
-    if (!m_Jump) m_Jump = GetWorld().Module<engine::Input>().GetButtonDown(kJumpButton);
+    if (!m_Jump) m_Jump = GetButtonDown(GetWorld().Module<engine::Input>(), buttonName::kJump);
     const bool grounded = Grounded();
     if (!m_PreviouslyGrounded && grounded) {
         Stop("JumpBob");

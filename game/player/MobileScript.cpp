@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/MoveInput.h"
 #include "game/player/PlayClaim.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void MobileScript::OnCreate() { mController = GetObject().Get<FirstPersonControl
 void MobileScript::OnInput() {
     if (!mController) return;
     ClaimPlayIfSteering(GetObject());
-    if (MoveJoystick) mController->WalkAxis = MoveJoystick->Direction();
+    if (MoveJoystick) mController->WalkAxis = MoveInput(GetWorld().Module<engine::Input>(), *MoveJoystick);
     if (!TouchField) return;
     TouchField->Refresh();
     mController->m_MouseLook.LookAxis = TouchField->TouchDist;

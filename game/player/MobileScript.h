@@ -7,7 +7,7 @@ namespace game {
 
 class FirstPersonController;
 
-// Feeds the move joystick and the look area into the first-person controller on its object, as
+// Feeds the move joystick (with the keys and the pad beside it, MoveInput.h) and the look area into the first-person controller on its object, as
 // soon as the frame's input is read: this frame's steps walk by it, this frame's look turns by it.
 class MobileScript : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/common/InputNames.h"
 #include "game/common/Names.h"
 #include "game/player/PlayClaim.h"
 
@@ -24,7 +25,7 @@ void PlayerLook::OnFrame() {
     ClaimPlayIfSteering(GetObject());
     if (TouchField) TouchField->Refresh();  // this frame's drag, wherever the area comes in the frame
     m_MouseLook.LookAxis = TouchField ? TouchField->TouchDist
-                                      : engine::Vec2{in.GetAxis(MouseAxis::MOUSE_X), in.GetAxis(MouseAxis::MOUSE_Y)};
+                                      : engine::Vec2{GetAxis(in, MouseAxis::MOUSE_X), GetAxis(in, MouseAxis::MOUSE_Y)};
     m_MouseLook.LookRotation(GetObject(), cameraObject, float(GetWorld().FrameTime()));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/common/InputNames.h"
 #include "game/common/Names.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void PlayerMovement::OnCreate() { character_Controller = GetObject().Get<engine:
 
 engine::Vec2 PlayerMovement::ReadInput() {
     const engine::Input& in = GetWorld().Module<engine::Input>();
-    return {in.GetAxis(Axis::HORIZONTAL), in.GetAxis(Axis::VERTICAL)};
+    return {GetAxis(in, Axis::HORIZONTAL), GetAxis(in, Axis::VERTICAL)};
 }
 
 void PlayerMovement::MoveThePlayer() {

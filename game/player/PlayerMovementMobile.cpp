@@ -1,6 +1,8 @@
 #include "game/player/PlayerMovementMobile.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/player/MoveInput.h"
 
 namespace game {
 
@@ -11,7 +13,7 @@ void PlayerMovementMobile::Describe(engine::Fields& f) {
 
 engine::Vec2 PlayerMovementMobile::ReadInput() {
     if (!variableJoystick) return {};
-    return {variableJoystick->Horizontal(), variableJoystick->Vertical()};
+    return MoveInput(GetWorld().Module<engine::Input>(), *variableJoystick);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 // PlayerMovement steered by an on-screen joystick instead of the keyboard axes (it still jumps
-// on Space).
+// on Space); the keys and the pad steer beside it when its knob shows the move action.
 class PlayerMovementMobile : public PlayerMovement {
 public:
     static constexpr const char* kType = "PlayerMovementMobile";

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/common/Names.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/MoveInput.h"
 #include "game/player/PlayerStats.h"
 
 namespace game {
@@ -41,7 +42,7 @@ void PlayerSprint::SetWalking(bool walking) {
 void PlayerSprint::ToggleOnSprint() {
     const float dt = float(GetWorld().FrameTime());
     const bool run = toggleOnRunBtn && toggleOnRunBtn->Pressed;
-    const bool moving = MoveJoystick && MoveJoystick->Pressed();
+    const bool moving = MoveJoystick && MoveHeld(GetWorld().Module<engine::Input>(), *MoveJoystick);
     if (run && moving && stamina_Value >= 0.3f) {
         stamina_Value -= stamina_Treshold * dt;
         is_sprinting = true;

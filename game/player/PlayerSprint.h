@@ -9,7 +9,8 @@ class FirstPersonController;
 class PlayerStats;
 
 // The touch setup's sprint: holding the Run button while the move joystick is held runs the
-// first-person controller and drains the stamina; letting go of Run walks and recovers it.
+// first-person controller and drains the stamina (the keys or the pad pushing the move action
+// count as holding the joystick); letting go of Run walks and recovers it.
 // The stamina is one value for the whole run of the game: it carries over between levels.
 class PlayerSprint : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/common/InputNames.h"
 #include "game/common/Names.h"
 #include "game/player/FixedTouchField.h"
 
@@ -22,8 +23,8 @@ void WeaponSway::OnFrame() { WeaponSwayStart(); }
 
 void WeaponSway::WeaponSwayStart() {
     const engine::Input& in = GetWorld().Module<engine::Input>();
-    const float mx = in.GetAxis(MouseAxis::MOUSE_X);
-    const float my = in.GetAxis(MouseAxis::MOUSE_Y);
+    const float mx = GetAxis(in, MouseAxis::MOUSE_X);
+    const float my = GetAxis(in, MouseAxis::MOUSE_Y);
     const float fraction = engine::Clamp01(static_cast<float>(GetWorld().FrameTime()) * smooth);
     engine::Vec3& local = GetObject().localPosition;
     if (touchField && touchField->Pressed) {

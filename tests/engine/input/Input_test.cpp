@@ -29,40 +29,43 @@ TEST(Input, KeyNamesFollowSdl) {
     EXPECT_EQ(engine::KeyName(Key::Space), "Space");
 }
 
-TEST(Input, AxesFromKeysAndMouse) {
-    struct Case { Key key; const char* axis; float value; };
-    for (auto c : {Case{Key::W, "Vertical", 1}, Case{Key::Down, "Vertical", -1}, Case{Key::A, "Horizontal", -1},
-                   Case{Key::Right, "Horizontal", 1}}) {
+TEST(Input, MoveAndLookFromKeysAndMouse) {
+    using engine::Action;
+    using engine::Vec2;
+    struct Case { Key key; Vec2 move; };
+    for (auto c : {Case{Key::W, {0, 1}}, Case{Key::Down, {0, -1}}, Case{Key::A, {-1, 0}}, Case{Key::Right, {1, 0}}}) {
         Input in;
         in.SetKey(c.key, true);
         in.BeginFrame();
-        EXPECT_EQ(in.GetAxis(c.axis), c.value) << c.axis;
+        EXPECT_EQ(in.ActionVector(Action::Move), c.move) << engine::KeyName(c.key);
     }
     Input in;
     in.SetKey(Key::A, true);
     in.SetKey(Key::D, true);
     in.AddMouseMotion({10, -20});
     in.BeginFrame();
-    EXPECT_EQ(in.GetAxis("Horizontal"), 0) << "opposite keys cancel";
-    EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 1);
-    EXPECT_FLOAT_EQ(in.GetAxis("Mouse Y"), 2) << "upward pointer movement is positive";
+    EXPECT_EQ(in.ActionVector(Action::Move).x, 0) << "opposite keys cancel";
+    EXPECT_EQ(in.ActionVector(Action::Look), (Vec2{10, 20})) << "upward pointer movement is positive";
     in.BeginFrame();
-    EXPECT_EQ(in.GetAxis("Mouse X"), 0) << "movement lasts one frame";
-    EXPECT_EQ(in.GetAxis("Unknown"), 0);
+    EXPECT_EQ(in.ActionVector(Action::Look), (Vec2{0, 0})) << "movement lasts one frame";
 }
 
-TEST(Input, JumpIsSpaceOrTheOnScreenButton) {
+// A virtual button is whatever its name's setter holds; the actions' keys are not among them.
+TEST(Input, VirtualButtonsAreHeldByTheirName) {
     Input in;
     in.SetVirtualButton("Jump", true);
     in.BeginFrame();
     EXPECT_TRUE(in.GetButtonDown("Jump"));
+    EXPECT_FALSE(in.GetButton("Crouch")) << "a name nothing set";
     in.BeginFrame();
     EXPECT_FALSE(in.GetButtonDown("Jump"));
     EXPECT_TRUE(in.GetButton("Jump"));
     in.SetVirtualButton("Jump", false);
     in.SetKey(Key::Space, true);
     in.BeginFrame();
-    EXPECT_TRUE(in.GetButtonDown("Jump"));
+    EXPECT_TRUE(in.GetActionDown(engine::Action::Jump));
+    EXPECT_FALSE(in.GetButtonDown("Jump")) << "Space is the jump action, not the button of that name";
+    EXPECT_FALSE(in.GetButton("Jump"));
 }
 
 TEST(Input, TouchesGoThroughTheirPhases) {
@@ -147,13 +150,12 @@ TEST(Input, APadFeedsTheActionsBesideTheKeys) {
     in.SetKey(Key::D, true);
     in.BeginFrame();
     EXPECT_TRUE(in.GetActionDown(Action::Jump));
-    EXPECT_TRUE(in.GetButtonDown("Jump"));
     EXPECT_TRUE(in.GetAction(Action::Fire)) << "the trigger past half way";
     EXPECT_FALSE(in.GetAction(Action::Aim));
     EXPECT_TRUE(in.GetAction(Action::Crouch)) << "the second pad's button";
     EXPECT_NEAR(in.Pad().Axis(PadAxis::RightTrigger), 0.8f, 1e-6) << "the pad that pushes further";
-    EXPECT_NEAR(in.GetAxis("Vertical"), 1, 1e-5);
-    EXPECT_EQ(in.GetAxis("Horizontal"), 1) << "D beside the stick";
+    EXPECT_NEAR(in.ActionVector(Action::Move).y, 1, 1e-5);
+    EXPECT_EQ(in.ActionVector(Action::Move).x, 1) << "D beside the stick";
     in.BeginFrame();
     EXPECT_FALSE(in.GetActionDown(Action::Jump)) << "held, not pressed again";
     in.SetPad(0, {});
@@ -161,7 +163,7 @@ TEST(Input, APadFeedsTheActionsBesideTheKeys) {
     in.SetKey(Key::D, false);
     in.BeginFrame();
     EXPECT_TRUE(in.GetActionUp(Action::Jump)) << "unplugging lets go";
-    EXPECT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_EQ(in.ActionVector(Action::Move).y, 0);
     EXPECT_FALSE(in.AnyPadConnected());
 
     pad.axes = {};
@@ -169,7 +171,7 @@ TEST(Input, APadFeedsTheActionsBesideTheKeys) {
     pad.axes[std::size_t(PadAxis::LeftY)] = 0.14f;
     in.SetPad(0, pad);
     in.BeginFrame();
-    EXPECT_EQ(in.GetAxis("Horizontal"), 0) << "inside the dead zone";
+    EXPECT_EQ(in.ActionVector(Action::Move).x, 0) << "inside the dead zone";
 }
 
 TEST(Input, TheStickLooksAtItsSpeedBesideTheMouse) {
@@ -182,7 +184,6 @@ TEST(Input, TheStickLooksAtItsSpeedBesideTheMouse) {
     const engine::Vec2 look = in.ActionVector(engine::Action::Look);
     EXPECT_NEAR(look.x, 30 + Input::kStickLookPixels / 60, 1e-3);
     EXPECT_NEAR(look.y, -10, 1e-4) << "down on screen looks down";
-    EXPECT_NEAR(in.GetAxis("Mouse X"), look.x * 0.1f, 1e-4);
 }
 
 // A menu that used Escape takes it from everyone else for the frame: the pause sees nothing.
@@ -204,8 +205,8 @@ TEST(Input, RebindingMovesWhatTheAxesRead) {
     in.SetKey(Key::W, true);
     in.SetKey(Key::I, true);
     in.BeginFrame();
-    EXPECT_EQ(in.GetAxis("Vertical"), 1) << "I, not W";
+    EXPECT_EQ(in.ActionVector(engine::Action::Move).y, 1) << "I, not W";
     in.SetKey(Key::I, false);
     in.BeginFrame();
-    EXPECT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_EQ(in.ActionVector(engine::Action::Move).y, 0);
 }

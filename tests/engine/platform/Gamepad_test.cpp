@@ -45,7 +45,7 @@ TEST(Gamepads, AVirtualPadPlugsDrivesTheActionsAndUnplugs) {
     Poll(pads, input);
     EXPECT_TRUE(input.GetActionDown(engine::Action::Jump));
     EXPECT_TRUE(input.GetAction(engine::Action::Fire)) << "the right trigger";
-    EXPECT_NEAR(input.GetAxis("Vertical"), 1, 1e-3) << "the stick pushed up walks forward";
+    EXPECT_NEAR(input.ActionVector(engine::Action::Move).y, 1, 1e-3) << "the stick pushed up walks forward";
 
     // Plain data the recorder can copy: what the pad shows is in the slot.
     EXPECT_TRUE(input.RawPad(0).Button(engine::PadButton::A));

@@ -43,15 +43,15 @@ protected:
 }  // namespace
 
 TEST_F(WindowTest, KeysByTheirPlaceOnTheKeyboardDriveTheAxes) {
-    struct Case { SDL_Scancode scancode; engine::Key key; const char* axis; float value; };
-    for (auto c : {Case{SDL_SCANCODE_W, engine::Key::W, "Vertical", 1}, Case{SDL_SCANCODE_DOWN, engine::Key::Down, "Vertical", -1},
-                   Case{SDL_SCANCODE_A, engine::Key::A, "Horizontal", -1}, Case{SDL_SCANCODE_RIGHT, engine::Key::Right, "Horizontal", 1},
-                   Case{SDL_SCANCODE_LSHIFT, engine::Key::LeftShift, "Horizontal", 0},
-                   Case{SDL_SCANCODE_ESCAPE, engine::Key::Escape, "Vertical", 0}, Case{SDL_SCANCODE_7, engine::Key::Num7, "Vertical", 0}}) {
+    struct Case { SDL_Scancode scancode; engine::Key key; engine::Vec2 move; };
+    for (auto c : {Case{SDL_SCANCODE_W, engine::Key::W, {0, 1}}, Case{SDL_SCANCODE_DOWN, engine::Key::Down, {0, -1}},
+                   Case{SDL_SCANCODE_A, engine::Key::A, {-1, 0}}, Case{SDL_SCANCODE_RIGHT, engine::Key::Right, {1, 0}},
+                   Case{SDL_SCANCODE_LSHIFT, engine::Key::LeftShift, {0, 0}},
+                   Case{SDL_SCANCODE_ESCAPE, engine::Key::Escape, {0, 0}}, Case{SDL_SCANCODE_7, engine::Key::Num7, {0, 0}}}) {
         Key(c.scancode, true);
         Poll();
         EXPECT_TRUE(input.GetKeyDown(c.key)) << engine::KeyName(c.key);
-        EXPECT_EQ(input.GetAxis(c.axis), c.value) << engine::KeyName(c.key);
+        EXPECT_EQ(input.ActionVector(engine::Action::Move), c.move) << engine::KeyName(c.key);
         Key(c.scancode, true, true);  // the key repeating is no new press
         Poll();
         EXPECT_TRUE(input.GetKey(c.key));
@@ -79,8 +79,7 @@ TEST_F(WindowTest, MouseGivesPointerPositionButtonsAndMovement) {
     Poll();
     EXPECT_EQ(input.MousePosition(), (engine::Vec2{330, 176}));
     EXPECT_TRUE(input.GetMouseButtonDown(0));
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 0.4f);
+    EXPECT_EQ(input.ActionVector(engine::Action::Look), (engine::Vec2{10, 4})) << "the raw movement, up positive";
     // A mouse press that SDL made up from a touch is not a second press.
     SDL_Event fake = press;
     fake.type = SDL_MOUSEBUTTONUP;

@@ -110,8 +110,9 @@ TEST(Script, MovingThePointerMovesTheMouseAxes) {
     SceneFixture s;
     std::string error;
     ASSERT_TRUE(RunScript(s, "pointer move 100 100\nframes 1\npointer move 150 120\nframes 1\n", error)) << error;
-    EXPECT_FLOAT_EQ(s.world.Module<engine::Input>().GetAxis("Mouse X"), 5);
-    EXPECT_FLOAT_EQ(s.world.Module<engine::Input>().GetAxis("Mouse Y"), -2) << "y grows downward on the screen";
+    const engine::Vec2 look = s.world.Module<engine::Input>().ActionVector(engine::Action::Look);
+    EXPECT_FLOAT_EQ(look.x, 50);
+    EXPECT_FLOAT_EQ(look.y, -20) << "y grows downward on the screen";
 }
 
 TEST(Script, ReachesEachComponentOfATypeInCreationOrder) {

@@ -3,6 +3,7 @@
 #include "PlayerScenes.h"
 #include "SceneFixture.h"
 #include "engine/core/Drawn.h"
+#include "engine/ui/Joystick.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -120,6 +121,39 @@ TEST(MobileScript, FeedsTheJoystickAndTheLookAreaIntoTheController) {
     s.Frames(2);
     EXPECT_EQ(fpc.WalkAxis, (Vec2{0, 0})) << "the joystick let go";
     EXPECT_EQ(fpc.m_MouseLook.LookAxis, (Vec2{0, 0}));
+}
+
+// The keys and the pad walk by the move action itself: the joystick's dead zone is a finger's,
+// the stick has its own. The knob still shows the push, through its own settings.
+TEST(MobileScript, TheKeysAndThePadWalkByTheMoveActionItself) {
+    SceneFixture s;
+    std::string hud = kHud;
+    const std::string stick = R"({"type": "FixedJoystick"})";
+    hud.replace(hud.find(stick), stick.size(), R"({"type": "FixedJoystick", "action": "move", "deadZone": 0.6})");
+    std::string player = playerscenes::TouchPlayer();
+    player.insert(player.find(R"({"type": "AudioSource"})"),
+                  R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
+    s.Build(Scene({hud, std::string(playerscenes::kFloor) + ", " + player}));
+    s.Frames(1);
+    auto& fpc = *s.world.FindComponent<game::FirstPersonController>();
+    auto& joystick = *s.world.FindComponent<FixedJoystick>();
+    Input& in = s.world.Module<engine::Input>();
+    GamepadState pad;
+    pad.connected = true;
+    pad.axes[std::size_t(PadAxis::LeftY)] = -0.6f;  // half way past the pad's own dead zone
+    in.SetPad(0, pad);
+    s.Frames(1);
+    EXPECT_NEAR(fpc.WalkAxis.y, 0.5f, 1e-4) << "the stick half forward walks at half";
+    EXPECT_EQ(joystick.Direction(), (Vec2{0, 0})) << "inside the knob's dead zone";
+    in.SetPad(0, {});
+    in.SetKey(Key::W, true);
+    in.SetKey(Key::D, true);
+    s.Frames(1);
+    EXPECT_NEAR(fpc.WalkAxis.Length(), 1, 1e-4) << "a diagonal of two keys is no longer than one";
+    EXPECT_NEAR(fpc.WalkAxis.x, fpc.WalkAxis.y, 1e-6);
+    EXPECT_TRUE(joystick.Pressed()) << "the knob shows the keys";
+    EXPECT_FALSE(joystick.Held());
+    EXPECT_EQ(joystick.Drag(), (Vec2{0, 0})) << "no finger holds it";
 }
 
 namespace {
