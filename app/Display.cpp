@@ -37,7 +37,7 @@ bool Display::Open(engine::World& world, const Settings& s, std::string& error) 
             engine::Log("gamepads: " + padError);
     }
     world.draw = [this] {
-        mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
+        Draw();
         mWindow->Present();
     };
     return true;
@@ -105,9 +105,14 @@ bool Display::Frame(double fixedFrameTime) {
     return true;
 }
 
+void Display::Draw() {
+    mRenderer->SetUiPointer(mWorld->Module<engine::Input>().MousePosition());
+    mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
+}
+
 bool Display::Screenshot(const std::filesystem::path& file, std::string& error) {
     // Draws the current state again: after a frame's swap the back buffer holds nothing reliable.
-    mRenderer->Draw(*mWorld, mWindow->DrawableWidth(), mWindow->DrawableHeight());
+    Draw();
     engine::Picture picture;
     if (!mRenderer->ReadPixels(picture)) { error = "no picture to take"; return false; }
     auto status = engine::WritePng(file, picture);

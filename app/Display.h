@@ -38,6 +38,9 @@ public:
     void SetWindowSize(int width, int height) override { mWindow->SetSize(width, height); }
 
 private:
+    // The world's picture into the back buffer, the UI's pointer where the input has the mouse.
+    void Draw();
+
     engine::World* mWorld = nullptr;
     std::unique_ptr<engine::Window> mWindow;
     std::unique_ptr<engine::Renderer> mRenderer;

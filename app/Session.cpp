@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "DebugViews.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
@@ -121,6 +122,7 @@ bool Session::MakeWorld() {
     world.Module<engine::Input>().GetBindings().Load(*mPrefs);  // the player's own bindings over the file's
     world.SetDataFolder(mDataDir.string());
     mSettings = &game::Settings::Of(world);  // read and applied: sound, look, view
+    world.Module<DebugViews>();               // F3, F4 and the navigation's lines, in every mode
     if (!world.LoadSceneNow(mStartScene, &mError)) return Fail(mError);
     return true;
 }

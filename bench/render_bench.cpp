@@ -268,7 +268,7 @@ private:
         engine::UiTexture FontAtlas() override { return {3, false}; }
     };
     void DrawUi(engine::World& world, int width, int height) {
-        mUi.Build(world, width, height, mNoTextures, mFont.Loaded() ? &mFont : nullptr);
+        mUi.Build(world, width, height, engine::Vec2{}, mNoTextures, mFont.Loaded() ? &mFont : nullptr);
         const auto& vertices = mUi.Vertices();
         if (vertices.empty()) return;
         glViewport(0, 0, width, height);

@@ -48,6 +48,12 @@ void World::Install(std::size_t id, WorldModule& module) {
     mFrameOrderStale = true;
 }
 
+bool World::Viewpoint(Vec3& eye) const {
+    for (std::size_t id : mMade)
+        if (mModules[id]->Viewpoint(eye)) return true;
+    return false;
+}
+
 void World::NotLent(const char* type) {
     Log(std::string("the program lent this world no module of type ") + type);
     std::abort();

@@ -169,6 +169,8 @@ public:
         if (id >= mModules.size()) mModules.resize(id + 1);
         Install(id, module);
     }
+    // Where the world is seen from, as the first module that knows says; false when none does.
+    bool Viewpoint(Vec3& eye) const;
     // The per-application data folder, where the game keeps its files.
     void SetDataFolder(std::string folder) { mDataFolder = std::move(folder); }
     const std::string& DataFolder() const { return mDataFolder; }

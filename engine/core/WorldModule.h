@@ -2,6 +2,8 @@
 // A module above core that a world owns (input, UI, audio, drawing, physics, navigation). The
 // world makes one when it is first asked for and calls it at fixed points of the frame; core
 // knows the modules only through this.
+#include "engine/math/Math.h"
+
 namespace engine {
 
 class WorldModule {
@@ -19,6 +21,9 @@ public:
     virtual void ObjectsRemoved() {}
     // Frame step 9: the old scene's objects are gone, the new scene's not yet made.
     virtual void SceneChanged() {}
+    // Where the world is seen from (the drawing's main camera), for modules that spare work far
+    // from it; false when this module does not know.
+    virtual bool Viewpoint(Vec3& /*eye*/) const { return false; }
 };
 
 }  // namespace engine

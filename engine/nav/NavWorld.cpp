@@ -5,14 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavCache.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -142,11 +139,10 @@ void NavWorld::RemoveBlocker(NavBlocker& blocker) {
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
 
 void NavWorld::Update(double seconds) {
-    if (mWorld.Module<engine::Input>().GetKeyDown(Key::F4)) SetDebugView(!mDebugView);
     if (mCrowd && seconds > 0) {
-        const Camera* camera = mWorld.Module<engine::RenderScene>().MainCamera();
-        const Vec3 eye = camera ? camera->GetObject().Position() : Vec3{};
-        mCrowd->Update(float(seconds), camera != nullptr, eye, mSettings, mBlockers);
+        Vec3 eye;
+        const bool seen = mWorld.Viewpoint(eye);
+        mCrowd->Update(float(seconds), seen, eye, mSettings, mBlockers);
     }
     if (mDebugView) FillDebugLines();
 }
@@ -154,22 +150,17 @@ void NavWorld::Update(double seconds) {
 void NavWorld::SetDebugView(bool on) {
     mDebugView = on;
     if (on) FillDebugLines();
-    else if (mDebugLinesShown) {
-        mWorld.Module<engine::RenderScene>().DebugLines().clear();
-        mDebugLinesShown = false;
-    }
+    else mDebugLines.clear();
 }
 
 void NavWorld::FillDebugLines() {
-    auto& lines = mWorld.Module<engine::RenderScene>().DebugLines();
-    lines.clear();
-    mDebugLinesShown = true;
-    for (std::size_t i = 0; i + 1 < mEdges.size(); i += 2) lines.push_back({mEdges[i], mEdges[i + 1], kEdgeColor});
+    mDebugLines.clear();
+    for (std::size_t i = 0; i + 1 < mEdges.size(); i += 2) mDebugLines.push_back({mEdges[i], mEdges[i + 1], kEdgeColor});
     if (!mCrowd) return;
     mAgentLines.clear();
     mCrowd->DebugLines(mAgentLines);
     for (std::size_t i = 0; i + 1 < mAgentLines.size(); i += 2)
-        lines.push_back({mAgentLines[i], mAgentLines[i + 1], kAgentColor});
+        mDebugLines.push_back({mAgentLines[i], mAgentLines[i + 1], kAgentColor});
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DebugLine.h"
 #include "engine/core/WorldModule.h"
 #include "engine/math/Math.h"
 #include "engine/nav/NavMeshData.h"
@@ -22,7 +23,7 @@ class NavCrowd;
 struct NavCrowdSettings {
     int maxAgents = 512;          // agents on the mesh at once, 1..4096; more wait off the mesh
     float maxAgentRadius = 2;     // metres, 0.1..20: the widest agent the crowd plans for
-    float farDistance = 40;       // metres from the main camera past which agents are far; 0: none are
+    float farDistance = 40;       // metres from the viewpoint (the main camera) past which agents are far; 0: none are
     int farAvoidanceInterval = 4; // frames between two avoidance updates of a far agent, 1..16
 };
 
@@ -55,12 +56,14 @@ public:
     void AddBlocker(NavBlocker& blocker);
     void RemoveBlocker(NavBlocker& blocker);
 
-    // Moves the agents by `seconds` of game time; also reads the debug key (F4).
+    // Moves the agents by `seconds` of game time, sparing far ones (from the world's viewpoint).
     void Update(double seconds) override;
 
-    // Polygon edges, agents and their paths drawn as lines.
+    // Polygon edges, agents and their paths as lines, refilled each frame while the view is on
+    // (and at once when it is switched on); empty while it is off. Drawing them is the app's.
     void SetDebugView(bool on);
     bool DebugView() const { return mDebugView; }
+    const std::vector<DebugLine>& DebugLines() const { return mDebugLines; }
 
     // Where baked meshes are cached; DefaultNavCacheFolder() unless set (tests set their own).
     void SetCacheFolder(std::filesystem::path folder) { mCacheFolder = std::move(folder); }
@@ -81,9 +84,9 @@ private:
     std::vector<NavBlocker*> mBlockers;
     std::vector<Vec3> mEdges;          // the mesh's polygon edges, for the debug view
     std::vector<Vec3> mAgentLines;     // reused each frame of the debug view
+    std::vector<DebugLine> mDebugLines;
     std::filesystem::path mCacheFolder;
     bool mDebugView = false;
-    bool mDebugLinesShown = false;
     bool mWarnedFull = false;
 };
 

@@ -83,4 +83,11 @@ Camera* RenderScene::MainCamera() const {
     return nullptr;
 }
 
+bool RenderScene::Viewpoint(Vec3& eye) const {
+    const Camera* camera = MainCamera();
+    if (!camera) return false;
+    eye = camera->GetObject().Position();
+    return true;
+}
+
 }  // namespace engine

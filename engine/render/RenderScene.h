@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/DebugLine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldModule.h"
@@ -23,12 +24,6 @@ class Light;
 class Sky;
 class World;
 
-// A line of a debug view, drawn by every camera about two pixels wide.
-struct DebugLine {
-    Vec3 from, to;
-    Color color;
-};
-
 class RenderScene : public WorldModule {
 public:
     explicit RenderScene(World& world) : mWorld(world) {}
@@ -37,6 +32,8 @@ public:
     void Update(double seconds) override;
     void ObjectsRemoved() override;
     void SceneChanged() override { ObjectsRemoved(); }
+    // The main camera's position, when there is one.
+    bool Viewpoint(Vec3& eye) const override;
 
     template <class T>
     void Add(T& item) { Insert(ListOf<T>(), &item); }
@@ -52,8 +49,8 @@ public:
     // The terrains, found in the world's set of them.
     const std::vector<Terrain*>& Terrains() const { return mWorld.Module<TerrainSet>().On(); }
 
-    // Lines of the debug views (the navigation mesh's): their owner refills the list each frame
-    // it shows them. Headless runs fill it too; nothing draws it there.
+    // Lines of the debug views (the navigation mesh's): the app hands them over each frame one is
+    // shown, and clears them when none is. Headless runs fill it too; nothing draws it there.
     std::vector<DebugLine>& DebugLines() { return mDebugLines; }
     const std::vector<DebugLine>& DebugLines() const { return mDebugLines; }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
     virtual ~Renderer() = default;
     // Draws a frame into the current window's back buffer of `width` × `height` pixels.
     virtual void Draw(World& world, int width, int height) = 0;
+    // Where the mouse pointer is for the UI's hover look (reference pixels, as the input gives it),
+    // from the next Draw on; the caller that reads the input sets it. (0, 0) until then.
+    virtual void SetUiPointer(Vec2 position) { (void)position; }
     // What the last Draw left in the back buffer, rows from the top; false when there is none.
     virtual bool ReadPixels(Picture& out) = 0;
     // Compiles and draws each shader variant of the 3D passes once, so that the first frame of a

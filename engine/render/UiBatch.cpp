@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Ui.h"
 
@@ -150,7 +149,7 @@ void UiBatch::Walk(Object& o, Look look, Vec2 mouse) {
     Quad({r.x + r.width, r.y, w, r.height}, {0, 0}, {1, 1}, c, {}, UiMode::Solid);
 }
 
-void UiBatch::Build(World& world, int width, int height, UiTextureSource& textures, const Font* font) {
+void UiBatch::Build(World& world, int width, int height, Vec2 pointer, UiTextureSource& textures, const Font* font) {
     mTextures = &textures;
     mFont = font;
     mFit = ScreenFit::For(float(width), float(height));
@@ -164,8 +163,7 @@ void UiBatch::Build(World& world, int width, int height, UiTextureSource& textur
     for (std::size_t i = 1; i < mCanvases.size(); ++i)
         for (std::size_t j = i; j > 0 && order(mCanvases[j]) < order(mCanvases[j - 1]); --j)
             std::swap(mCanvases[j], mCanvases[j - 1]);
-    const Vec2 mouse = world.Module<engine::Input>().MousePosition();
-    for (Object* canvas : mCanvases) Walk(*canvas, {1, kNormal}, mouse);
+    for (Object* canvas : mCanvases) Walk(*canvas, {1, kNormal}, pointer);
 }
 
 }  // namespace engine

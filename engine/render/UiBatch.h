@@ -64,8 +64,10 @@ class UiBatch {
 public:
     UiBatch();
     // Walks the shown canvases of `world` in sort order into vertices and calls for a window of
-    // `width` × `height` pixels. `font` may be null or not loaded: texts are then left out.
-    void Build(World& world, int width, int height, UiTextureSource& textures, const Font* font);
+    // `width` × `height` pixels. `pointer` is where the mouse is (reference pixels, as the input
+    // gives it): a button under it looks hovered. `font` may be null or not loaded: texts are then
+    // left out.
+    void Build(World& world, int width, int height, Vec2 pointer, UiTextureSource& textures, const Font* font);
     // Adds one quad (window pixels; uv of its top-left and bottom-right corners).
     void Quad(const Rect& r, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c, UiTexture texture, UiMode mode);
     void Clear();

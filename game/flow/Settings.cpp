@@ -115,10 +115,6 @@ std::string Settings::Shown(Setting setting) const {
     return {};
 }
 
-void Settings::BeginFrame() {
-    if (mWorld.Module<engine::Input>().GetKeyDown(engine::Key::F3)) Step(Setting::ShowFrameTime, 1);
-}
-
 void Settings::ApplyLook() {
     // The look action sums the mouse and a stick: the input scales each before they meet.
     engine::Input& in = mWorld.Module<engine::Input>();

@@ -79,8 +79,8 @@ public:
     void SetDisplay(SettingsDisplay* display) { mDisplay = display; }
     WindowChoice WindowSize() const { return WindowChoices()[std::size_t(Get(Setting::WindowSize))]; }
 
-    // F3 turns the frame-time overlay on and off, as the setting does.
-    void BeginFrame() override;
+    // Turns the frame-time overlay over, as its setting's switch does (the app's F3).
+    void ToggleFrameTime() { Step(Setting::ShowFrameTime, 1); }
 
 private:
     static std::size_t Index(Setting s) { return static_cast<std::size_t>(s); }

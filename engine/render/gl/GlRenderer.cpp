@@ -45,6 +45,7 @@ public:
     bool Init(const RenderSettings& settings, std::string& error);
     ~GlRenderer() override;
     void Draw(World& world, int width, int height) override;
+    void SetUiPointer(Vec2 position) override { mUiPointer = position; }
     void WarmUpShaders(int width, int height) override;
     bool ReadPixels(Picture& out) override;
     void Finish() override { glFinish(); }
@@ -84,6 +85,7 @@ private:
     std::vector<FxVertex> mFxVertices;
     std::vector<Camera*> mCameras;
     UiPainter mUi;
+    Vec2 mUiPointer;
     int mWidth = 0, mHeight = 0;
 };
 
@@ -239,7 +241,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     mMeshes.EndFrame();
-    mUi.Draw(world, mWidth, mHeight, *this);
+    mUi.Draw(world, mWidth, mHeight, mUiPointer, *this);
 }
 
 void GlRenderer::Prepare(World& world) {

@@ -98,9 +98,9 @@ UiTexture UiPainter::Target(std::string_view name) {
     return {mTargets ? mTargets->TargetTexture(name) : 0, false};
 }
 
-void UiPainter::Draw(World& world, int width, int height, const TextureLookup& targets) {
+void UiPainter::Draw(World& world, int width, int height, Vec2 pointer, const TextureLookup& targets) {
     mTargets = &targets;
-    mBatch.Build(world, width, height, *this, &mFont);
+    mBatch.Build(world, width, height, pointer, *this, &mFont);
     Flush(mBatch, width, height);
     // After the first frame is on the screen, not before it: the start stays short, and the
     // splash that shows next hides the compiling.

@@ -30,7 +30,7 @@ public:
     // atlas comes from the font cache folder when it was built there before.
     bool Init(const std::string& fontFile, std::string& error);
     void Release();
-    void Draw(World& world, int width, int height, const TextureLookup& targets);
+    void Draw(World& world, int width, int height, Vec2 pointer, const TextureLookup& targets);
     // Makes the pictures the world's images and raw images name.
     void Prepare(World& world, const TextureLookup& targets);
     // The calls of the last Draw (benchmarks, tests).

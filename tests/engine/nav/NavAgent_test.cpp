@@ -209,12 +209,13 @@ TEST(NavAgent, SameRunMovesTheAgentsIdentically) {
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "sample " << i;
 }
 
-TEST(NavAgent, DebugViewByScriptAndKey) {
+TEST(NavAgent, DebugViewFillsItsOwnLinesEachFrameWhileOn) {
     SceneFixture s;
     s.Build(Scene());
     s.Frames(1);
     Agent(s, "A").SetDestination({10, 0, 10});
-    auto& lines = s.world.Module<engine::RenderScene>().DebugLines();
+    engine::NavWorld& nav = s.world.Module<engine::NavWorld>();
+    const auto& lines = nav.DebugLines();
     s.Frames(1);
     EXPECT_TRUE(lines.empty());
 
@@ -224,21 +225,34 @@ TEST(NavAgent, DebugViewByScriptAndKey) {
                                   s.world.Frame(SceneFixture::kFrameTime);
                                   return true;
                               }, {}};
-    ASSERT_TRUE(script.Parse("navdebug on\nframes 1\n", "t.script", error)) << error;
+    ASSERT_TRUE(script.Parse("navdebug on\n", "t.script", error)) << error;
     ASSERT_TRUE(script.Run(host, error)) << error;
-    // Mesh edges, three agent squares and A's path.
+    // At once: mesh edges, three agent squares and A's path.
     EXPECT_GT(lines.size(), 3u * 4 + 1);
+    // Refilled each frame: A's square follows it.
+    auto agentLines = [&] {
+        std::vector<Vec3> ends;
+        for (const engine::DebugLine& l : lines)
+            if (l.color.r == 1) ends.push_back(l.from);
+        return ends;
+    };
+    const auto before = agentLines();
+    const std::size_t count = lines.size();
+    s.Seconds(1);
+    EXPECT_NE(agentLines(), before);
+    EXPECT_LT(lines.size(), 2 * count) << "refilled, not appended to";
+    EXPECT_TRUE(s.world.Module<engine::RenderScene>().DebugLines().empty()) << "drawing them is the app's";
+
     ASSERT_TRUE(script.Parse("navdebug off\n", "t.script", error));
     ASSERT_TRUE(script.Run(host, error));
     EXPECT_TRUE(lines.empty());
+    s.Frames(1);
+    EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(script.Parse("navdebug maybe\n", "t.script", error) && script.Run(host, error));
 
+    // The engine reads no key for it.
     s.Tap(engine::Key::F4);
-    EXPECT_TRUE(s.world.Module<engine::NavWorld>().DebugView());
-    EXPECT_FALSE(lines.empty());
-    s.Tap(engine::Key::F4);
-    EXPECT_FALSE(s.world.Module<engine::NavWorld>().DebugView());
-    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(nav.DebugView());
 }
 
 TEST(NavAgent, FarAgentsStillArriveAndStop) {

@@ -8,13 +8,14 @@ namespace {
 
 // Two cameras; which one is the main camera under each set-up.
 constexpr const char* kTwoCameras = R"({"objects": [
-  {"name": "First", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-  {"name": "Second", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "First", "tag": "MainCamera", "position": [1, 2, 3], "components": [{"type": "Camera"}]},
+  {"name": "Second", "tag": "MainCamera", "position": [4, 5, 6], "components": [{"type": "Camera"}]},
   {"name": "Other", "components": [{"type": "Camera"}]}
 ]})";
 
 }  // namespace
 
+// The main camera is also where the world is seen from, for modules that spare far work.
 TEST(Camera, MainIsTheFirstLiveCameraTaggedMainCamera) {
     struct Case { const char* what; void (*change)(engine::World&); const char* main; };
     for (auto c : {Case{"as loaded", [](engine::World&) {}, "First"},
@@ -33,12 +34,17 @@ TEST(Camera, MainIsTheFirstLiveCameraTaggedMainCamera) {
         c.change(s.world);
         s.Frames(1);
         engine::Camera* main = engine::Camera::Main(s.world);
+        engine::Vec3 eye{-1, -1, -1};
+        const bool seen = s.world.Viewpoint(eye);
         if (!c.main) {
             EXPECT_EQ(main, nullptr) << c.what;
+            EXPECT_FALSE(seen) << c.what;
             continue;
         }
         ASSERT_NE(main, nullptr) << c.what;
         EXPECT_EQ(main->GetObject().name, c.main) << c.what;
+        EXPECT_TRUE(seen) << c.what;
+        EXPECT_EQ(eye, main->GetObject().Position()) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "SceneFixture.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Ui.h"
 
 using namespace engine;
 
@@ -84,7 +85,7 @@ TEST(UiBatch, MakesOneCallPerKindAndTextureAndKeepsTheOrderWhereQuadsOverlap) {
         SceneFixture s;
         s.Build(CanvasOf(c.scene));
         UiBatch batch;
-        batch.Build(s.world, 1280, 720, textures, &font);
+        batch.Build(s.world, 1280, 720, Vec2{}, textures, &font);
         ASSERT_EQ(batch.Calls().size(), c.calls.size()) << c.what;
         int vertices = 0;
         for (std::size_t i = 0; i < c.calls.size(); ++i) {
@@ -105,14 +106,33 @@ TEST(UiBatch, AMissingPictureDrawsPlainAndABuildReusesItsStorage) {
     s.Build(CanvasOf(Element("Bg", kBg) + "," + Element("A", kSolid) + "," + Element("B", kMissing)));
     FakeTextures textures;
     UiBatch batch;
-    batch.Build(s.world, 1280, 720, textures, nullptr);
+    batch.Build(s.world, 1280, 720, Vec2{}, textures, nullptr);
     ASSERT_EQ(batch.Calls().size(), 2u);
     EXPECT_EQ(batch.Calls()[0].mode, UiMode::Picture);
     EXPECT_EQ(batch.Calls()[1].mode, UiMode::Solid);
     EXPECT_EQ(batch.Calls()[1].count, 12) << "a missing picture draws plain, with the rectangle";
     ASSERT_EQ(batch.Vertices().size(), 18u);
     const UiVertex* storage = batch.Vertices().data();
-    batch.Build(s.world, 1280, 720, textures, nullptr);
+    batch.Build(s.world, 1280, 720, Vec2{}, textures, nullptr);
     EXPECT_EQ(batch.Vertices().data(), storage);
     EXPECT_EQ(batch.Vertices().size(), 18u);
+}
+
+TEST(UiBatch, AButtonUnderThePointerGivenLooksHovered) {
+    SceneFixture s;
+    s.Build(CanvasOf(Element("Play", R"({"type": "Button"}, )" + kSolid)));
+    const Rect r = s.world.Find("Play")->Get<UiRect>()->ScreenRect();
+    FakeTextures textures;
+    UiBatch batch;
+    auto colour = [&](Vec2 pointer) {
+        batch.Build(s.world, 1280, 720, pointer, textures, nullptr);
+        return batch.Vertices().empty() ? 0u : batch.Vertices()[0].color;
+    };
+    const std::uint32_t over = colour({r.x + r.width / 2, r.y + r.height / 2});
+    const std::uint32_t away = colour({r.x - 10, r.y - 10});
+    EXPECT_NE(over, 0u);
+    EXPECT_NE(over, away);
+    // The input's own mouse plays no part: only the pointer handed in does.
+    s.world.Module<engine::Input>().SetMousePosition({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_EQ(colour({r.x - 10, r.y - 10}), away);
 }

@@ -98,7 +98,7 @@ public:
 
     void Check(engine::World& world, const std::string& scene, const std::string& screen) {
         for (const Window& w : kWindows) {
-            batch.Build(world, w.width, w.height, textures, &font);
+            batch.Build(world, w.width, w.height, engine::Vec2{}, textures, &font);
             const float scale = engine::ScreenFit::For(float(w.width), float(w.height)).scale;
             const auto& texts = batch.Texts();
             const Rect window{0, 0, float(w.width), float(w.height)};

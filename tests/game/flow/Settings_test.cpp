@@ -188,11 +188,12 @@ TEST(Settings, TheWindowTakesEachDisplayChangeFromWhenItIsAttached) {
     EXPECT_EQ(display.calls, (std::vector<std::string>{"fullscreen off", "vsync off", "1600x900"}));
 }
 
-TEST(FrameTimeOverlay, F3AndTheSettingShowItAndRememberIt) {
+TEST(FrameTimeOverlay, ItsToggleShowsItAndRemembersIt) {
     SceneFixture s;
     Settings::Of(s.world);
     EXPECT_EQ(s.world.FindComponent<game::FrameTimeOverlay>(true), nullptr);  // made when first shown
-    s.Tap(engine::Key::F3);
+    Settings::Of(s.world).ToggleFrameTime();
+    s.Frames(2);
     auto* overlay = s.world.FindComponent<game::FrameTimeOverlay>(true);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->IsShown());
@@ -206,11 +207,12 @@ TEST(FrameTimeOverlay, F3AndTheSettingShowItAndRememberIt) {
     s.world.EachObject([&](engine::Object&) { ++objects; });
     EXPECT_NE(text.find("\n" + std::to_string(objects) + " objects"), std::string::npos) << text;
 
-    // It stays across a scene change, and F3 hides it again.
+    // It stays across a scene change, and the toggle hides it again.
     s.world.LoadScene("MainMenu");
     s.Frames(1);
     ASSERT_EQ(s.world.FindComponent<game::FrameTimeOverlay>(true), overlay);
-    s.Tap(engine::Key::F3);
+    Settings::Of(s.world).ToggleFrameTime();
+    s.Frames(2);
     EXPECT_FALSE(overlay->IsShown());
     EXPECT_EQ(Settings::Of(s.world).Get(Setting::ShowFrameTime), 0);
 }
