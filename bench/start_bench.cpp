@@ -53,7 +53,7 @@ struct Start {
     std::array<double, 5> stepMs{};
 
     bool Run(const std::filesystem::path& folder) {
-        RegisterComponents();  // here, so that the first step's time leaves it out, as ever
+        RegisterComponents();  // before the clock: the first step times the set-up, not the registration
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto lap = [&](int step) {
