@@ -1,15 +1,14 @@
 #pragma once
 // Flat ground 96 m wide with a navigation surface, for the benchmarks of creatures on the mesh.
-#include <filesystem>
-
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/terrain/Terrain.h"
 
-inline void MakeGround(engine::World& world, const std::filesystem::path& cache) {
-    world.Module<engine::NavWorld>().SetCacheFolder(cache);
+inline void MakeGround(engine::World& world) {
+    world.Module<engine::NavWorld>().SetCacheFolder(SharedNavCache());
     engine::Object& ground = world.Create("Ground");
     auto& terrain = ground.Add<engine::Terrain>();
     terrain.resolution = 65;

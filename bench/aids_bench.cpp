@@ -5,15 +5,14 @@
 // Each result counts the frame's cameras, calls and triangles and its frames a second.
 #include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-
 #include "Allocations.h"
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -21,8 +20,6 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
 #include "game/Game.h"
 #include "game/aids/MiniMapScript.h"
 #include "game/aids/Minimap.h"
@@ -33,11 +30,9 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 struct AidsStage {
-    TempFolder folder;
-    std::unique_ptr<engine::Preferences> prefs;
     engine::Window window;
-    std::unique_ptr<engine::Content> content;
-    std::unique_ptr<engine::World> world;
+    std::optional<BootWorld> boot;
+    engine::World* world = nullptr;
     std::unique_ptr<engine::Renderer> renderer;
     std::string error, threads;
     engine::Ref<game::Monitoring> desk;
@@ -48,17 +43,8 @@ struct AidsStage {
         const char* lp = getenv("LP_NUM_THREADS");
         threads = lp && *lp ? std::string(lp) + " threads" : "default threads";
         if (!window.Open({kWidth, kHeight, false, false, "Sauria aids benchmark"}, error)) return;
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
-        if (!content->Open(error)) return;
-        if (folder.path.empty()) { error = "no temporary folder"; return; }
-        prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
-        prefs->Open();
-        world = std::make_unique<engine::World>();
-        world->Lend(*prefs);
-        world->SetDataFolder(folder.path.string());
-        content->Attach(*world);
+        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) { error = boot->error; return; }
+        world = boot->world.get();
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
         if (!renderer || !error.empty() || !world->LoadSceneNow("Level01", &error)) return;
         AddAids();
@@ -67,7 +53,7 @@ struct AidsStage {
     ~AidsStage() {
         window.MakeCurrent();  // the GL objects go with this window's context
         renderer.reset();
-        world.reset();
+        boot.reset();
     }
     bool Ready() const { return renderer && error.empty() && desk && mapA && mapB; }
 
@@ -75,7 +61,7 @@ struct AidsStage {
     void AddAids() {
         auto place = [&](const char* path, engine::Vec3 at, engine::Object* parent) -> engine::Object* {
             engine::TemplateRef ref;
-            if (!content->LoadTemplate(path, ref, error)) return nullptr;
+            if (!boot->content->LoadTemplate(path, ref, error)) return nullptr;
             return world->Instantiate(ref, at, engine::Quat(), parent);
         };
         if (!world->FindComponent<game::MiniMapScript>(true)) place("templates/aids/MiniMap.json", {}, world->Find("HUD"));

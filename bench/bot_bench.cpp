@@ -1,45 +1,25 @@
 // The bot playing story level 5 headless, as `--autoplay 5 --seed 1` does: the time of its frames
 // (its own step and the world's frame), the level's load left out.
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-#include "engine/core/Statics.h"
-#include "engine/core/World.h"
-#include "engine/nav/NavWorld.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
-#include "game/Game.h"
+#include "BootWorld.h"
 #include "game/bot/Autoplay.h"
 
 namespace {
 
 void BotLevel05Frame(benchmark::State& state) {
-    engine::RegisterEngineComponents();
-    game::RegisterGame();
     using Clock = std::chrono::steady_clock;
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Statics::Get().ResetAll();
-        TempFolder folder;
-        engine::Preferences prefs(folder.path / "prefs.txt");
-        prefs.Open();
-        engine::Content content(SAURIA_CONTENT_DIR);
+        BootWorld boot({.settings = {.seed = 1}});
+        if (boot.Skipped(state)) return;
+        engine::World& world = *boot.world;
         std::string error;
-        if (!content.Open(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        engine::World world({.seed = 1});
-        content.Attach(world);
-        world.Lend(prefs);
-        world.SetDataFolder(folder.path.string());
-        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
         std::vector<game::bot::LevelRun> plan;
         if (!game::bot::PlanAutoplay(world, "5", plan, error)) {
             state.SkipWithError(error.c_str());

@@ -1,13 +1,13 @@
 // A steady frame of creature-like objects: an agent patrolling the navigation mesh, and the
 // raptor's controller file, whose walk clip fires two events a stride and keys the body, head,
 // tail and legs, on a creature built of its part meshes. The goal is no heap allocation per frame.
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
 #include "BenchGround.h"
+#include "BootWorld.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
@@ -17,7 +17,6 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/content/Content.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/AnimalsAudio.h"
 #include "game/creatures/AnimalsController.h"
@@ -83,14 +82,12 @@ void MakeCreature(engine::World& world, const engine::ControllerRef& controller,
 void CreatureFrame(benchmark::State& state) {
     static engine::ControllerRef controller;
     static bool opened = [] {
-        engine::RegisterEngineComponents();
-        static engine::Content content(SAURIA_CONTENT_DIR);
         std::string error;
-        return content.Open(error) && content.LoadController("animations/raptor.json", controller, error);
+        return GameContent() && GameContent()->LoadController("animations/raptor.json", controller, error);
     }();
     if (!opened) { state.SkipWithError("content folder or raptor controller refused"); return; }
     engine::World world;
-    MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+    MakeGround(world);
     for (int i = 0; i < state.range(0); ++i) MakeCreature(world, controller, i);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and a walk loop
     if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
@@ -129,7 +126,7 @@ void MakeAnimal(engine::World& world, int i) {
 
 void AnimalsFrame(benchmark::State& state) {
     engine::World world;
-    MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+    MakeGround(world);
     engine::Object& player = world.Create("Player");
     player.tag = "Player";
     player.localPosition = {45, 0, 45};

@@ -2,13 +2,13 @@
 // of enemies around the player chases and attacks him (the attack calls, sounds and animation
 // triggers of every wait). The goal is no heap allocation per frame.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
 #include "BenchGround.h"
+#include "BootWorld.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
@@ -18,9 +18,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/content/Content.h"
 #include "engine/terrain/Terrain.h"
-#include "game/Game.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
@@ -60,18 +58,11 @@ void MakeDinosaur(engine::World& world, int i, bool enemy) {
 }
 
 void DinosaursFrame(benchmark::State& state) {
-    static bool opened = [] {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        engine::Content content(SAURIA_CONTENT_DIR);
-        std::string error;
-        return content.Open(error);
-    }();
-    if (!opened) { state.SkipWithError("content folder refused"); return; }
+    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
     if (!engine::ClipLibrary::Get().Find("roar_raptor")) { state.SkipWithError("no sounds"); return; }
     engine::Statics::Get().ResetAll();
     engine::World world;
-    MakeGround(world, std::filesystem::temp_directory_path() / "sauria-bench-navcache");
+    MakeGround(world);
     engine::Object& player = world.Create("PLAYER");
     player.tag = "Player";
     player.Add<game::HealthScript>();

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "BootWorld.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
@@ -16,8 +17,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/content/Content.h"
-#include "game/Game.h"
 #include "game/player/FixedTouchField.h"
 #include "game/weapons/BulletShell.h"
 #include "game/weapons/LineFade.h"
@@ -77,16 +76,7 @@ void Build(EffectsWorld& w) {
     }
 }
 
-bool OpenContent() {
-    static bool opened = [] {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        engine::Content content(SAURIA_CONTENT_DIR);
-        std::string error;
-        return content.Open(error);
-    }();
-    return opened && engine::ClipLibrary::Get().Find("shell");
-}
+bool OpenContent() { return GameContent() && engine::ClipLibrary::Get().Find("shell"); }
 
 // `dropEvery` > 0: every that many frames a shell is lifted half a metre to land again, so that
 // collisions and their sounds run in the measured frames too.

@@ -3,9 +3,6 @@
 // near him fleeing. The whole frame runs: their logic, their clips, the crowd and the physics.
 // Beside it, a bare dtCrowd of the same agents, at the same places and bound for the same
 // destinations, updated alone: the floor that navigation alone would cost.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,17 +11,13 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "Allocations.h"
-#include "TempFolder.h"
+#include "BootWorld.h"
 #include "engine/core/Object.h"
-#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavDetour.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
-#include "game/Game.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
 
@@ -37,24 +30,12 @@ constexpr const char* kTemplates[] = {"templates/creatures/Triceratops.json", "t
 // The first level, loaded as the game loads it, with `count` creatures of our own in place of
 // its spawners' (so that the count is exactly the one asked for).
 struct Herd {
-    TempFolder folder;
-    engine::Preferences prefs{folder.path / "prefs.txt"};
-    engine::Content content{SAURIA_CONTENT_DIR};
-    engine::World world;
-    std::string error;
+    BootWorld boot{{.scene = "Level01"}};
+    std::string& error = boot.error;
 
     bool Make(int count) {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        engine::Statics::Get().ResetAll();
-        prefs.Open();
-        if (!content.Open(error)) return false;
-        world.Lend(prefs);
-        world.SetDataFolder(folder.path.string());
-        // A cache that outlives the run: the level is baked once.
-        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
-        content.Attach(world);
-        if (!world.LoadSceneNow("Level01", &error)) return false;
+        if (!boot.Ready()) return false;
+        engine::World& world = *boot.world;
         world.Frame(kFrame);  // the mesh, and the level's own spawns
         if (!world.Module<engine::NavWorld>().HasMesh()) return Fail("Level01 has no navigation mesh");
         std::vector<engine::Object*> theirs;
@@ -66,7 +47,7 @@ struct Herd {
 
         std::vector<engine::TemplateRef> templates(std::size(kTemplates));
         for (std::size_t i = 0; i < templates.size(); ++i)
-            if (!content.LoadTemplate(kTemplates[i], templates[i], error)) return false;
+            if (!boot.content->LoadTemplate(kTemplates[i], templates[i], error)) return false;
         engine::Object* player = world.Find("PLAYER");
         if (!player) return Fail("Level01 has no PLAYER");
         // Around the player, out to 45 m: a few in every hundred start within fleeing distance.
@@ -88,7 +69,7 @@ struct Herd {
     }
     void Count(int& dinosaurs, int& animals, int& fleeing) {
         dinosaurs = animals = fleeing = 0;
-        world.EachComponent([&](engine::Component& c) {
+        boot.world->EachComponent([&](engine::Component& c) {
             if (auto* d = dynamic_cast<game::DinosaursController*>(&c)) {
                 ++dinosaurs;
                 fleeing += d->dinosaurs_State == game::DinosaursState::SCARED;
@@ -109,7 +90,7 @@ void LevelCreaturesFrame(benchmark::State& state) {
     const long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {
-        herd.world.Frame(kFrame);
+        herd.boot.world->Frame(kFrame);
         ++frames;
     }
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
@@ -130,11 +111,11 @@ void LevelCreaturesCrowdBare(benchmark::State& state) {
         state.SkipWithError(herd.error.c_str());
         return;
     }
-    const engine::NavWorld& nav = herd.world.Module<engine::NavWorld>();
+    const engine::NavWorld& nav = herd.boot.world->Module<engine::NavWorld>();
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(nav.Settings().maxAgents, nav.Settings().maxAgentRadius, nav.Mesh()->Detour().mesh);
     engine::SetNavAvoidance(*crowd);
-    herd.world.EachComponent([&](engine::Component& c) {
+    herd.boot.world->EachComponent([&](engine::Component& c) {
         auto* a = dynamic_cast<engine::NavAgent*>(&c);
         if (!a) return;
         dtCrowdAgentParams p;

@@ -1,8 +1,6 @@
 // Navigation: the crowd update of our agents against a bare dtCrowd of the same agents on the
 // same mesh; the bake of a 256 m level cold and from the cache; a story level's load with a warm
 // cache (scene file, physics world, navigation mesh).
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -13,6 +11,8 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "Allocations.h"
+#include "LevelLoads.h"
+#include "TempFolder.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/HeightField.h"
@@ -22,19 +22,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
-#include "game/Game.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::filesystem::path TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 // The first level's ground (256 m) with a few hundred boxes on it.
 engine::NavInput LevelInput() {
@@ -163,50 +154,19 @@ BENCHMARK(NavBakeCold)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void NavBakeFromCache(benchmark::State& state) {
     Level& level = TheLevel();
-    const auto folder = TempFolder();
-    engine::LoadOrBakeNavMesh(level.input, {}, folder);
+    const TempFolder folder;
+    engine::LoadOrBakeNavMesh(level.input, {}, folder.path);
     for (auto _ : state) {
-        auto r = engine::LoadOrBakeNavMesh(level.input, {}, folder);
+        auto r = engine::LoadOrBakeNavMesh(level.input, {}, folder.path);
         engine::NavMesh mesh;
         std::string error;
         if (!r.fromCache || !mesh.Build(r.mesh, error)) state.SkipWithError("the cache was not used");
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(NavBakeFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loading the first story level with its navigation mesh already cached.
-void StoryLevelLoadWarm(benchmark::State& state) {
-    engine::RegisterEngineComponents();
-    game::RegisterGame();
-    const auto folder = TempFolder();
-    engine::Preferences prefs(folder / "prefs.txt");
-    prefs.Open();
-    engine::Content content(SAURIA_CONTENT_DIR);
-    std::string error;
-    if (!content.Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto load = [&] {
-        engine::World world;
-        world.Lend(prefs);
-        world.SetDataFolder(folder.string());
-        world.Module<engine::NavWorld>().SetCacheFolder(folder / "navcache");
-        content.Attach(world);
-        if (!world.LoadSceneNow("Level01", &error)) return false;
-        world.Frame(kFrame);  // the first frame bakes or reads the mesh
-        return world.Module<engine::NavWorld>().HasMesh();
-    };
-    if (!load()) {  // warms the cache
-        state.SkipWithError(("Level01 has no navigation mesh: " + error).c_str());
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(load());
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
+void StoryLevelLoadWarm(benchmark::State& state) { LevelLoadWarm(state, "Level01"); }
 BENCHMARK(StoryLevelLoadWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

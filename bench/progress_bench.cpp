@@ -1,15 +1,10 @@
 // The player data store and the progress displays: a save with its flush to disk, a load, and
 // a frame of a hunt's displays.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
-
-#include "TempFolder.h"
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/storage/Preferences.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/MoneyManager.h"
@@ -27,9 +22,9 @@ game::SaveManager& MakeStore(engine::World& world) {
 
 // Writes a temporary, syncs it, renames it over the file and syncs the folder: fsync dominates.
 void BM_SaveManagerSave(benchmark::State& state) {
-    TempFolder folder;
-    engine::World world;
-    world.SetDataFolder(folder.path.string());
+    BootWorld boot({.noContent = true});
+    if (boot.Skipped(state)) return;
+    engine::World& world = *boot.world;
     game::SaveManager& store = MakeStore(world);
     for (auto _ : state) {
         ++store.money;
@@ -42,9 +37,9 @@ void BM_SaveManagerSave(benchmark::State& state) {
 BENCHMARK(BM_SaveManagerSave)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveManagerLoad(benchmark::State& state) {
-    TempFolder folder;
-    engine::World world;
-    world.SetDataFolder(folder.path.string());
+    BootWorld boot({.noContent = true});
+    if (boot.Skipped(state)) return;
+    engine::World& world = *boot.world;
     game::SaveManager& store = MakeStore(world);
     if (!store.Save().ok) state.SkipWithError("save failed");
     for (auto _ : state) {
@@ -57,11 +52,9 @@ BENCHMARK(BM_SaveManagerLoad)->Unit(benchmark::kMicrosecond);
 // The countdown, the score lines and the money display of a running hunt; with a score that
 // rises every frame, each frame also stores a new best (a preferences write with its fsync).
 void BM_HuntDisplaysFrame(benchmark::State& state) {
-    TempFolder folder;
-    engine::Preferences prefs(folder.path / "prefs.txt");
-    prefs.Open();
-    engine::World world;
-    world.Lend(prefs);
+    BootWorld boot({.noContent = true});
+    if (boot.Skipped(state)) return;
+    engine::World& world = *boot.world;
     auto text = [&](const char* name) { return &world.Create(name).Add<engine::Text>(); };
     auto* money = &world.Create("Money");
     money->tag = "Moneys";

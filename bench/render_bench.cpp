@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,9 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-
 #include "Allocations.h"
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -42,11 +42,8 @@
 #include "engine/render/Sky.h"
 #include "engine/render/SkyGrid.h"
 #include "engine/render/UiBatch.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Ui.h"
-#include "game/Game.h"
 
 namespace {
 
@@ -350,11 +347,10 @@ private:
 };
 
 struct Stage {
-    TempFolder folder;
-    std::unique_ptr<engine::Preferences> prefs;
     engine::Window window;
-    std::unique_ptr<engine::Content> content;
-    std::unique_ptr<engine::World> world;
+    // A fresh data folder: the levels read and write preferences and the player data file.
+    std::optional<BootWorld> boot;
+    engine::World* world = nullptr;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<Floor> floor;
     std::string error;
@@ -364,18 +360,8 @@ struct Stage {
         const char* lp = getenv("LP_NUM_THREADS");
         threads = lp && *lp ? std::string(lp) + " threads" : "default threads";
         if (!window.Open({1280, 720, false, false, "Sauria benchmark"}, error)) return;
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
-        if (!content->Open(error)) return;
-        // A fresh data folder: the levels read and write preferences and the player data file.
-        if (folder.path.empty()) { error = "no temporary folder"; return; }
-        prefs = std::make_unique<engine::Preferences>(folder.path / "prefs.txt");
-        prefs->Open();
-        world = std::make_unique<engine::World>();
-        world->Lend(*prefs);
-        world->SetDataFolder(folder.path.string());
-        content->Attach(*world);
+        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) { error = boot->error; return; }
+        world = boot->world.get();
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         renderer = engine::CreateGlRenderer({font}, error);
         floor = std::make_unique<Floor>();
@@ -385,7 +371,7 @@ struct Stage {
         window.MakeCurrent();  // the GL objects go with this window's context
         floor.reset();
         renderer.reset();
-        world.reset();
+        boot.reset();
     }
     bool Load(const std::string& scene) {
         if (!renderer || !error.empty()) return false;

@@ -1,28 +1,20 @@
 // Replays: what recording costs a frame (the input taken and encoded; the state hash, taken
 // every 60th frame, over the first level), the heap allocations of a steady recorded frame (the
 // goal is none), and the size of a minute of touch play.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
-#include "TempFolder.h"
-#include "engine/core/Statics.h"
+#include "BootWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/nav/NavWorld.h"
 #include "engine/tools/replay/ReplayCodec.h"
 #include "engine/tools/replay/ReplayRecorder.h"
 #include "engine/tools/replay/StateHash.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
-#include "game/Game.h"
 
 namespace {
 
@@ -98,40 +90,17 @@ BENCHMARK(TouchMinuteSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first level as the game runs it, recorded: the whole recorder's share of a frame (taking
 // the input, and on every 60th frame hashing the state), beside the hash alone.
-struct RecordedLevel {
-    TempFolder folder;
-    engine::Preferences prefs{folder.path / "prefs.txt"};
-    engine::Content content{SAURIA_CONTENT_DIR};
-    engine::World world;
-    std::string error;
-    bool Make() {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        engine::Statics::Get().ResetAll();
-        prefs.Open();
-        if (!content.Open(error)) return false;
-        world.Lend(prefs);
-        world.SetDataFolder(folder.path.string());
-        world.Module<engine::NavWorld>().SetCacheFolder(std::filesystem::temp_directory_path() / "sauria-bench-navcache");
-        content.Attach(world);
-        return world.LoadSceneNow("Level01", &error);
-    }
-};
-
 void StateHashLevel(benchmark::State& state) {
-    RecordedLevel level;
-    if (!level.Make()) {
-        state.SkipWithError(level.error.c_str());
-        return;
-    }
-    for (int i = 0; i < 120; ++i) level.world.Frame(1.0 / 60.0);
+    BootWorld level({.scene = "Level01"});
+    if (level.Skipped(state)) return;
+    for (int i = 0; i < 120; ++i) level.world->Frame(1.0 / 60.0);
     engine::StateHasher hasher;
     engine::StateHashes h;
-    hasher.Compute(level.world, h);
+    hasher.Compute(*level.world, h);
     const long before = AllocationCount();
     long runs = 0;
     for (auto _ : state) {
-        hasher.Compute(level.world, h);
+        hasher.Compute(*level.world, h);
         benchmark::DoNotOptimize(h.state);
         ++runs;
     }
@@ -143,25 +112,22 @@ BENCHMARK(StateHashLevel)->Unit(benchmark::kMicrosecond);
 // The recorder's work in a recorded frame of the level, averaged over whole runs of 60 frames
 // (59 that take the input, one that also hashes); the frames themselves are not timed.
 void RecorderShareOfLevelFrame(benchmark::State& state) {
-    RecordedLevel level;
-    if (!level.Make()) {
-        state.SkipWithError(level.error.c_str());
-        return;
-    }
+    BootWorld level({.scene = "Level01"});
+    if (level.Skipped(state)) return;
     // Called by hand, not as the world's module, so that only its own calls are timed.
-    engine::ReplayRecorder recorder(level.world);
+    engine::ReplayRecorder recorder(*level.world);
     engine::ReplayHeader header;
     header.hashEvery = 60;
     std::string error;
     recorder.Start(header, "", error);
-    engine::Input& input = level.world.Module<engine::Input>();
+    engine::Input& input = level.world->Module<engine::Input>();
     engine::RawInput raw;
     int i = 0;
     for (int k = 0; k < 240; ++k) {
         Thumbs(raw, i++);
         input.SetRaw(raw);
         recorder.BeginFrame();
-        level.world.Frame(1.0 / 60.0);
+        level.world->Frame(1.0 / 60.0);
         recorder.EndFrame();
     }
     long allocations = 0, frames = 0;
@@ -175,7 +141,7 @@ void RecorderShareOfLevelFrame(benchmark::State& state) {
         recorder.BeginFrame();
         auto t1 = Clock::now();
         allocations += AllocationCount() - before;
-        level.world.Frame(1.0 / 60.0);
+        level.world->Frame(1.0 / 60.0);
         before = AllocationCount();
         auto t2 = Clock::now();
         recorder.EndFrame();

@@ -5,23 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "BootWorld.h"
 #include "engine/core/World.h"
-#include "engine/content/Content.h"
-#include "game/Game.h"
 
 namespace {
-
-engine::Content& GameContent() {
-    static engine::Content content(SAURIA_CONTENT_DIR);
-    static const bool opened = [] {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        std::string error;
-        return content.Open(error);
-    }();
-    (void)opened;
-    return content;
-}
 
 // 1024 objects as chains `depth` deep, each object with one component.
 std::string Chains(int depth) {
@@ -36,7 +23,8 @@ std::string Chains(int depth) {
 }
 
 void BM_BuildNestedObjects(benchmark::State& state) {
-    engine::Content& content = GameContent();
+    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
+    engine::Content& content = *GameContent();
     const std::string text = Chains(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         engine::World world;
@@ -53,7 +41,8 @@ void BM_BuildNestedObjects(benchmark::State& state) {
 BENCHMARK(BM_BuildNestedObjects)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel01(benchmark::State& state) {
-    engine::Content& content = GameContent();
+    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
+    engine::Content& content = *GameContent();
     for (auto _ : state) {
         engine::World world;
         content.Attach(world);

@@ -4,19 +4,17 @@
 // largest: loading is linear in the size of the file.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
+#include "BootWorld.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/content/Content.h"
 
 namespace {
 
@@ -92,25 +90,19 @@ constexpr int kCounts[] = {10000, 100000, 200000, 300000};
 
 // One content folder holding every generated scene, written once.
 struct Scenes {
-    TempFolder folder;
-    std::unique_ptr<engine::Content> content;
-    std::string error;
+    BootWorld boot{{.write = Write}};
 
-    Scenes() {
-        engine::RegisterEngineComponents();
-        engine::Registry::Get().Add<BenchLink>();
-        if (folder.path.empty()) { error = "no temporary folder"; return; }
-        std::filesystem::create_directories(folder.path / "scenes");
+    Scenes() { engine::Registry::Get().Add<BenchLink>(); }
+
+    static void Write(const std::filesystem::path& folder) {
         std::string list;
         for (Shape shape : {Shape::Siblings, Shape::Nested, Shape::Components, Shape::Refused})
             for (int count : kCounts) {
                 const std::string name = Name(shape, count);
-                std::ofstream(folder.path / "scenes" / (name + ".json")) << Scene(shape, count);
+                WriteContentFile(folder, "scenes/" + name + ".json", Scene(shape, count));
                 list += (list.empty() ? "\"" : ", \"") + name + "\"";
             }
-        std::ofstream(folder.path / "build.json") << "{\"scenes\": [" << list << "]}";
-        content = std::make_unique<engine::Content>(folder.path);
-        if (!content->Open(error)) content.reset();
+        WriteContentFile(folder, "build.json", "{\"scenes\": [" + list + "]}");
     }
 
     static std::string Name(Shape shape, int count) { return ShapeName(shape) + std::to_string(count); }
@@ -123,13 +115,12 @@ Scenes& Shared() {
 
 void SceneLoad(benchmark::State& state, Shape shape) {
     Scenes& scenes = Shared();
-    if (!scenes.content) { state.SkipWithError(scenes.error.c_str()); return; }
+    if (scenes.boot.Skipped(state)) return;
     const int count = static_cast<int>(state.range(0));
     const std::string name = Scenes::Name(shape, count);
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<engine::World>();
-        scenes.content->Attach(*world);
+        std::unique_ptr<engine::World> world = scenes.boot.MakeWorld();
         state.ResumeTiming();
         std::string error;
         if (world->LoadSceneNow(name, &error) != (shape != Shape::Refused)) {

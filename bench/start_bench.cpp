@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Allocations.h"
+#include "BootWorld.h"
 #include "ChildProcess.h"
 #include "StartChild.h"
 #include "TempFolder.h"
@@ -34,28 +36,15 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/content/Content.h"
-#include "engine/storage/Preferences.h"
-#include "game/Game.h"
 
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-void RegisterOnce() {
-    static bool done = [] {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        return true;
-    }();
-    (void)done;
-}
-
 // What the game does from main() to its first frame.
 struct Start {
-    std::unique_ptr<engine::Preferences> prefs;
-    std::unique_ptr<engine::Content> content;
-    std::unique_ptr<engine::World> world;
+    std::optional<BootWorld> boot;
+    engine::World* world = nullptr;
     engine::Window window;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::AudioDevice> sound;
@@ -64,7 +53,7 @@ struct Start {
     std::array<double, 5> stepMs{};
 
     bool Run(const std::filesystem::path& folder) {
-        RegisterOnce();
+        RegisterComponents();  // before the clock: the first step times the set-up, not the registration
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto lap = [&](int step) {
@@ -72,15 +61,12 @@ struct Start {
             stepMs[std::size_t(step)] = std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
         };
-        prefs = std::make_unique<engine::Preferences>(folder / "prefs.txt");
-        prefs->Open();
-        content = std::make_unique<engine::Content>(SAURIA_CONTENT_DIR);
-        if (!content->Open(error)) return false;
-        world = std::make_unique<engine::World>();
-        content->Attach(*world);
-        world->Lend(*prefs);
-        world->SetDataFolder(folder.string());
-        if (!world->LoadSceneNow(content->BuildList().front(), &error)) return false;
+        BootWorld& b = boot.emplace(BootOptions{.dataFolder = folder, .navCache = NavCache::Game});
+        world = b.world.get();
+        if (!b.Ready() || !b.Load(b.content->BuildList().front())) {
+            error = b.error;
+            return false;
+        }
         lap(0);
         if (!window.Open({1280, 720, false, false, "Sauria start"}, error)) return false;
         lap(1);
@@ -114,7 +100,7 @@ struct Start {
         if (world) world->draw = nullptr;
         sound.reset();
         renderer.reset();
-        world.reset();
+        boot.reset();
     }
 };
 

@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "game/common/Nrbf.h"
 #include "engine/storage/Preferences.h"
 
@@ -34,25 +33,20 @@ BENCHMARK(BM_DecodePlayerData);
 
 // Each SetInt writes, syncs and renames the whole file: dominated by fsync.
 void BM_PreferencesSetInt(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sauria-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const TempFolder folder;
+    if (folder.path.empty()) {
         state.SkipWithError("cannot create a temporary folder");
         return;
     }
-    const std::filesystem::path folder = pattern;
-    {
-        engine::Preferences prefs(folder / "prefs.txt");
-        for (int i = 0; i < state.range(0); ++i) prefs.SetInt("key" + std::to_string(i), i);
-        int32_t value = 0;
-        for (auto _ : state) {
-            if (!prefs.SetInt("volume", ++value).ok) {
-                state.SkipWithError("save failed");
-                break;
-            }
+    engine::Preferences prefs(folder.path / "prefs.txt");
+    for (int i = 0; i < state.range(0); ++i) prefs.SetInt("key" + std::to_string(i), i);
+    int32_t value = 0;
+    for (auto _ : state) {
+        if (!prefs.SetInt("volume", ++value).ok) {
+            state.SkipWithError("save failed");
+            break;
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_PreferencesSetInt)->Arg(0)->Arg(50);
 

@@ -1,21 +1,16 @@
 // Copies of templates: the blood effect, and a creature-sized template of ten objects and a
 // dozen components. Copies come from a prototype read once, never from the file.
-#include <stdlib.h>
-
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-
 #include "Allocations.h"
-
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/content/Content.h"
 
 namespace {
 
@@ -34,24 +29,19 @@ constexpr const char* kCreature = R"({"name": "Raptor", "tag": "Enemy", "compone
   {"name": "Mouth", "components": [{"type": "AudioSource"}]},
   {"name": "Bite", "shown": false, "components": [{"type": "SphereCollider", "isTrigger": true}]}]})";
 
+// The game's blood effect and our raptor, alone in a content folder.
 struct Templates {
-    TempFolder folder;
-    std::unique_ptr<engine::Content> content;
+    BootWorld boot{{.copy = {"build.json", "meshes.json", "templates/effects"},
+                    .write = [](const std::filesystem::path& folder) {
+                        WriteContentFile(folder, "templates/Raptor.json", kCreature);
+                    }}};
     engine::TemplateRef blood, creature;
     bool ok = false;
 
     Templates() {
-        engine::RegisterEngineComponents();
-        if (folder.path.empty()) return;
-        std::filesystem::create_directories(folder.path / "templates");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder.path / "build.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/meshes.json", folder.path / "meshes.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder.path / "templates/effects");
-        std::ofstream(folder.path / "templates/Raptor.json") << kCreature;
-        content = std::make_unique<engine::Content>(folder.path);
-        std::string error;
-        ok = content->Open(error) && content->LoadTemplate("templates/effects/Blood.json", blood, error) &&
-             content->LoadTemplate("templates/Raptor.json", creature, error);
+        std::string& error = boot.error;
+        ok = boot.Ready() && boot.content->LoadTemplate("templates/effects/Blood.json", blood, error) &&
+             boot.content->LoadTemplate("templates/Raptor.json", creature, error);
         if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
     }
 };
@@ -64,8 +54,8 @@ Templates& Shared() {
 void Copy(benchmark::State& state, const engine::TemplateRef Templates::*which) {
     Templates& t = Shared();
     if (!t.ok) { state.SkipWithError("templates refused"); return; }
-    engine::World world;
-    t.content->Attach(world);
+    std::unique_ptr<engine::World> made = t.boot.MakeWorld();
+    engine::World& world = *made;
     long copies = 0, allocations = 0;
     for (auto _ : state) {
         long before = AllocationCount();

@@ -4,24 +4,16 @@
 // shot are gone, as at the fastest fire rate. Also the frame in which the fire button fires, the
 // frames while a shot's effects live, and a steady frame of the armed player; the goal of the
 // last two is no heap allocation.
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-
 #include "Allocations.h"
-
+#include "BootWorld.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/content/Content.h"
-#include "game/Game.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/player/FixedButton.h"
 #include "game/weapons/PlayerAttack.h"
@@ -57,7 +49,7 @@ constexpr const char* kScene = R"({"objects": [
        "transitions": [{"from": "Any", "to": "Shoot", "conditions": [{"parameter": "Shoot"}]},
                        {"from": "Shoot", "to": "Idle", "hasExitTime": true, "exitTime": 1}]},
       {"type": "WeaponHandler", "ShootPoint": "Player/Rifle/Muzzle", "damage": 45,
-       "currentBullet": 1000000000, "bulletPerMag": 1000000000}],
+       "currentBullet": 1000, "bulletPerMag": 1000}],
      "children": [{"name": "Muzzle", "position": [0.2, -0.2, 0.6]}]}]},
   {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
   {"name": "Raptor", "position": [0, 0, 20], "components": [{"type": "DinosaursController", "health": 100000}],
@@ -65,28 +57,21 @@ constexpr const char* kScene = R"({"objects": [
      "children": [{"name": "Leg", "tag": "Dinosaur", "position": [0, 0, -0.5],
        "components": [{"type": "SphereCollider", "radius": 0.6}]}]}]}]})";
 
+// The game's impact effects and our trail, alone in a content folder, and the scene above.
 struct Armory {
-    TempFolder folder;
-    std::unique_ptr<engine::Content> content;
-    std::unique_ptr<engine::World> world;
+    BootWorld boot{{.copy = {"build.json", "templates/effects"},
+                    .write = [](const std::filesystem::path& folder) {
+                        WriteContentFile(folder, "templates/Trail.json", kTrail);
+                    }}};
+    engine::World* world = boot.world.get();
     game::PlayerAttack* attack = nullptr;
     game::FixedButton* fire = nullptr;
-    std::string error;
+    std::string& error = boot.error;
 
     Armory() {
-        engine::RegisterEngineComponents();
-        game::RegisterGame();
-        if (folder.path.empty()) { error = "no temporary folder"; return; }
-        std::filesystem::create_directories(folder.path / "templates");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/build.json", folder.path / "build.json");
-        std::filesystem::copy(SAURIA_CONTENT_DIR "/templates/effects", folder.path / "templates/effects");
-        std::ofstream(folder.path / "templates/Trail.json") << kTrail;
-        content = std::make_unique<engine::Content>(folder.path);
-        world = std::make_unique<engine::World>();
-        if (!content->Open(error)) return;
-        content->Attach(*world);
+        if (!boot.Ready()) return;
         std::vector<engine::Object*> roots;
-        if (!content->BuildFromText(*world, kScene, "weapon_bench.json", roots, error)) return;
+        if (!boot.content->BuildFromText(*world, kScene, "weapon_bench.json", roots, error)) return;
         for (auto* r : roots) world->Commit(*r);
         for (int i = 0; i < 10; ++i) world->Frame(kFrame);
         attack = world->FindComponent<game::PlayerAttack>();
@@ -96,14 +81,14 @@ struct Armory {
         HitAndHeal();
         RunOn();
     }
-    ~Armory() { world.reset(); }
     void Shoot() { attack->BulletFired(); }
     // Whether the last shot took the rifle's damage off the raptor, whose health then goes back,
-    // so that it never dies.
+    // so that it never dies; the magazine is filled again, so that it never empties.
     bool HitAndHeal() {
         auto* raptor = world->FindComponent<game::DinosaursController>();
         const bool hit = raptor && raptor->health == kRaptorHealth - kDamage;
         if (raptor) raptor->health = kRaptorHealth;
+        if (auto* rifle = world->FindComponent<game::WeaponHandler>()) rifle->currentBullet = rifle->bulletPerMag;
         return hit;
     }
     // Past the 2 s pause and the 2 s of the longest-lived copy.
