@@ -20,6 +20,26 @@ GLuint Compile(GLenum kind, const char* source, std::string_view name, std::stri
     return 0;
 }
 
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The next mipmap level of a w×h RGBA picture (each side a power of two): the mean of each 2×2
+// block (of 2×1 once a side is one texel), rounded to nearest.
+void HalveRgba(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& out) {
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    const int dx = w > 1 ? 1 : 0, dy = h > 1 ? 1 : 0;
+    out.resize(std::size_t(hw) * std::size_t(hh) * 4);
+    auto at = [&](int x, int y, std::size_t c) {
+        return unsigned(src[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + c]);
+    };
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < hw; ++x)
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int sx = x * 2, sy = y * 2;
+                const unsigned sum = at(sx, sy, c) + at(sx + dx, sy, c) + at(sx, sy + dy, c) + at(sx + dx, sy + dy, c);
+                out[(std::size_t(y) * std::size_t(hw) + std::size_t(x)) * 4 + c] = std::uint8_t((sum + 2) / 4);
+            }
+}
+
 }  // namespace
 
 bool Program::Build(const char* vertex, const char* fragment, std::string_view name, std::string& error) {
@@ -60,7 +80,21 @@ Texture UploadPicture(const Picture& pic, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (IsPowerOfTwo(pic.width) && IsPowerOfTwo(pic.height)) {
+        // The smaller levels averaged here: llvmpipe's glGenerateMipmap builds a blit program on
+        // its first call, tens of milliseconds in the frame that first shows a picture.
+        int w = pic.width, h = pic.height;
+        std::vector<std::uint8_t> half;
+        for (GLint level = 1; w > 1 || h > 1; ++level) {
+            HalveRgba(rows, w, h, half);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            rows.swap(half);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        }
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
