@@ -268,7 +268,7 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
         return nullptr;
     }
     for (auto& item : node.items()) {
-        const std::string key = item.key();
+        const std::string& key = item.key();
         static const char* kKeys[] = {"name", "tag", "layer", "shown", "position", "rotation",
                                       "scale", "components", "children", "template"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; })) {

@@ -30,7 +30,7 @@ struct NavCrowdSettings {
 class NavWorld : public WorldModule {
 public:
     explicit NavWorld(World& world);
-    ~NavWorld();
+    ~NavWorld() override;
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 

@@ -7,8 +7,6 @@
 
 namespace game {
 
-using engine::Object;
-
 void MainMenu::Describe(engine::Fields& f) {
     f.Designer("fadeIn", fadeIn);
     f.Designer("fadeOut", fadeOut);

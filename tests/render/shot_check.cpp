@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.rfind("#", 0) == 0) continue;  // a comment line
+        if (line.rfind('#', 0) == 0) continue;  // a comment line
         std::istringstream words(line);
         std::string cmd;
         if (!(words >> cmd)) continue;

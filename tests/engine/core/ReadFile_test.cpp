@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(OpenForReading, TakesRegularFilesOnlyAndNeverWaits) {
     TempDir dir;
-    const fs::path d = dir.Path();
+    const fs::path& d = dir.Path();
     WriteText(d / "plain", "text");
     ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0600), 0);
     fs::create_symlink(d / "plain", d / "link");

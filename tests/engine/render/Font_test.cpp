@@ -122,7 +122,7 @@ TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
 
 TEST(Utf8, DecodesCodePointsAndReadsBadBytesAsQuestionMarks) {
     struct Case { const char* text; std::vector<std::uint32_t> points; const char* what; };
-    for (auto c : {Case{"A\xC3\xA9", {'A', 0xE9}, "two-byte e acute"}, Case{"\xE2\x82\xAC", {0x20AC}, "three-byte euro"},
+    for (const auto& c : {Case{"A\xC3\xA9", {'A', 0xE9}, "two-byte e acute"}, Case{"\xE2\x82\xAC", {0x20AC}, "three-byte euro"},
                    Case{"\xC3", {'?'}, "cut short"}, Case{"\xFF" "A", {'?', 'A'}, "not a lead byte"},
                    Case{"\xC3" "A", {'?', 'A'}, "lead byte without its follower"}}) {
         std::string_view s = c.text;

@@ -8,7 +8,6 @@
 #include "game/player/PlayerScenes.h"
 
 using namespace engine;
-using playerscenes::Scene;
 
 namespace {
 

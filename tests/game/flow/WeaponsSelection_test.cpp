@@ -213,9 +213,10 @@ TEST(WeaponsSelection, AStoredIndexOutsideTheWeaponsReadsAsZero) {
     struct Case { int current, selected; std::size_t lines; };
     for (auto [current, selected, lines] : {Case{9, 0, 1}, {-1, 0, 1}, {0, 3, 1}, {INT_MIN, INT_MAX, 2}}) {
         SceneFixture s;
-        Shop shop(s, 3, [&](SaveManager& store) {
-            store.currentWeapon = current;
-            store.selectedWeapon = selected;
+        // Copied in: clang 14 cannot capture a structured binding.
+        Shop shop(s, 3, [&, storedCurrent = current, storedSelected = selected](SaveManager& store) {
+            store.currentWeapon = storedCurrent;
+            store.selectedWeapon = storedSelected;
         });
         EXPECT_EQ(shop.shop->currentWeapon, 0) << current << " " << selected;
         EXPECT_EQ(shop.shop->selectedWeapon, 0) << current << " " << selected;

@@ -9,7 +9,6 @@
 #include "game/weapons/WeaponManagerFree.h"
 #include "game/weapons/WeaponSwitch.h"
 
-using game::WeaponHandler;
 using namespace weapon_test;
 
 namespace {
