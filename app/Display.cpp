@@ -114,7 +114,10 @@ bool Display::Screenshot(const std::filesystem::path& file, std::string& error) 
     // Draws the current state again: after a frame's swap the back buffer holds nothing reliable.
     Draw();
     engine::Picture picture;
-    if (!mRenderer->ReadPixels(picture)) { error = "no picture to take"; return false; }
+    if (!mRenderer->ReadPixels(picture)) {
+        error = "no picture to take";
+        return false;
+    }
     auto status = engine::WritePng(file, picture);
     if (!status.ok) error = status.error;
     return status.ok;

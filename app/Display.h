@@ -19,7 +19,7 @@ public:
     struct Settings {
         engine::WindowSettings window;
         std::filesystem::path contentDir;
-        bool scripted = false;         // a script feeds the input; device input is ignored
+        bool scripted = false;  // a script feeds the input; device input is ignored
     };
 
     // Opens everything; false and why when there is no display or no OpenGL 3.3.
@@ -48,7 +48,7 @@ private:
     bool mScripted = false;
     double mLastTime = -1;
     bool mWarmed = false;
-    std::string mPreparedScene;   // the scene whose pictures the renderer has made
+    std::string mPreparedScene;  // the scene whose pictures the renderer has made
 };
 
 // The UI's font: content/fonts/ui.ttf when the content has one, else DejaVu Sans Bold.

@@ -70,30 +70,52 @@ int ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return -1; }
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return -1;
+        }
         if (a == "--version") {
             std::printf("sauria (Sauria) %s\nCopyright (C) 2026 the Sauria team.\n", SAURIA_VERSION);
             return -1;
         }
-        if (a == "--headless") { o.headless = true; continue; }
-        if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
         if (a == "--autoplay") {
             o.autoplay = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.autoplayWhat = argv[++i];
             continue;
         }
-        if (a == "--verify") { o.verify = true; continue; }
-        if (a == "--force") { o.force = true; continue; }
-        if (a == "--fast") { o.fast = true; continue; }
+        if (a == "--verify") {
+            o.verify = true;
+            continue;
+        }
+        if (a == "--force") {
+            o.force = true;
+            continue;
+        }
+        if (a == "--fast") {
+            o.fast = true;
+            continue;
+        }
         static constexpr std::string_view kTakeValues[] = {
-            "--data-dir", "--content", "--script", "--dump", "--seed", "--frame-time", "--seconds", "--window",
-            "--record", "--replay", "--against", "--dump-frame", "--hash-every", "--replay-tamper", "--autoplay-for"};
+            "--data-dir",   "--content",    "--script",     "--dump",          "--seed",
+            "--frame-time", "--seconds",    "--window",     "--record",        "--replay",
+            "--against",    "--dump-frame", "--hash-every", "--replay-tamper", "--autoplay-for"};
         if (std::find(std::begin(kTakeValues), std::end(kTakeValues), a) == std::end(kTakeValues)) {
             std::fprintf(stderr, "sauria: unrecognized option '%s'\n%s", a.c_str(), kTryHelp);
             return 2;
         }
         const char* v = value();
-        if (!v) { std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kTryHelp); return 2; }
+        if (!v) {
+            std::fprintf(stderr, "sauria: %s needs a value\n%s", a.c_str(), kTryHelp);
+            return 2;
+        }
         double d = 0;
         if (a == "--data-dir") o.dataDir = v;
         else if (a == "--content") o.contentDir = v;
@@ -102,22 +124,31 @@ int ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--record") o.record = v;
         else if (a == "--replay") o.replay = v;
         else if (a == "--against") o.against = v;
-        else if (a == "--dump-frame" && ParseNumber(v, d) && d >= 1 && d <= 2e9 && d == std::floor(d)) o.dumpFrame = long(d);
-        else if (a == "--hash-every" && ParseNumber(v, d) && d >= 0 && d <= 1e6 && d == std::floor(d)) o.hashEvery = long(d);
+        else if (a == "--dump-frame" && ParseNumber(v, d) && d >= 1 && d <= 2e9 && d == std::floor(d))
+            o.dumpFrame = long(d);
+        else if (a == "--hash-every" && ParseNumber(v, d) && d >= 0 && d <= 1e6 && d == std::floor(d))
+            o.hashEvery = long(d);
         else if (a == "--replay-tamper") {
             // "FRAME COMMAND": runs a script command before that frame of a replay only, so that
             // tests can see --verify find it.
             char* rest = nullptr;
             o.tamperFrame = std::strtol(v, &rest, 10);
-            if (o.tamperFrame < 1 || !rest || *rest != ' ') { std::fprintf(stderr, "sauria: bad --replay-tamper\n"); return 2; }
+            if (o.tamperFrame < 1 || !rest || *rest != ' ') {
+                std::fprintf(stderr, "sauria: bad --replay-tamper\n");
+                return 2;
+            }
             o.tamper = rest + 1;
-        }
-        else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d)) o.seed = unsigned(d);
+        } else if (a == "--seed" && ParseNumber(v, d) && d >= 0 && d <= 4294967295.0 && d == std::floor(d))
+            o.seed = unsigned(d);
         else if (a == "--frame-time" && ParseNumber(v, d) && d > 0 && d <= 1) o.frameTime = d;
-        else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) { o.seconds = d; o.secondsGiven = true; }
-        else if (a == "--window" && ParseSize(v, o.width, o.height)) o.sizeGiven = true;
-        else if (a == "--autoplay-for" && ParseNumber(v, d) && d >= 0) { o.autoplay = true; o.autoplayFor = d; }
-        else {
+        else if (a == "--seconds" && ParseNumber(v, d) && d >= 0) {
+            o.seconds = d;
+            o.secondsGiven = true;
+        } else if (a == "--window" && ParseSize(v, o.width, o.height)) o.sizeGiven = true;
+        else if (a == "--autoplay-for" && ParseNumber(v, d) && d >= 0) {
+            o.autoplay = true;
+            o.autoplayFor = d;
+        } else {
             std::fprintf(stderr, "sauria: bad option %s %s\n%s", a.c_str(), v, kTryHelp);
             return 2;
         }

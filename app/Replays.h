@@ -14,10 +14,9 @@ class Display;
 
 // The header of a run that starts now: the game and content versions, the settings that change
 // play, the starting scene and the data folder's files (read before the game opens them).
-bool MakeReplayHeader(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir,
-                      std::uint32_t seed, double frameTime, double physicsStep, double maxFrameTime,
-                      std::uint64_t hashEvery, const std::string& startScene, engine::ReplayHeader& header,
-                      std::string& error);
+bool MakeReplayHeader(const std::filesystem::path& contentDir, const std::filesystem::path& dataDir, std::uint32_t seed,
+                      double frameTime, double physicsStep, double maxFrameTime, std::uint64_t hashEvery,
+                      const std::string& startScene, engine::ReplayHeader& header, std::string& error);
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TemporaryFolder {
@@ -35,11 +34,11 @@ private:
 
 struct PlayOptions {
     bool verify = false;
-    bool paced = true;              // a window shows the frames at their recorded pace
-    std::string recordedDump;       // --against: the recording's state dump at the mismatch
-    long dumpFrame = -1;            // write the dump after this frame
+    bool paced = true;         // a window shows the frames at their recorded pace
+    std::string recordedDump;  // --against: the recording's state dump at the mismatch
+    long dumpFrame = -1;       // write the dump after this frame
     std::string dumpFile;
-    long tamperFrame = -1;          // before this frame, run `tamper` (a test of --verify)
+    long tamperFrame = -1;  // before this frame, run `tamper` (a test of --verify)
     std::string tamper;
 };
 

@@ -64,7 +64,8 @@ bool Session::PrepareReplay() {
         mOpt.dataDir = mTemporary.Path().string();
     } else if (HoldsGameData(mOpt.dataDir)) {
         // The replay's own starting files would replace a player's progress there.
-        return Fail("refused: " + mOpt.dataDir + " holds a game's data; a replay starts from its own: give a "
+        return Fail("refused: " + mOpt.dataDir +
+                    " holds a game's data; a replay starts from its own: give a "
                     "new or empty folder, or no --data-dir (a temporary one)");
     }
     if (!engine::RestoreDataFolder(mOpt.dataDir, mReplay.header.files, mError)) return Fail(mError);
@@ -115,14 +116,15 @@ void Session::OpenPreferences() {
 }
 
 bool Session::MakeWorld() {
-    mWorld.emplace(engine::WorldSettings{.physicsStep = mPhysicsStep, .maxFrameTime = mMaxFrameTime, .seed = mOpt.seed});
+    mWorld.emplace(
+        engine::WorldSettings{.physicsStep = mPhysicsStep, .maxFrameTime = mMaxFrameTime, .seed = mOpt.seed});
     engine::World& world = *mWorld;
     mContent->Attach(world);
     world.Lend(*mPrefs);
     world.Module<engine::Input>().GetBindings().Load(*mPrefs);  // the player's own bindings over the file's
     world.SetDataFolder(mDataDir.string());
     mSettings = &game::Settings::Of(world);  // read and applied: sound, look, view
-    world.Module<DebugViews>();               // F3, F4 and the navigation's lines, in every mode
+    world.Module<DebugViews>();              // F3, F4 and the navigation's lines, in every mode
     if (!world.LoadSceneNow(mStartScene, &mError)) return Fail(mError);
     return true;
 }
@@ -144,7 +146,8 @@ void Session::OpenWindow() {
                           mOpt.sizeGiven || mDriven ? mOpt.height : size.height,
                           mOpt.fullscreen || (!mDriven && settings.Get(game::Setting::Fullscreen) != 0),
                           !mDriven && settings.Get(game::Setting::VSync) != 0, "Sauria"},
-                         mOpt.contentDir, mDriven};
+                         mOpt.contentDir,
+                         mDriven};
     mWindowed = mDisplay.Open(*mWorld, ds, mError);
     if (mWindowed && !mDriven) mSettings->SetDisplay(&mDisplay);
     if (!mWindowed) {
@@ -161,7 +164,8 @@ void Session::Run() {
     mStopAt = (mWindowed || mMode == RunMode::Autoplay) && !mOpt.secondsGiven ? 1e300 : mOpt.seconds;
     switch (mMode) {
         case RunMode::Autoplay:
-            mStatus = game::bot::Autoplay(*mWorld, mOpt.autoplayWhat, [this] { return Frame(); }, mOpt.autoplayFor);
+            mStatus = game::bot::Autoplay(
+                *mWorld, mOpt.autoplayWhat, [this] { return Frame(); }, mOpt.autoplayFor);
             break;
         case RunMode::Script: RunScript(); break;
         default:

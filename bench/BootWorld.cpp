@@ -40,18 +40,28 @@ BootWorld::BootWorld(BootOptions options) : mOptions(std::move(options)) {
     engine::Statics::Get().ResetAll();
     dataFolder = mOptions.dataFolder;
     if (dataFolder.empty()) dataFolder = mDataTemp.emplace().path;
-    if (dataFolder.empty()) { error = "no temporary folder for the data"; return; }
+    if (dataFolder.empty()) {
+        error = "no temporary folder for the data";
+        return;
+    }
 
     if (!mOptions.noContent) {
         std::filesystem::path folder = mOptions.content;
         if (!mOptions.copy.empty() || mOptions.write) {
             folder = mContentTemp.emplace().path;
-            if (folder.empty()) { error = "no temporary folder for the content"; return; }
+            if (folder.empty()) {
+                error = "no temporary folder for the content";
+                return;
+            }
             std::error_code ec;
             for (const std::string& name : mOptions.copy) {
                 std::filesystem::create_directories((folder / name).parent_path(), ec);
-                std::filesystem::copy(mOptions.content / name, folder / name, std::filesystem::copy_options::recursive, ec);
-                if (ec) { error = "cannot copy " + (mOptions.content / name).string() + ": " + ec.message(); return; }
+                std::filesystem::copy(mOptions.content / name, folder / name, std::filesystem::copy_options::recursive,
+                                      ec);
+                if (ec) {
+                    error = "cannot copy " + (mOptions.content / name).string() + ": " + ec.message();
+                    return;
+                }
             }
             if (mOptions.write) mOptions.write(folder);
         }
@@ -82,6 +92,7 @@ std::unique_ptr<engine::World> BootWorld::MakeWorld() const {
     w->Lend(*prefs);
     w->SetDataFolder(dataFolder.string());
     if (mOptions.navCache == NavCache::Shared) w->Module<engine::NavWorld>().SetCacheFolder(SharedNavCache());
-    if (mOptions.navCache == NavCache::DataFolder) w->Module<engine::NavWorld>().SetCacheFolder(dataFolder / "navcache");
+    if (mOptions.navCache == NavCache::DataFolder)
+        w->Module<engine::NavWorld>().SetCacheFolder(dataFolder / "navcache");
     return w;
 }

@@ -15,9 +15,9 @@
 extern char** environ;
 
 struct ChildRun {
-    double firstLineMs = 0;  // from just before the spawn to the first full line on its stdout (ms)
+    double firstLineMs = 0;          // from just before the spawn to the first full line on its stdout (ms)
     std::vector<std::string> lines;  // everything it wrote, without the line ends
-    std::string error;  // why the run failed; empty when the child wrote a line and exited with 0
+    std::string error;               // why the run failed; empty when the child wrote a line and exited with 0
 };
 
 inline ChildRun RunSelf(const std::vector<std::string>& args) {
@@ -74,11 +74,9 @@ inline ChildRun RunSelf(const std::vector<std::string>& args) {
             run.error = line.substr(kError.size());
             return run;
         }
-    if (WIFSIGNALED(status))
-        run.error = "the child died of signal " + std::to_string(WTERMSIG(status));
+    if (WIFSIGNALED(status)) run.error = "the child died of signal " + std::to_string(WTERMSIG(status));
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         run.error = "the child exited with " + std::to_string(WEXITSTATUS(status));
-    else if (!timed)
-        run.error = "the child wrote no line";
+    else if (!timed) run.error = "the child wrote no line";
     return run;
 }

@@ -43,7 +43,10 @@ struct AidsStage {
         const char* lp = getenv("LP_NUM_THREADS");
         threads = lp && *lp ? std::string(lp) + " threads" : "default threads";
         if (!window.Open({kWidth, kHeight, false, false, "Sauria aids benchmark"}, error)) return;
-        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) { error = boot->error; return; }
+        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) {
+            error = boot->error;
+            return;
+        }
         world = boot->world.get();
         renderer = engine::CreateGlRenderer({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, error);
         if (!renderer || !error.empty() || !world->LoadSceneNow("Level01", &error)) return;
@@ -64,7 +67,8 @@ struct AidsStage {
             if (!boot->content->LoadTemplate(path, ref, error)) return nullptr;
             return world->Instantiate(ref, at, engine::Quat(), parent);
         };
-        if (!world->FindComponent<game::MiniMapScript>(true)) place("templates/aids/MiniMap.json", {}, world->Find("HUD"));
+        if (!world->FindComponent<game::MiniMapScript>(true))
+            place("templates/aids/MiniMap.json", {}, world->Find("HUD"));
         if (engine::Object* o = place("templates/aids/SecurityDesk.json", {0, 0, 6}, nullptr))
             desk = o->Get<game::Monitoring>();
         mapA = world->FindComponent<game::MiniMapScript>(true);
@@ -125,5 +129,12 @@ void AidsLevel(benchmark::State& state) {
 
 BENCHMARK(AidsLevel)
     ->ArgNames({"miniMap", "deskView"})
-    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

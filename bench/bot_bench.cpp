@@ -44,7 +44,8 @@ void BotLevel05Frame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
-    state.counters["us/frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us/frame"] = benchmark::Counter(double(frames),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BotLevel05Frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 

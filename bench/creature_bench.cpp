@@ -85,12 +85,18 @@ void CreatureFrame(benchmark::State& state) {
         std::string error;
         return GameContent() && GameContent()->LoadController("animations/raptor.json", controller, error);
     }();
-    if (!opened) { state.SkipWithError("content folder or raptor controller refused"); return; }
+    if (!opened) {
+        state.SkipWithError("content folder or raptor controller refused");
+        return;
+    }
     engine::World world;
     MakeGround(world);
     for (int i = 0; i < state.range(0); ++i) MakeCreature(world, controller, i);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and a walk loop
-    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) {
+        state.SkipWithError("agents off the mesh");
+        return;
+    }
     long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {
@@ -110,7 +116,8 @@ void MakeAnimal(engine::World& world, int i) {
     o.localPosition = {float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 30.0f};
     o.Add<engine::NavAgent>();
     auto& a = o.Add<engine::Animator>();
-    a.parameters = {{"Walk", engine::ParameterKind::Bool, false}, {"Scared", engine::ParameterKind::Bool, false},
+    a.parameters = {{"Walk", engine::ParameterKind::Bool, false},
+                    {"Scared", engine::ParameterKind::Bool, false},
                     {"Dead", engine::ParameterKind::Trigger, false}};
     a.states = {{"Idle", 1, 1, true, {}}, {"Walk", 0.8f, 1, true, {}}};
     a.transitions = {{"Idle", "Walk", {{"Walk", engine::ConditionMode::If}}, false, 1, 0}};
@@ -132,7 +139,10 @@ void AnimalsFrame(benchmark::State& state) {
     player.localPosition = {45, 0, 45};
     for (int i = 0; i < state.range(0); ++i) MakeAnimal(world, i);
     for (int i = 0; i < 600; ++i) world.Frame(1.0 / 60.0);  // past the bake and the first draws of every animal
-    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != state.range(0)) {
+        state.SkipWithError("agents off the mesh");
+        return;
+    }
     long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {

@@ -37,8 +37,10 @@ void MakeDinosaur(engine::World& world, int i, bool enemy) {
         o.localPosition = {float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 30.0f};
     }
     auto& a = o.Add<engine::Animator>();
-    a.parameters = {{"Walk", engine::ParameterKind::Bool, false}, {"Run", engine::ParameterKind::Bool, false},
-                    {"Scared", engine::ParameterKind::Bool, false}, {"Attack", engine::ParameterKind::Trigger, false},
+    a.parameters = {{"Walk", engine::ParameterKind::Bool, false},
+                    {"Run", engine::ParameterKind::Bool, false},
+                    {"Scared", engine::ParameterKind::Bool, false},
+                    {"Attack", engine::ParameterKind::Trigger, false},
                     {"Dead", engine::ParameterKind::Trigger, false}};
     a.states = {{"Idle", 1, 1, true, {}}, {"Bite", 0.5f, 1, false, {}}};
     a.transitions = {{"Any", "Bite", {{"Attack", engine::ConditionMode::If}}, false, 1, 0},
@@ -58,8 +60,14 @@ void MakeDinosaur(engine::World& world, int i, bool enemy) {
 }
 
 void DinosaursFrame(benchmark::State& state) {
-    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
-    if (!engine::ClipLibrary::Get().Find("roar_raptor")) { state.SkipWithError("no sounds"); return; }
+    if (!GameContent()) {
+        state.SkipWithError("content folder refused");
+        return;
+    }
+    if (!engine::ClipLibrary::Get().Find("roar_raptor")) {
+        state.SkipWithError("no sounds");
+        return;
+    }
     engine::Statics::Get().ResetAll();
     engine::World world;
     MakeGround(world);
@@ -69,7 +77,10 @@ void DinosaursFrame(benchmark::State& state) {
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) MakeDinosaur(world, i, i % 10 == 0);
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60.0);  // past the bake, the first paths and attacks
-    if (world.Module<engine::NavWorld>().AgentsOnMesh() != count) { state.SkipWithError("agents off the mesh"); return; }
+    if (world.Module<engine::NavWorld>().AgentsOnMesh() != count) {
+        state.SkipWithError("agents off the mesh");
+        return;
+    }
     const long before = AllocationCount();
     long frames = 0;
     for (auto _ : state) {

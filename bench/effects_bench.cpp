@@ -81,7 +81,10 @@ bool OpenContent() { return GameContent() && engine::ClipLibrary::Get().Find("sh
 // `dropEvery` > 0: every that many frames a shell is lifted half a metre to land again, so that
 // collisions and their sounds run in the measured frames too.
 void Run(benchmark::State& state, int dropEvery) {
-    if (!OpenContent()) { state.SkipWithError("content folder or shell sound refused"); return; }
+    if (!OpenContent()) {
+        state.SkipWithError("content folder or shell sound refused");
+        return;
+    }
     engine::Statics::Get().ResetAll();
     EffectsWorld w;
     Build(w);
@@ -104,7 +107,8 @@ void Run(benchmark::State& state, int dropEvery) {
         ++frames;
     }
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(frames);
-    state.counters["sounds logged"] = double(w.world.Module<engine::Audio>().Log().size());  // the log keeps the last few thousand
+    state.counters["sounds logged"] = double(
+        w.world.Module<engine::Audio>().Log().size());  // the log keeps the last few thousand
 }
 
 void EffectsFrame(benchmark::State& state) { Run(state, 0); }

@@ -53,7 +53,8 @@ struct Herd {
         // Around the player, out to 45 m: a few in every hundred start within fleeing distance.
         engine::Random& rand = world.Rand();
         for (int i = 0; i < count;) {
-            const engine::Vec3 p = player->Position() + engine::Vec3{rand.Range(-45.0f, 45.0f), 0, rand.Range(-45.0f, 45.0f)};
+            const engine::Vec3 p = player->Position() +
+                                   engine::Vec3{rand.Range(-45.0f, 45.0f), 0, rand.Range(-45.0f, 45.0f)};
             engine::Vec3 on;
             if (!world.Module<engine::NavWorld>().SamplePosition(p, 6, on)) continue;
             world.Instantiate(templates[std::size_t(i) % templates.size()], on, engine::Quat());

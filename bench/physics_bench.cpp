@@ -62,7 +62,9 @@ Level& TheLevel() {
 void Raycast(benchmark::State& state) {
     Level& level = TheLevel();
     Random r(11);
-    struct Ray { Vec3 origin, dir; };
+    struct Ray {
+        Vec3 origin, dir;
+    };
     std::vector<Ray> rays(10000);
     for (Ray& ray : rays) {
         Vec3 o{r.Range(-100.0f, 100.0f), 0, r.Range(-100.0f, 100.0f)};

@@ -135,7 +135,8 @@ void main() { oColor = vColor; })";
         engine::OrderCameras(scene, mCameras);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // No colour to clear under a sky, which covers every pixel (as the renderer does).
-        auto screen = std::find_if(mCameras.begin(), mCameras.end(), [](engine::Camera* c) { return c->targetTexture.empty(); });
+        auto screen = std::find_if(mCameras.begin(), mCameras.end(),
+                                   [](engine::Camera* c) { return c->targetTexture.empty(); });
         const bool covered = screen != mCameras.end() && (*screen)->clearFlags == engine::CameraClear::Skybox;
         glClearColor(0.5f, 0.6f, 0.8f, 1);
         glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -188,7 +189,8 @@ private:
         using Grid = engine::SkyGrid;
         for (int y = 0; y <= Grid::kRows; ++y)
             for (int x = 0; x <= Grid::kColumns; ++x)
-                mSkyMesh.vertices.push_back({{float(x) / Grid::kColumns * 2 - 1, float(y) / Grid::kRows * 2 - 1, 1}, {0, 1, 0}});
+                mSkyMesh.vertices.push_back(
+                    {{float(x) / Grid::kColumns * 2 - 1, float(y) / Grid::kRows * 2 - 1, 1}, {0, 1, 0}});
         mSkyMesh.indices.assign(std::size_t(Grid::kColumns) * Grid::kRows * 6, 0);
         mSunMesh.vertices.resize(6);
         mSunMesh.indices = {0, 1, 2, 3, 4, 5};
@@ -275,7 +277,8 @@ private:
         glUniform2f(mScreen, float(width), float(height));
         glBindVertexArray(mUiVao);
         glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::UiVertex)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(engine::UiVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         for (const engine::UiCall& c : mUi.Calls()) {
             if (c.blend) glEnable(GL_BLEND);
@@ -314,8 +317,8 @@ private:
         glGenBuffers(2, v.buffers);
         glBindVertexArray(v.vao);
         glBindBuffer(GL_ARRAY_BUFFER, v.buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(engine::MeshVertex)), mesh.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(engine::MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, v.buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
         using V = engine::MeshVertex;
@@ -360,7 +363,10 @@ struct Stage {
         const char* lp = getenv("LP_NUM_THREADS");
         threads = lp && *lp ? std::string(lp) + " threads" : "default threads";
         if (!window.Open({1280, 720, false, false, "Sauria benchmark"}, error)) return;
-        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) { error = boot->error; return; }
+        if (!boot.emplace(BootOptions{.navCache = NavCache::Game}).Ready()) {
+            error = boot->error;
+            return;
+        }
         world = boot->world.get();
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         renderer = engine::CreateGlRenderer({font}, error);
@@ -628,17 +634,54 @@ void GatherLevel(benchmark::State& state) {
 // The least of the repetitions beside their median: on a shared machine a load only ever adds.
 double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 #define LEVEL_SIZES ->Args({1280, 720})->Args({854, 480})->ComputeStatistics("min", Least)
-BENCHMARK(DrawLevel) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelPaired) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelNoHud) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelFloor) LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelTrees)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelTreesFloor)->ComputeStatistics("min", Least)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawLevelTreesPaired)->Args({1280, 720, 1000})->Args({1280, 720, 10000})->Unit(benchmark::kMillisecond)
-    ->UseManualTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(GatherLevel)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(DrawMainMenu)->ComputeStatistics("min", Least)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevel)
+LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelPaired)
+LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelNoHud)
+LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelFloor)
+LEVEL_SIZES->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTrees)
+    ->ComputeStatistics("min", Least)
+    ->Args({1280, 720, 1000})
+    ->Args({1280, 720, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTreesFloor)
+    ->ComputeStatistics("min", Least)
+    ->Args({1280, 720, 1000})
+    ->Args({1280, 720, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawLevelTreesPaired)
+    ->Args({1280, 720, 1000})
+    ->Args({1280, 720, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(GatherLevel)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DrawMainMenu)
+    ->ComputeStatistics("min", Least)
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -32,7 +32,8 @@ void Thumbs(engine::RawInput& raw, int i) {
                                380 + 40 * std::cos(t * 0.3f)};
     // Now and then the look thumb lifts and comes down elsewhere, as players do.
     if (i % 240 == 200) raw.fingers[1].down = false;
-    if (i % 240 == 201) raw.fingers[1] = {1, {900 + float(i % 7) * 10, 400}, {900 + float(i % 7) * 10, 400}, true, false};
+    if (i % 240 == 201)
+        raw.fingers[1] = {1, {900 + float(i % 7) * 10, 400}, {900 + float(i % 7) * 10, 400}, true, false};
 }
 
 // Encoding a frame of touch play.

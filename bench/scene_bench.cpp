@@ -23,7 +23,10 @@ std::string Chains(int depth) {
 }
 
 void BM_BuildNestedObjects(benchmark::State& state) {
-    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
+    if (!GameContent()) {
+        state.SkipWithError("content folder refused");
+        return;
+    }
     engine::Content& content = *GameContent();
     const std::string text = Chains(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -41,7 +44,10 @@ void BM_BuildNestedObjects(benchmark::State& state) {
 BENCHMARK(BM_BuildNestedObjects)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel01(benchmark::State& state) {
-    if (!GameContent()) { state.SkipWithError("content folder refused"); return; }
+    if (!GameContent()) {
+        state.SkipWithError("content folder refused");
+        return;
+    }
     engine::Content& content = *GameContent();
     for (auto _ : state) {
         engine::World world;

@@ -132,8 +132,8 @@ void SceneLoad(benchmark::State& state, Shape shape) {
         state.ResumeTiming();
     }
     state.counters["objects"] = count;
-    state.counters["per_object"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
 }
 
 void SceneLoadSiblings(benchmark::State& state) { SceneLoad(state, Shape::Siblings); }

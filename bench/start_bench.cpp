@@ -153,8 +153,8 @@ void StartToFirstFrame(benchmark::State& state) {
         ChildRun run = RunSelf(args);
         std::array<double, 5> steps{};
         std::array<double, 1> warmUp{};
-        if (run.error.empty() && (run.lines.size() != 2 || !ReadNumbers(run.lines[0], steps) ||
-                                  !ReadNumbers(run.lines[1], warmUp)))
+        if (run.error.empty() &&
+            (run.lines.size() != 2 || !ReadNumbers(run.lines[0], steps) || !ReadNumbers(run.lines[1], warmUp)))
             run.error = "the game's start wrote something else than its two lines of times";
         if (!run.error.empty()) {
             state.SkipWithError(run.error.c_str());
@@ -186,7 +186,7 @@ void Level01FirstFrame(benchmark::State& state) {
             state.SkipWithError(s->error.c_str());
             return;
         }
-        s->world->Frame(1.0 / 60.0);  // the level's own start, undrawn
+        s->world->Frame(1.0 / 60.0);      // the level's own start, undrawn
         s->renderer->Prepare(*s->world);  // as the game does once a scene has loaded
         const int w = s->window.DrawableWidth(), h = s->window.DrawableHeight();
         // Frames as the game runs them, the first and the later ones alike: the world's step, then
@@ -230,8 +230,7 @@ struct BareWindow {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_OPENGL);
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context) {
             error = SDL_GetError();
@@ -338,11 +337,36 @@ void DrawWorld(benchmark::State& state, bool menu) {
 void MainMenuFrame(benchmark::State& state) { DrawWorld(state, true); }
 void EmptyFrame(benchmark::State& state) { DrawWorld(state, false); }
 
-BENCHMARK(BareWindowSwap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(Level01FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BareWindowSwap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(StartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Level01FirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(EmptyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(MainMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

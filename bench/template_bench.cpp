@@ -31,10 +31,10 @@ constexpr const char* kCreature = R"({"name": "Raptor", "tag": "Enemy", "compone
 
 // The game's blood effect and our raptor, alone in a content folder.
 struct Templates {
-    BootWorld boot{{.copy = {"build.json", "meshes.json", "templates/effects"},
-                    .write = [](const std::filesystem::path& folder) {
-                        WriteContentFile(folder, "templates/Raptor.json", kCreature);
-                    }}};
+    BootWorld boot{
+        {.copy = {"build.json", "meshes.json", "templates/effects"}, .write = [](const std::filesystem::path& folder) {
+             WriteContentFile(folder, "templates/Raptor.json", kCreature);
+         }}};
     engine::TemplateRef blood, creature;
     bool ok = false;
 
@@ -53,7 +53,10 @@ Templates& Shared() {
 
 void Copy(benchmark::State& state, const engine::TemplateRef Templates::*which) {
     Templates& t = Shared();
-    if (!t.ok) { state.SkipWithError("templates refused"); return; }
+    if (!t.ok) {
+        state.SkipWithError("templates refused");
+        return;
+    }
     std::unique_ptr<engine::World> made = t.boot.MakeWorld();
     engine::World& world = *made;
     long copies = 0, allocations = 0;

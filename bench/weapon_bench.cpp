@@ -59,8 +59,7 @@ constexpr const char* kScene = R"({"objects": [
 
 // The game's impact effects and our trail, alone in a content folder, and the scene above.
 struct Armory {
-    BootWorld boot{{.copy = {"build.json", "templates/effects"},
-                    .write = [](const std::filesystem::path& folder) {
+    BootWorld boot{{.copy = {"build.json", "templates/effects"}, .write = [](const std::filesystem::path& folder) {
                         WriteContentFile(folder, "templates/Trail.json", kTrail);
                     }}};
     engine::World* world = boot.world.get();
@@ -99,7 +98,10 @@ struct Armory {
 
 void WeaponShot(benchmark::State& state) {
     Armory a;
-    if (!a.attack) { state.SkipWithError(a.error.c_str()); return; }
+    if (!a.attack) {
+        state.SkipWithError(a.error.c_str());
+        return;
+    }
     long shots = 0, allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
@@ -122,7 +124,10 @@ BENCHMARK(WeaponShot)->Unit(benchmark::kMicrosecond);
 // button's clip, the shot, the 2 s pause begun.
 void WeaponFireFrame(benchmark::State& state) {
     Armory a;
-    if (!a.attack) { state.SkipWithError(a.error.c_str()); return; }
+    if (!a.attack) {
+        state.SkipWithError(a.error.c_str());
+        return;
+    }
     long frames = 0, allocations = 0;
     for (auto _ : state) {
         a.fire->Pressed = true;
@@ -145,7 +150,10 @@ BENCHMARK(WeaponFireFrame)->Unit(benchmark::kMicrosecond);
 // Frames while the last shot's copies live: sparks and dust flying, the trail fading.
 void WeaponEffectsFrame(benchmark::State& state) {
     Armory a;
-    if (!a.attack) { state.SkipWithError(a.error.c_str()); return; }
+    if (!a.attack) {
+        state.SkipWithError(a.error.c_str());
+        return;
+    }
     long frames = 0, allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,7 +176,10 @@ BENCHMARK(WeaponEffectsFrame)->Unit(benchmark::kMicrosecond);
 // The armed player between shots: the attack checks its buttons, the weapon its shared values.
 void WeaponSteadyFrame(benchmark::State& state) {
     Armory a;
-    if (!a.attack) { state.SkipWithError(a.error.c_str()); return; }
+    if (!a.attack) {
+        state.SkipWithError(a.error.c_str());
+        return;
+    }
     long frames = 0, allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();

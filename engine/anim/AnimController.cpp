@@ -122,8 +122,9 @@ bool CheckLists(const AnimLists& lists, const std::string& defaultState, std::st
         const AnimState& s = *lists.states[i];
         if (s.name.empty() || s.name == "Any" || lists.State(s.name) != int(i)) {
             where = "state " + Quoted(s.name);
-            error = s.name.empty() ? "a state needs a name" : s.name == "Any" ? "\"Any\" stands for every state"
-                                                                               : "named twice";
+            error = s.name.empty()    ? "a state needs a name"
+                    : s.name == "Any" ? "\"Any\" stands for every state"
+                                      : "named twice";
             return false;
         }
         std::string at;
@@ -194,8 +195,8 @@ void AnimTrack::Prepare() {
         if (!s.exact) continue;
         float dot = Dot(s.rotation, spans[k + 1].rotation);
         if (dot < 0) {  // same turn, other sign: keep the next key's sign as the slerp's
-            spans[k + 1].rotation = {-spans[k + 1].rotation.x, -spans[k + 1].rotation.y,
-                                     -spans[k + 1].rotation.z, -spans[k + 1].rotation.w};
+            spans[k + 1].rotation = {-spans[k + 1].rotation.x, -spans[k + 1].rotation.y, -spans[k + 1].rotation.z,
+                                     -spans[k + 1].rotation.w};
             dot = -dot;
         }
         s.theta = std::acos(std::min(dot, 1.0f));
@@ -214,8 +215,7 @@ Quat SampleRotation(const AnimTrack& track, float time) {
     if (keys.empty()) return {};
     const bool ready = track.spans.size() == keys.size();
     auto fresh = [&](std::size_t k) { return ready && track.spans[k].euler == keys[k].value; };
-    if (time <= keys.front().time)
-        return fresh(0) ? track.spans[0].rotation : Quat::Euler(keys.front().value);
+    if (time <= keys.front().time) return fresh(0) ? track.spans[0].rotation : Quat::Euler(keys.front().value);
     for (std::size_t k = 1; k < keys.size(); ++k) {
         const AnimKey& b = keys[k];
         if (time > b.time) continue;

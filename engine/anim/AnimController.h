@@ -16,14 +16,14 @@ enum class ParameterKind { Bool, Trigger };
 struct AnimParameter {
     std::string name;
     ParameterKind kind = ParameterKind::Bool;
-    bool value = false;          // start value; a trigger is set until a transition takes it
+    bool value = false;  // start value; a trigger is set until a transition takes it
     void Describe(Fields& f);
 };
 
 // One key of a track: a value at a time of the clip.
 struct AnimKey {
-    float time = 0;              // seconds from the clip's start, at speed 1
-    Vec3 value;                  // a local position, or Euler degrees (pitch, heading, roll)
+    float time = 0;  // seconds from the clip's start, at speed 1
+    Vec3 value;      // a local position, or Euler degrees (pitch, heading, roll)
     void Describe(Fields& f);
 };
 
@@ -31,19 +31,19 @@ struct AnimKey {
 // whether a slerp gives the same turn as the angles' interpolation (one angle changes, by less
 // than 180 degrees), with that span's angle worked out once.
 struct AnimRotationSpan {
-    Vec3 euler;                  // the key's value when made ready: a changed key is noticed
+    Vec3 euler;  // the key's value when made ready: a changed key is noticed
     Quat rotation;
-    float theta = 0;             // half the turn to the next key, radians
-    float invSinTheta = 0;       // 0: interpolate linearly (nearly no turn)
+    float theta = 0;        // half the turn to the next key, radians
+    float invSinTheta = 0;  // 0: interpolate linearly (nearly no turn)
     bool exact = false;
 };
 
 // Keys of one part's local position and rotation, interpolated linearly between keys and held
 // before the first and after the last. A part not keyed by a list keeps its rest value there.
 struct AnimTrack {
-    std::string part;            // a name below the animator's object, or a path ("Body/Head")
+    std::string part;  // a name below the animator's object, or a path ("Body/Head")
     std::vector<AnimKey> position;
-    std::vector<AnimKey> rotation;  // Euler degrees, interpolated as angles (a key may turn past 180)
+    std::vector<AnimKey> rotation;        // Euler degrees, interpolated as angles (a key may turn past 180)
     std::vector<AnimRotationSpan> spans;  // not stored: made by Prepare, one per rotation key
     void Describe(Fields& f);
     // Works out the rotation keys' quaternions once, so that playing needs no angle conversion.
@@ -52,7 +52,7 @@ struct AnimTrack {
 
 struct AnimState {
     std::string name;
-    float length = 1;            // seconds of the clip at speed 1
+    float length = 1;  // seconds of the clip at speed 1
     float speed = 1;
     bool loop = false;
     std::vector<ClipEvent> events;
@@ -69,12 +69,12 @@ struct AnimCondition {
 };
 
 struct AnimTransition {
-    std::string from;            // a state name, or "Any" for every state
+    std::string from;  // a state name, or "Any" for every state
     std::string to;
     std::vector<AnimCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;          // of the clip's length, 0..1 (and more for loops)
-    float duration = 0;          // seconds over which the parts blend into the new clip's pose
+    float exitTime = 1;  // of the clip's length, 0..1 (and more for loops)
+    float duration = 0;  // seconds over which the parts blend into the new clip's pose
     void Describe(Fields& f);
 };
 
@@ -83,7 +83,7 @@ struct AnimController {
     std::vector<AnimParameter> parameters;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
-    std::string defaultState;    // empty: the first state
+    std::string defaultState;  // empty: the first state
     void Describe(Fields& f);
 };
 

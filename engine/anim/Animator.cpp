@@ -81,8 +81,8 @@ bool Animator::Validate(std::string& field, std::string& error) const {
         for (std::size_t t = 0; t < s.tracks.size(); ++t) {
             if (FindPart(GetObject(), s.tracks[t].part)) continue;
             const std::string key = "tracks[" + std::to_string(t) + "]";
-            error = at(i, key + ".part", key) + "no part \"" + s.tracks[t].part + "\" below \"" +
-                    GetObject().Path() + "\"";
+            error = at(i, key + ".part", key) + "no part \"" + s.tracks[t].part + "\" below \"" + GetObject().Path() +
+                    "\"";
             return false;
         }
     }
@@ -212,7 +212,8 @@ void Animator::Play(std::string_view stateName) {
 }
 
 const AnimState* Animator::Current() const {
-    return mCurrent >= 0 && std::size_t(mCurrent) < mLists.states.size() ? mLists.states[std::size_t(mCurrent)] : nullptr;
+    return mCurrent >= 0 && std::size_t(mCurrent) < mLists.states.size() ? mLists.states[std::size_t(mCurrent)]
+                                                                         : nullptr;
 }
 
 void Animator::Enter(int index, float blendSeconds) {
@@ -278,7 +279,8 @@ void Animator::OnFrame() {
             if (!Holds(t, *s)) continue;
             for (std::size_t c = 0; c < t.def->conditions.size(); ++c) {
                 const int id = mConditionIds[t.firstCondition + c];
-                if (id >= 0 && parameters[std::size_t(id)].kind == ParameterKind::Trigger) parameters[std::size_t(id)].value = false;
+                if (id >= 0 && parameters[std::size_t(id)].kind == ParameterKind::Trigger)
+                    parameters[std::size_t(id)].value = false;
             }
             Enter(t.to, t.def->duration);
             break;

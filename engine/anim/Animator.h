@@ -36,20 +36,20 @@ public:
     void Play(std::string_view stateName);
     bool IsInState(std::string_view stateName) const { return state == stateName; }
 
-    ControllerRef controller;    // a controller file, relative to the content folder; none: inline lists only
+    ControllerRef controller;  // a controller file, relative to the content folder; none: inline lists only
     // The values played with: a controller's parameters join these when the animator is created.
     std::vector<AnimParameter> parameters;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
-    std::string defaultState;    // empty: the controller's, else the first state
-    std::string state;           // run time: the current state
-    float stateTime = 0;         // run time: seconds in it (scaled by its speed)
+    std::string defaultState;  // empty: the controller's, else the first state
+    std::string state;         // run time: the current state
+    float stateTime = 0;       // run time: seconds in it (scaled by its speed)
 
 private:
     // A transition with its states and parameters found once.
     struct Link {
         const AnimTransition* def = nullptr;
-        int from = -1;               // -1: any state
+        int from = -1;  // -1: any state
         int to = -1;
         std::size_t firstCondition = 0;
     };
@@ -72,19 +72,19 @@ private:
     void ApplyPose();
 
     AnimLists mLists;
-    std::size_t mShared = 0;                      // states of mLists that come from the controller
+    std::size_t mShared = 0;  // states of mLists that come from the controller
     std::vector<Link> mLinks;
-    std::vector<int> mConditionIds;               // parameters of the links' conditions, in order
-    std::vector<std::size_t> mStateLinks;         // per state, in mFirstLink's ranges: its links
-    std::vector<std::size_t> mFirstLink;          // per state (and one past the last): its first entry
-    std::vector<std::size_t> mFirstEvent;         // per state: its first entry in mEventCalls
+    std::vector<int> mConditionIds;        // parameters of the links' conditions, in order
+    std::vector<std::size_t> mStateLinks;  // per state, in mFirstLink's ranges: its links
+    std::vector<std::size_t> mFirstLink;   // per state (and one past the last): its first entry
+    std::vector<std::size_t> mFirstEvent;  // per state: its first entry in mEventCalls
     std::vector<std::vector<BoundCall>*> mEventCalls;
     std::vector<std::vector<BoundCall>> mSharedCalls;  // bindings for a controller's events
-    std::vector<std::size_t> mFirstTrack;         // per state: its first entry in mTrackParts
-    std::vector<int> mTrackParts;                 // index in mParts per track, -1 when missing
+    std::vector<std::size_t> mFirstTrack;              // per state: its first entry in mTrackParts
+    std::vector<int> mTrackParts;                      // index in mParts per track, -1 when missing
     std::vector<Part> mParts;
     int mCurrent = -1;
-    int mEntered = 0;                             // states entered so far
+    int mEntered = 0;  // states entered so far
     float mBlendSeconds = 0, mBlendTime = 0;
     bool mBegun = false;
 };

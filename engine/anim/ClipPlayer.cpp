@@ -71,7 +71,10 @@ void ClipPlayer::OnFrame() {
     const ClipDef* clip = nullptr;
     for (auto& c : clips)
         if (c.name == playing) clip = &c;
-    if (!clip) { playing.clear(); return; }
+    if (!clip) {
+        playing.clear();
+        return;
+    }
     clipTime += static_cast<float>(GetWorld().FrameTime());
     // Events fire in time order; an event may start another clip, which ends this walk.
     const int started = timesPlayed;  // a copy of the name would allocate for long names

@@ -11,8 +11,8 @@
 namespace engine {
 
 struct ClipEvent {
-    float time = 0;          // seconds from the clip's start
-    std::string operation;   // called on the components of the clip's object
+    float time = 0;                  // seconds from the clip's start
+    std::string operation;           // called on the components of the clip's object
     std::vector<BoundCall> calls{};  // run time: bound before the player's first frame
     void Describe(Fields& f) {
         f.Designer("time", time);
@@ -36,10 +36,10 @@ struct ClipEvent {
 
 struct ClipDef {
     std::string name;
-    float length = 1;        // seconds
-    bool fade = false;       // animate the Group alpha from `alphaFrom` to `alphaTo`
+    float length = 1;   // seconds
+    bool fade = false;  // animate the Group alpha from `alphaFrom` to `alphaTo`
     float alphaFrom = 0, alphaTo = 1;
-    bool slide = false;      // animate the UiRect position from `offsetFrom` to `offsetTo`
+    bool slide = false;  // animate the UiRect position from `offsetFrom` to `offsetTo`
     Vec2 offsetFrom, offsetTo;
     std::vector<ClipEvent> events;
     void Describe(Fields& f);
@@ -62,10 +62,10 @@ public:
     bool IsPlaying() const { return !playing.empty(); }
 
     std::vector<ClipDef> clips;
-    std::string autoPlay;    // clip played each time the element is shown; empty: none
-    std::string playing;     // run time: the clip under way, empty when none
-    float clipTime = 0;      // run time: seconds into it
-    int timesPlayed = 0;     // run time: clips started so far
+    std::string autoPlay;  // clip played each time the element is shown; empty: none
+    std::string playing;   // run time: the clip under way, empty when none
+    float clipTime = 0;    // run time: seconds into it
+    int timesPlayed = 0;   // run time: clips started so far
 
 private:
     void Apply(const ClipDef& c, float t);

@@ -60,7 +60,7 @@ public:
     bool IsPlaying() const;
 
     const AudioClip* clip = nullptr;
-    float volume = 1;          // 0..1
+    float volume = 1;  // 0..1
     bool loop = false;
     bool playOnAwake = false;  // play when created
     bool spatial = false;      // fades with distance from the listener
@@ -72,7 +72,7 @@ public:
     std::uint64_t Key() const { return mKey; }
 
 private:
-    double mEndsAt = -1;       // real time at which the clip ends; < 0: stopped
+    double mEndsAt = -1;  // real time at which the clip ends; < 0: stopped
     std::uint64_t mKey;
 };
 

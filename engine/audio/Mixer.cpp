@@ -13,12 +13,18 @@ void Mixer::Play(std::uint64_t source, const AudioClip& clip, float volume, bool
     Voice* slot = nullptr;
     float gain = 1, pan = 0;
     for (Voice& v : mVoices) {
-        if (v.clip && v.source == source) { gain = v.gain; pan = v.pan; }
+        if (v.clip && v.source == source) {
+            gain = v.gain;
+            pan = v.pan;
+        }
         if (!oneShot && v.clip && v.source == source && !v.oneShot) slot = &v;
     }
     if (!slot)
         for (Voice& v : mVoices)
-            if (!v.clip) { slot = &v; break; }
+            if (!v.clip) {
+                slot = &v;
+                break;
+            }
     if (!slot)
         slot = &*std::min_element(mVoices.begin(), mVoices.end(),
                                   [](const Voice& a, const Voice& b) { return a.started < b.started; });
@@ -67,7 +73,10 @@ void Mixer::Mix(float* out, int frames) {
         const float left = k * std::min(1.0f, 1 - v.pan), right = k * std::min(1.0f, 1 + v.pan);
         for (int f = 0; f < frames; ++f) {
             if (v.position >= n) {
-                if (!v.loop) { v.clip = nullptr; break; }
+                if (!v.loop) {
+                    v.clip = nullptr;
+                    break;
+                }
                 v.position = std::fmod(v.position, n);
             }
             // Linear between neighbouring samples: clips are made at a lower rate than the device's.

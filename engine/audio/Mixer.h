@@ -43,9 +43,9 @@ private:
     struct Voice {
         const AudioClip* clip = nullptr;  // nullptr: free
         std::uint64_t source = 0;
-        double position = 0;              // in the clip's samples
-        float volume = 1;                 // the play's own volume (a one-shot's scale)
-        float gain = 1, pan = 0;          // the source's level
+        double position = 0;      // in the clip's samples
+        float volume = 1;         // the play's own volume (a one-shot's scale)
+        float gain = 1, pan = 0;  // the source's level
         bool loop = false, oneShot = false;
         std::uint64_t started = 0;
     };

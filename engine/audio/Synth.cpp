@@ -23,7 +23,9 @@ void Render(const SynthRecipe& r, int sampleRate, std::size_t start, std::vector
     const auto n = static_cast<std::size_t>(length * sampleRate);
     std::uint32_t state = r.seed ? r.seed : 1;
     auto noise = [&] {
-        state ^= state << 13; state ^= state >> 17; state ^= state << 5;  // xorshift32
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;  // xorshift32
         return static_cast<double>(state) / 2147483647.5 - 1.0;
     };
     double phase = 0, filtered = 0;
@@ -56,7 +58,8 @@ void Render(const SynthRecipe& r, int sampleRate, std::size_t start, std::vector
     }
     if (depth >= 8) return;
     for (auto& layer : r.layers)
-        Render(layer, sampleRate, start + static_cast<std::size_t>(std::max(layer.delay, 0.0) * sampleRate), out, depth + 1);
+        Render(layer, sampleRate, start + static_cast<std::size_t>(std::max(layer.delay, 0.0) * sampleRate), out,
+               depth + 1);
 }
 
 }  // namespace

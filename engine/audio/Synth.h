@@ -14,7 +14,7 @@ enum class Wave { Sine, Square, Saw, Noise };
 
 struct SynthRecipe {
     std::string name;
-    double length = 0.1;        // seconds, at most 10; 0: only the layers sound
+    double length = 0.1;  // seconds, at most 10; 0: only the layers sound
     Wave wave = Wave::Sine;
     double frequency = 440;     // Hz at the start
     double frequencyEnd = 440;  // Hz at the end (a sweep)

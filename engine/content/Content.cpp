@@ -152,7 +152,7 @@ private:
     std::vector<json*> mOpen;  // the lists and objects not yet closed, outermost first
     json* mMember = nullptr;   // the member of the innermost object whose key came last
     std::string mKey;
-    std::size_t mDepth = 0;    // the open objects while the one at fault is innermost; 0 once it ends
+    std::size_t mDepth = 0;  // the open objects while the one at fault is innermost; 0 once it ends
     std::string mWhere;
 };
 
@@ -176,7 +176,8 @@ bool Content::Impl::ReadText(const std::filesystem::path& path, std::string& tex
 }
 
 bool Content::Impl::InsideFolder(const std::string& path, std::string_view what, std::string& error) {
-    if (!path.empty() && !std::filesystem::path(path).is_absolute() && path.find("..") == std::string::npos) return true;
+    if (!path.empty() && !std::filesystem::path(path).is_absolute() && path.find("..") == std::string::npos)
+        return true;
     error = std::string(what) + " path \"" + path + "\" must be relative to the content folder";
     return false;
 }
@@ -220,7 +221,10 @@ Object* Content::Impl::Resolve(Ctx& c, std::string_view path, std::string& why) 
             siblings.looked = true;
             for (Object* o : list) {
                 if (o->name != name) continue;
-                if (found) { twice = true; break; }
+                if (found) {
+                    twice = true;
+                    break;
+                }
                 found = o;
             }
         } else {
@@ -259,7 +263,10 @@ Object* Content::Impl::Resolve(Ctx& c, std::string_view path, std::string& why) 
 Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::string& error) {
     // The parent's path only for a message: making it for every object is quadratic in depth.
     auto under = [&] { return c.file + ": under \"" + (parent ? parent->Path() + "/" : std::string()) + "\""; };
-    if (!node.is_object()) { error = under() + ": an object must be a JSON object"; return nullptr; }
+    if (!node.is_object()) {
+        error = under() + ": an object must be a JSON object";
+        return nullptr;
+    }
     auto named = [&] {
         return c.file + ": object \"" + (parent ? parent->Path() + "/" : std::string()) + NodeName(node) + "\"";
     };
@@ -269,8 +276,8 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
     }
     for (auto& item : node.items()) {
         const std::string& key = item.key();
-        static const char* kKeys[] = {"name", "tag", "layer", "shown", "position", "rotation",
-                                      "scale", "components", "children", "template"};
+        static const char* kKeys[] = {"name",     "tag",   "layer",      "shown",    "position",
+                                      "rotation", "scale", "components", "children", "template"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; })) {
             error = named() + ": unknown key \"" + key + "\"";
             return nullptr;
@@ -297,13 +304,19 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
     if (!ApplyTransform(c, node, *o, error)) return nullptr;
     if (node.contains("components")) {
         const json& comps = node["components"];
-        if (!comps.is_array()) { error = Where(c, *o, "components") + ": expected a list"; return nullptr; }
+        if (!comps.is_array()) {
+            error = Where(c, *o, "components") + ": expected a list";
+            return nullptr;
+        }
         for (auto& cn : comps)
             if (!ApplyComponent(c, cn, *o, error)) return nullptr;
     }
     if (node.contains("children")) {
         const json& children = node["children"];
-        if (!children.is_array()) { error = Where(c, *o, "children") + ": expected a list"; return nullptr; }
+        if (!children.is_array()) {
+            error = Where(c, *o, "children") + ": expected a list";
+            return nullptr;
+        }
         ++c.objectDepth;
         for (auto& ch : children)
             if (!BuildNode(c, ch, o, error)) return nullptr;
@@ -314,18 +327,27 @@ Object* Content::Impl::BuildNode(Ctx& c, const json& node, Object* parent, std::
 
 Object* Content::Impl::BuildTemplateInstance(Ctx& c, const json& path, Object* parent, std::string& error) {
     auto where = [&] { return c.file + ": under \"" + (parent ? parent->Path() : std::string()) + "\""; };
-    if (!path.is_string()) { error = where() + ": \"template\" must be a file path"; return nullptr; }
-    if (c.depth >= kMaxTemplateDepth) { error = where() + ": templates nest too deep"; return nullptr; }
+    if (!path.is_string()) {
+        error = where() + ": \"template\" must be a file path";
+        return nullptr;
+    }
+    if (c.depth >= kMaxTemplateDepth) {
+        error = where() + ": templates nest too deep";
+        return nullptr;
+    }
     TemplateRef ref;
     std::string why;
-    if (!c.content.LoadTemplate(path.get<std::string>(), ref, why)) { error = where() + ": " + why; return nullptr; }
+    if (!c.content.LoadTemplate(path.get<std::string>(), ref, why)) {
+        error = where() + ": " + why;
+        return nullptr;
+    }
     Object* copy = CopyTree(*ref.desc->prototype, c.world, parent, why);
     if (!copy) error = where() + ": " + why;
     return copy;
 }
 
-Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::string& file, const json& root,
-                                      int depth, std::string& error) {
+Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::string& file, const json& root, int depth,
+                                      std::string& error) {
     Ctx t{w, content, file, depth, {}, {}, {}, 0, {}, 0, {}};
     Object* built = BuildNode(t, root, nullptr, error);
     if (built && (!ResolveAll(t, error) || !ValidateAll(t, error))) built = nullptr;
@@ -339,7 +361,10 @@ Object* Content::Impl::BuildPrototype(World& w, Content& content, const std::str
 bool Content::Impl::ResolveAll(Ctx& c, std::string& error) {
     bool ok = true;
     for (auto& r : c.refs)
-        if (!r(c, error)) { ok = false; break; }
+        if (!r(c, error)) {
+            ok = false;
+            break;
+        }
     c.refs.clear();
     c.siblings.clear();
     return ok;
@@ -349,8 +374,8 @@ bool Content::Impl::ValidateScene(Ctx& c, std::string& error) {
     for (Component* comp : c.scene) {
         std::string field, why;
         if (comp->ValidateInScene(c.file, c.roots, field, why)) continue;
-        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) +
-                ": " + why;
+        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) + ": " +
+                why;
         return false;
     }
     return true;
@@ -361,8 +386,8 @@ bool Content::Impl::ValidateAll(Ctx& c, std::string& error) {
     for (Component* comp : c.made) {
         std::string field, why;
         if (comp->Validate(field, why)) continue;
-        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) +
-                ": " + why;
+        error = Where(c, comp->GetObject(), std::string(comp->TypeName()) + (field.empty() ? "" : "." + field)) + ": " +
+                why;
         return false;
     }
     c.made.clear();
@@ -377,10 +402,17 @@ bool Content::Impl::BuildRoots(Ctx& c, const json& doc, std::vector<Object*>& ro
     }
     if (ok)
         for (auto& [key, value] : doc.items())
-            if (key != "objects") { error = c.file + ": unknown key \"" + key + "\""; ok = false; break; }
+            if (key != "objects") {
+                error = c.file + ": unknown key \"" + key + "\"";
+                ok = false;
+                break;
+            }
     if (ok)
         for (auto& node : doc["objects"])
-            if (!BuildNode(c, node, nullptr, error)) { ok = false; break; }
+            if (!BuildNode(c, node, nullptr, error)) {
+                ok = false;
+                break;
+            }
     if (ok) ok = ResolveAll(c, error) && ValidateAll(c, error) && ValidateScene(c, error);
     if (!ok) {
         c.world.Discard(c.roots);
@@ -403,7 +435,10 @@ bool Content::Open(std::string& error) {
     }
     mBuildList.clear();
     for (auto& s : doc["scenes"]) {
-        if (!s.is_string()) { error = buildFile + ": scene names must be texts"; return false; }
+        if (!s.is_string()) {
+            error = buildFile + ": scene names must be texts";
+            return false;
+        }
         mBuildList.push_back(s.get<std::string>());
     }
     mQueriesHitTriggers = true;
@@ -438,7 +473,10 @@ void Content::Attach(World& world) {
     });
     world.SetTemplateBuilder([](World& w, const TemplateDesc& desc) -> Object* {
         Object* prototype = desc.prototype.get();
-        if (!prototype) { Log(desc.file + ": the content that read this template is gone"); return nullptr; }
+        if (!prototype) {
+            Log(desc.file + ": the content that read this template is gone");
+            return nullptr;
+        }
         std::string error;
         Object* o = CopyTree(*prototype, w, nullptr, error);
         if (!o) Log(error);
@@ -453,8 +491,8 @@ bool Content::BuildScene(World& world, const std::string& name, std::vector<Obje
     return BuildFromText(world, text, path.string(), roots, error);
 }
 
-bool Content::BuildFromText(World& world, std::string_view text, const std::string& file,
-                            std::vector<Object*>& roots, std::string& error) {
+bool Content::BuildFromText(World& world, std::string_view text, const std::string& file, std::vector<Object*>& roots,
+                            std::string& error) {
     json doc;
     if (!Impl::Parse(text, file, doc, error)) return false;
     Impl::Ctx c{world, *this, file, 0, {}, {}, {}, 0, {}, 0, {}};
@@ -485,7 +523,8 @@ bool Content::LoadTemplate(const std::string& path, TemplateRef& out, std::strin
     // Built once, as deep as it will be copied; a template that cannot be built is refused here.
     if (!mPrototypes) mPrototypes = std::make_unique<World>();
     mLoading.push_back(path);
-    Object* prototype = Impl::BuildPrototype(*mPrototypes, *this, desc->file, root, static_cast<int>(mLoading.size()), error);
+    Object* prototype = Impl::BuildPrototype(*mPrototypes, *this, desc->file, root, static_cast<int>(mLoading.size()),
+                                             error);
     mLoading.pop_back();
     if (!prototype) return false;
     desc->prototype = prototype;

@@ -33,8 +33,8 @@ public:
     // Builds the scene "scenes/<name>.json" as staged roots; false and the message if refused.
     bool BuildScene(World& world, const std::string& name, std::vector<Object*>& roots, std::string& error);
     // Builds objects from JSON text as staged roots (tests, tools). `file` names it in messages.
-    bool BuildFromText(World& world, std::string_view text, const std::string& file,
-                       std::vector<Object*>& roots, std::string& error);
+    bool BuildFromText(World& world, std::string_view text, const std::string& file, std::vector<Object*>& roots,
+                       std::string& error);
     // A template file (path relative to the folder), read and checked once, then cached.
     bool LoadTemplate(const std::string& path, TemplateRef& out, std::string& error);
     // An animation controller file (path relative to the folder), read and checked once, then
@@ -53,8 +53,8 @@ private:
     Bindings mBindings;  // the game's own physics setting, from build.json
     std::map<std::string, std::shared_ptr<const TemplateDesc>> mTemplates;
     std::map<std::string, std::shared_ptr<const AnimController>> mControllers;
-    std::vector<std::string> mLoading;  // templates being checked, outermost first
-    std::unique_ptr<World> mPrototypes; // holds the templates' prototypes, never run
+    std::vector<std::string> mLoading;   // templates being checked, outermost first
+    std::unique_ptr<World> mPrototypes;  // holds the templates' prototypes, never run
 };
 
 // Registers the engine's own component types (UI, audio, clip player).

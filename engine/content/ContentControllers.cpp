@@ -65,7 +65,10 @@ bool ReadController(const std::string& file, const json& doc, AnimController& ou
     out.Describe(fields);
     for (auto& [key, value] : doc.items()) {
         const FieldInfo* f = fields.Find(key);
-        if (!f) { error = file + ": unknown key \"" + key + "\""; return false; }
+        if (!f) {
+            error = file + ": unknown key \"" + key + "\"";
+            return false;
+        }
         if (!LoadField(source, *f, value, key, error)) return false;
     }
     AnimLists lists;

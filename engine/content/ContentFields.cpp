@@ -28,7 +28,10 @@ void DescribeInto(const json& v, std::string& out, std::size_t limit) {
         out += json(text.substr(0, limit + 1 - std::min(out.size(), limit))).dump(-1, ' ', false, replace);
         return;
     }
-    if (!v.is_structured()) { out += v.dump(-1, ' ', false, replace); return; }
+    if (!v.is_structured()) {
+        out += v.dump(-1, ' ', false, replace);
+        return;
+    }
     out += v.is_object() ? '{' : '[';
     bool first = true;
     for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
@@ -102,7 +105,10 @@ bool Content::Impl::ParseColor(const json& v, Color& c) {
         return true;
     }
     float f[4] = {1, 1, 1, 1};
-    if (Floats(v, 4, f) || Floats(v, 3, f)) { c = {f[0], f[1], f[2], f[3]}; return true; }
+    if (Floats(v, 4, f) || Floats(v, 3, f)) {
+        c = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
     return false;
 }
 
@@ -117,8 +123,7 @@ bool Content::Impl::ParseArg(const json& v, ArgValue& arg) {
         double d;
         if (!Number(v, d)) return false;
         arg = static_cast<float>(d);
-    }
-    else if (v.is_string()) arg = v.get<std::string>();
+    } else if (v.is_string()) arg = v.get<std::string>();
     else return false;
     return true;
 }
@@ -138,11 +143,18 @@ public:
         mCtx.refs.push_back([f, path, field, owner](Ctx& cx, std::string& err) {
             std::string why;
             Object* target = Content::Impl::Resolve(cx, path, why);
-            if (!target) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
-            if (f.kind == FieldKind::Object) { *static_cast<Ref<Object>*>(f.ptr) = target; return true; }
+            if (!target) {
+                err = Content::Impl::Where(cx, *owner, field) + ": " + why;
+                return false;
+            }
+            if (f.kind == FieldKind::Object) {
+                *static_cast<Ref<Object>*>(f.ptr) = target;
+                return true;
+            }
             Component* comp = f.findOn(*target);
             if (!comp) {
-                err = Content::Impl::Where(cx, *owner, field) + ": object \"" + path + "\" has no " + std::string(f.refType);
+                err = Content::Impl::Where(cx, *owner, field) + ": object \"" + path + "\" has no " +
+                      std::string(f.refType);
                 return false;
             }
             f.setRef(f.ptr, comp);
@@ -157,9 +169,15 @@ public:
         mCtx.refs.push_back([slot, path, owner, field](Ctx& cx, std::string& err) {
             std::string why;
             Object* target = Content::Impl::Resolve(cx, path, why);
-            if (!target) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
+            if (!target) {
+                err = Content::Impl::Where(cx, *owner, field) + ": " + why;
+                return false;
+            }
             slot->target = target;
-            if (!Bind(*slot, why)) { err = Content::Impl::Where(cx, *owner, field) + ": " + why; return false; }
+            if (!Bind(*slot, why)) {
+                err = Content::Impl::Where(cx, *owner, field) + ": " + why;
+                return false;
+            }
             return true;
         });
         return true;
@@ -198,7 +216,10 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
     }
     std::string type = node["type"].get<std::string>();
     auto comp = Registry::Get().Create(type);
-    if (!comp) { error = Where(c, o, "") + ": unknown component type \"" + type + "\""; return false; }
+    if (!comp) {
+        error = Where(c, o, "") + ": unknown component type \"" + type + "\"";
+        return false;
+    }
     Component& ref = *comp;
     o.Attach(std::move(comp));  // staged: no hook runs yet
     c.made.push_back(&ref);
@@ -208,13 +229,22 @@ bool Content::Impl::ApplyComponent(Ctx& c, const json& node, Object& o, std::str
         if (key == "type") continue;
         std::string name = type + "." + key;
         if (key == "enabled") {
-            if (!value.is_boolean()) { error = Where(c, o, name) + ": expected true or false"; return false; }
+            if (!value.is_boolean()) {
+                error = Where(c, o, name) + ": expected true or false";
+                return false;
+            }
             ref.SetEnabled(value.get<bool>());
             continue;
         }
         const FieldInfo* f = fs.Find(key);
-        if (!f) { error = Where(c, o, name) + ": unknown field"; return false; }
-        if (!f->designer) { error = Where(c, o, name) + ": computed at run time, cannot be set"; return false; }
+        if (!f) {
+            error = Where(c, o, name) + ": unknown field";
+            return false;
+        }
+        if (!f->designer) {
+            error = Where(c, o, name) + ": computed at run time, cannot be set";
+            return false;
+        }
         if (!LoadField(source, TypeInfo::At(*f, ref), value, name, error)) return false;
     }
     return true;
@@ -234,11 +264,17 @@ bool Content::Impl::ApplyTransform(Ctx& c, const json& node, Object& o, std::str
         else o.localScale = {v[0], v[1], v[2]};
     }
     if (node.contains("name")) {
-        if (!node["name"].is_string()) { error = Where(c, o, "name") + ": expected a text"; return false; }
+        if (!node["name"].is_string()) {
+            error = Where(c, o, "name") + ": expected a text";
+            return false;
+        }
         o.name = node["name"].get<std::string>();
     }
     if (node.contains("tag")) {
-        if (!node["tag"].is_string()) { error = Where(c, o, "tag") + ": expected a text"; return false; }
+        if (!node["tag"].is_string()) {
+            error = Where(c, o, "tag") + ": expected a text";
+            return false;
+        }
         o.tag = node["tag"].get<std::string>();
     }
     if (node.contains("layer")) {
@@ -250,7 +286,10 @@ bool Content::Impl::ApplyTransform(Ctx& c, const json& node, Object& o, std::str
         o.layer = static_cast<int>(layer);
     }
     if (node.contains("shown")) {
-        if (!node["shown"].is_boolean()) { error = Where(c, o, "shown") + ": expected true or false"; return false; }
+        if (!node["shown"].is_boolean()) {
+            error = Where(c, o, "shown") + ": expected true or false";
+            return false;
+        }
         o.SetShown(node["shown"].get<bool>());
     }
     return true;

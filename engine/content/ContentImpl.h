@@ -34,7 +34,7 @@ struct Content::Impl {
         std::vector<std::function<bool(Ctx&, std::string&)>> refs;
         // Components made from this file, checked once its references are resolved.
         std::vector<Component*> made;
-        int objectDepth = 0;  // ancestors of the object being built, within this file
+        int objectDepth = 0;            // ancestors of the object being built, within this file
         std::vector<Component*> scene;  // every component made, for the checks of the whole file
         std::size_t objects = 0;        // objects made, template copies' included
         // The children of an object (null: the roots) that reference paths step through, while

@@ -17,11 +17,20 @@ namespace {
 
 // One sound recipe with its layers; `where` names it in messages.
 bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int depth, std::string& error) {
-    if (!s.is_object()) { error = where + ": expected an object"; return false; }
-    if (depth > 4) { error = where + ": layers nest too deep"; return false; }
+    if (!s.is_object()) {
+        error = where + ": expected an object";
+        return false;
+    }
+    if (depth > 4) {
+        error = where + ": layers nest too deep";
+        return false;
+    }
     for (auto& [key, value] : s.items()) {
         if (key == "name") {
-            if (!value.is_string()) { error = where + ": \"name\" must be a text"; return false; }
+            if (!value.is_string()) {
+                error = where + ": \"name\" must be a text";
+                return false;
+            }
             r.name = value.get<std::string>();
             continue;
         }
@@ -30,15 +39,22 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
             int found = -1;
             for (int i = 0; i < 4; ++i)
                 if (value.is_string() && value.get<std::string>() == kWaves[i]) found = i;
-            if (found < 0) { error = where + ": \"wave\" must be sine, square, saw or noise"; return false; }
+            if (found < 0) {
+                error = where + ": \"wave\" must be sine, square, saw or noise";
+                return false;
+            }
             r.wave = static_cast<Wave>(found);
             continue;
         }
         if (key == "layers") {
-            if (!value.is_array()) { error = where + ": \"layers\" must be a list"; return false; }
+            if (!value.is_array()) {
+                error = where + ": \"layers\" must be a list";
+                return false;
+            }
             r.layers.resize(value.size());
             for (std::size_t i = 0; i < value.size(); ++i)
-                if (!ParseSound(value[i], where + ": layer " + std::to_string(i + 1), r.layers[i], depth + 1, error)) return false;
+                if (!ParseSound(value[i], where + ": layer " + std::to_string(i + 1), r.layers[i], depth + 1, error))
+                    return false;
             continue;
         }
         if (key == "seed") {
@@ -56,8 +72,10 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
             return false;
         }
         if (key == "length") r.length = d;
-        else if (key == "frequency") { r.frequency = d; if (!s.contains("frequencyEnd")) r.frequencyEnd = d; }
-        else if (key == "frequencyEnd") r.frequencyEnd = d;
+        else if (key == "frequency") {
+            r.frequency = d;
+            if (!s.contains("frequencyEnd")) r.frequencyEnd = d;
+        } else if (key == "frequencyEnd") r.frequencyEnd = d;
         else if (key == "volume") r.volume = d;
         else if (key == "attack") r.attack = d;
         else if (key == "decay") r.decay = d;
@@ -67,7 +85,10 @@ bool ParseSound(const json& s, const std::string& where, SynthRecipe& r, int dep
         else if (key == "lowpass") r.lowpass = d;
         else if (key == "lowpassEnd") r.lowpassEnd = d;
         else if (key == "delay") r.delay = d;
-        else { error = where + ": unknown key \"" + key + "\""; return false; }
+        else {
+            error = where + ": unknown key \"" + key + "\"";
+            return false;
+        }
     }
     return true;
 }
@@ -85,7 +106,10 @@ bool ParseVec3(const json& v, Vec3& out) {
 }
 
 bool ParsePart(const json& p, const std::string& where, MeshPart& part, std::string& error) {
-    if (!p.is_object()) { error = where + ": expected an object"; return false; }
+    if (!p.is_object()) {
+        error = where + ": expected an object";
+        return false;
+    }
     auto bad = [&](const std::string& key, const char* expected) {
         error = where + ": \"" + key + "\" must be " + expected;
         return false;
@@ -110,14 +134,17 @@ bool ParsePart(const json& p, const std::string& where, MeshPart& part, std::str
             if (!Content::Impl::Integer(value, 3, 48, segments)) return bad(key, "a whole number from 3 to 48");
             part.segments = static_cast<int>(segments);
         } else if (key == "taper") {
-            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 4) return bad(key, "a number from 0 to 4");
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 4)
+                return bad(key, "a number from 0 to 4");
             part.taper = value.get<float>();
         } else if (key == "jitter") {
-            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 0.5) return bad(key, "a number from 0 to 0.5");
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 0.5)
+                return bad(key, "a number from 0 to 0.5");
             part.jitter = value.get<float>();
         } else if (key == "seed") {
             long long seed;
-            if (!Content::Impl::Integer(value, 0, 4294967295LL, seed)) return bad(key, "a whole number from 0 to 4294967295");
+            if (!Content::Impl::Integer(value, 0, 4294967295LL, seed))
+                return bad(key, "a whole number from 0 to 4294967295");
             part.seed = static_cast<std::uint32_t>(seed);
         } else {
             error = where + ": unknown key \"" + key + "\"";
@@ -141,8 +168,12 @@ bool Content::OpenSounds(std::string& error) {
     }
     std::vector<AudioClip> clips;
     for (auto& s : doc["sounds"]) {
-        std::string where = soundsFile.string() + ": sound " + Impl::Describe(s.is_object() ? s.value("name", json()) : json());
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) { error = where + ": needs a \"name\""; return false; }
+        std::string where = soundsFile.string() + ": sound " +
+                            Impl::Describe(s.is_object() ? s.value("name", json()) : json());
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+            error = where + ": needs a \"name\"";
+            return false;
+        }
         SynthRecipe r;
         if (!ParseSound(s, where, r, 0, error)) return false;
         clips.push_back(Synthesize(r));
@@ -164,14 +195,24 @@ bool Content::OpenMeshes(std::string& error) {
     }
     std::vector<Mesh> meshes;
     for (auto& m : doc["meshes"]) {
-        std::string where = meshesFile.string() + ": mesh " + Impl::Describe(m.is_object() ? m.value("name", json()) : json());
-        if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) { error = where + ": needs a \"name\""; return false; }
+        std::string where = meshesFile.string() + ": mesh " +
+                            Impl::Describe(m.is_object() ? m.value("name", json()) : json());
+        if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
+            error = where + ": needs a \"name\"";
+            return false;
+        }
         MeshRecipe recipe;
         recipe.name = m["name"].get<std::string>();
         for (auto& [key, value] : m.items())
-            if (key != "name" && key != "parts" && key != "prop") { error = where + ": unknown key \"" + key + "\""; return false; }
+            if (key != "name" && key != "parts" && key != "prop") {
+                error = where + ": unknown key \"" + key + "\"";
+                return false;
+            }
         if (m.contains("prop")) {
-            if (!m["prop"].is_boolean()) { error = where + ": \"prop\" must be true or false"; return false; }
+            if (!m["prop"].is_boolean()) {
+                error = where + ": \"prop\" must be true or false";
+                return false;
+            }
             recipe.prop = m["prop"].get<bool>();
         }
         if (!m.contains("parts") || !m["parts"].is_array() || m["parts"].empty()) {

@@ -164,9 +164,11 @@ json SaveTemplate(const FieldInfo& f) {
     return t.desc ? json(t.path) : json(nullptr);
 }
 
-bool LoadController(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field,
-                    std::string& error) {
-    if (v.is_null()) { As<ControllerRef>(f) = {}; return true; }
+bool LoadController(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
+    if (v.is_null()) {
+        As<ControllerRef>(f) = {};
+        return true;
+    }
     if (!v.is_string()) return Bad(s, field, v, "the path of a controller file, or null", error);
     return s.Controller(As<ControllerRef>(f), v.get<std::string>(), field, error);
 }
@@ -176,10 +178,16 @@ json SaveController(const FieldInfo& f) {
 }
 
 bool LoadClip(FieldSource& s, const FieldInfo& f, const json& v, const std::string& field, std::string& error) {
-    if (v.is_null()) { As<const AudioClip*>(f) = nullptr; return true; }
+    if (v.is_null()) {
+        As<const AudioClip*>(f) = nullptr;
+        return true;
+    }
     if (!v.is_string()) return Bad(s, field, v, "the name of a sound, or null", error);
     const AudioClip* clip = ClipLibrary::Get().Find(v.get<std::string>());
-    if (!clip) { error = s.Where(field) + ": no sound named " + Impl::Describe(v); return false; }
+    if (!clip) {
+        error = s.Where(field) + ": no sound named " + Impl::Describe(v);
+        return false;
+    }
     As<const AudioClip*>(f) = clip;
     return true;
 }
@@ -206,20 +214,24 @@ bool LoadCall(FieldSource& s, const FieldInfo& f, const json& v, const std::stri
     auto& call = As<CallBinding>(f);
     if (!v.is_object()) return bad("expected {\"target\", \"type\", \"call\", \"arg\"}, found " + Impl::Describe(v));
     for (auto& [key, value] : v.items())
-        if (key != "target" && key != "type" && key != "call" && key != "arg") return bad("unknown key \"" + key + "\"");
+        if (key != "target" && key != "type" && key != "call" && key != "arg")
+            return bad("unknown key \"" + key + "\"");
     if (!v.contains("target") || !v["target"].is_string()) return bad("\"target\" must be an object path");
     if (!v.contains("type") || !v["type"].is_string()) return bad("\"type\" must be a component type");
     if (!v.contains("call") || !v["call"].is_string()) return bad("\"call\" must be an operation name");
     call.type = v["type"].get<std::string>();
     call.operation = v["call"].get<std::string>();
-    if (v.contains("arg") && !Impl::ParseArg(v["arg"], call.arg)) return bad("\"arg\" must be a number, text or true/false");
+    if (v.contains("arg") && !Impl::ParseArg(v["arg"], call.arg))
+        return bad("\"arg\" must be a number, text or true/false");
     return s.CallTarget(call, v["target"].get<std::string>(), field, error);
 }
 json SaveCall(const FieldInfo& f) {
     auto& c = As<CallBinding>(f);
     Object* target = c.target.get();
     return {{"target", target ? json(target->Path()) : json(nullptr)},
-            {"type", c.type}, {"call", c.operation}, {"arg", SaveArg(c.arg)}};
+            {"type", c.type},
+            {"call", c.operation},
+            {"arg", SaveArg(c.arg)}};
 }
 bool CopyCall(const FieldInfo& from, const FieldInfo& to, const CopyRefs& refs, std::string& error) {
     auto& src = As<CallBinding>(from);
@@ -241,8 +253,14 @@ bool LoadRecord(FieldSource& s, const FieldInfo& f, const json& v, const std::st
     for (auto& [key, value] : v.items()) {
         const FieldInfo* sub = fs.Find(key);
         std::string name = field + "." + key;
-        if (!sub) { error = s.Where(name) + ": unknown field"; return false; }
-        if (!sub->designer) { error = s.Where(name) + ": computed at run time, cannot be set"; return false; }
+        if (!sub) {
+            error = s.Where(name) + ": unknown field";
+            return false;
+        }
+        if (!sub->designer) {
+            error = s.Where(name) + ": computed at run time, cannot be set";
+            return false;
+        }
         if (!OpsOf(sub->kind).load(s, *sub, value, name, error)) return false;
     }
     return true;
@@ -287,23 +305,23 @@ bool CopyList(const FieldInfo& from, const FieldInfo& to, const CopyRefs& refs, 
 
 // In the order of FieldKind.
 const FieldKindOps kOps[] = {
-    {LoadBool, SaveBool, CopyBool},                           // Bool
-    {LoadInt, SaveInt, CopyValue<int>},                       // Int
-    {LoadFloat, SaveFloat, CopyValue<float>},                 // Float
-    {LoadText, SaveText, CopyValue<std::string>},             // Text
-    {LoadVec2, SaveVec2, CopyValue<Vec2>},                    // Vec2
-    {LoadVec3, SaveVec3, CopyValue<Vec3>},                    // Vec3
-    {LoadColor, SaveColor, CopyValue<Color>},                 // Color
-    {LoadEnum, SaveEnum, CopyValue<int>},                     // Enum
-    {LoadRef, SaveObject, CopyObject},                        // Object
-    {LoadRef, SaveComponent, CopyComponent},                  // Component
-    {LoadTemplate, SaveTemplate, CopyValue<TemplateRef>},     // Template
+    {LoadBool, SaveBool, CopyBool},                              // Bool
+    {LoadInt, SaveInt, CopyValue<int>},                          // Int
+    {LoadFloat, SaveFloat, CopyValue<float>},                    // Float
+    {LoadText, SaveText, CopyValue<std::string>},                // Text
+    {LoadVec2, SaveVec2, CopyValue<Vec2>},                       // Vec2
+    {LoadVec3, SaveVec3, CopyValue<Vec3>},                       // Vec3
+    {LoadColor, SaveColor, CopyValue<Color>},                    // Color
+    {LoadEnum, SaveEnum, CopyValue<int>},                        // Enum
+    {LoadRef, SaveObject, CopyObject},                           // Object
+    {LoadRef, SaveComponent, CopyComponent},                     // Component
+    {LoadTemplate, SaveTemplate, CopyValue<TemplateRef>},        // Template
     {LoadController, SaveController, CopyValue<ControllerRef>},  // Controller
-    {LoadClip, SaveClip, CopyValue<const AudioClip*>},        // Clip
-    {LoadCall, SaveCall, CopyCall},                           // Call
-    {LoadRecord, SaveRecord, CopyRecord},                     // Record
-    {LoadList, SaveList, CopyList},                           // List
-    {LoadBool, SaveBool, CopyBool},                           // BoolEntry
+    {LoadClip, SaveClip, CopyValue<const AudioClip*>},           // Clip
+    {LoadCall, SaveCall, CopyCall},                              // Call
+    {LoadRecord, SaveRecord, CopyRecord},                        // Record
+    {LoadList, SaveList, CopyList},                              // List
+    {LoadBool, SaveBool, CopyBool},                              // BoolEntry
 };
 static_assert(std::size(kOps) == std::size_t(FieldKind::BoolEntry) + 1, "one entry per kind of field");
 
@@ -369,9 +387,7 @@ bool WriteField(const FieldInfo& f, const Value& value, const std::string& path,
         case FieldKind::Controller:
         case FieldKind::Call:
         case FieldKind::Record:
-        case FieldKind::List:
-            error = "\"" + path + "\" cannot be written from a script";
-            return false;
+        case FieldKind::List: error = "\"" + path + "\" cannot be written from a script"; return false;
         default: break;
     }
     json v;

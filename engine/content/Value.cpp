@@ -26,9 +26,18 @@ std::string Value::ToString() const {
 }
 
 bool ParseValue(std::string_view t, Value& out) {
-    if (t == "true") { out.v = true; return true; }
-    if (t == "false") { out.v = false; return true; }
-    if (t == "null") { out.v = std::monostate{}; return true; }
+    if (t == "true") {
+        out.v = true;
+        return true;
+    }
+    if (t == "false") {
+        out.v = false;
+        return true;
+    }
+    if (t == "null") {
+        out.v = std::monostate{};
+        return true;
+    }
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
         out.v = std::string(t.substr(1, t.size() - 2));
         return true;

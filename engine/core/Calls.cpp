@@ -15,9 +15,15 @@ bool Bind(CallBinding& call, std::string& error) {
     call.component = nullptr;
     call.op = nullptr;
     Object* target = call.target.get();
-    if (!target) { error = "no target object"; return false; }
+    if (!target) {
+        error = "no target object";
+        return false;
+    }
     Component* comp = target->GetByType(call.type);
-    if (!comp) { error = "object \"" + target->Path() + "\" has no " + call.type; return false; }
+    if (!comp) {
+        error = "object \"" + target->Path() + "\" has no " + call.type;
+        return false;
+    }
     const TypeInfo& type = TypeInfo::Of(*comp);
     ArgKind kind = KindOf(call.arg);
     const OperationInfo* op = type.FindOperation(call.operation, kind);
@@ -33,12 +39,9 @@ bool Bind(CallBinding& call, std::string& error) {
     return true;
 }
 
-bool Invoke(const CallBinding& call) {
-    return BoundCall{call.component, call.op}(call.arg);
-}
+bool Invoke(const CallBinding& call) { return BoundCall{call.component, call.op}(call.arg); }
 
-void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allComponents,
-            std::vector<BoundCall>& out) {
+void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allComponents, std::vector<BoundCall>& out) {
     for (auto& c : object.Components()) {
         const OperationInfo* op = TypeInfo::Of(*c).FindOperation(operation, arg);
         if (!op) continue;

@@ -27,8 +27,7 @@ bool Invoke(const CallBinding& call);
 
 // The operations of that name, taking an argument of `arg`'s kind, on the components of the
 // object (all of them, or the first that has one), appended to `out`.
-void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allComponents,
-            std::vector<BoundCall>& out);
+void BindOn(Object& object, std::string_view operation, ArgKind arg, bool allComponents, std::vector<BoundCall>& out);
 // Whether some component of the object has the operation, taking an argument of that kind.
 bool HasOperation(const Object& object, std::string_view operation, ArgKind arg);
 // Binds and calls at once (scripts, tests): true when some component had the operation.

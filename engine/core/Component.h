@@ -35,7 +35,9 @@ std::uint32_t IdOf() {
 }
 }  // namespace typeindex
 template <class T>
-std::uint32_t TypeIdOf() { return typeindex::IdOf<std::remove_cv_t<T>>(); }
+std::uint32_t TypeIdOf() {
+    return typeindex::IdOf<std::remove_cv_t<T>>();
+}
 
 // Bits of Component::HooksOf. Outside the class, so that they never hide a component's own names.
 namespace hook {
@@ -60,7 +62,9 @@ public:
     // objects), once every component of it is valid: for what one component alone cannot tell.
     // It may mend a value it only warns about. Not called for templates.
     virtual bool ValidateInScene(std::string_view /*file*/, const std::vector<Object*>& /*roots*/,
-                                 std::string& /*field*/, std::string& /*error*/) { return true; }
+                                 std::string& /*field*/, std::string& /*error*/) {
+        return true;
+    }
 
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
@@ -153,7 +157,9 @@ public:
         }
     }
     template <class T>
-    const T* As() const { return const_cast<Component*>(this)->As<const T>(); }
+    const T* As() const {
+        return const_cast<Component*>(this)->As<const T>();
+    }
 
 private:
     friend class World;
@@ -162,7 +168,7 @@ private:
     struct Running {
         Sequence::Handle handle;
         std::string name;
-        double resumeAt = 0;   // game time
+        double resumeAt = 0;      // game time
         long notBeforeFrame = 0;  // first frame in which it may resume
         bool waitFrame = false;   // resumes in that frame whatever the time
         bool stopped = false;
@@ -181,12 +187,14 @@ private:
     bool mRemoved = false;
     bool mSequencesListed = false;  // in the world's list of components with sequences
     std::uint8_t mHooks = hook::kAll;
-    std::uint32_t mTypeId = 0;      // the concrete type's id; 0 when not stamped
-    std::uint64_t mOrder = 0;       // place in the world's creation order
+    std::uint32_t mTypeId = 0;  // the concrete type's id; 0 when not stamped
+    std::uint64_t mOrder = 0;   // place in the world's creation order
     std::vector<Running> mSequences;
 };
 
 template <class T>
-T* ComponentAs(Component* c) { return c ? c->template As<T>() : nullptr; }
+T* ComponentAs(Component* c) {
+    return c ? c->template As<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -45,8 +45,8 @@ struct CallBinding {
     std::string type;
     std::string operation;
     ArgValue arg;
-    Ref<Component> component;            // bound: the component called
-    const OperationInfo* op = nullptr;   // bound: its operation
+    Ref<Component> component;           // bound: the component called
+    const OperationInfo* op = nullptr;  // bound: its operation
 };
 
 enum class FieldKind;
@@ -59,8 +59,22 @@ struct ModuleFieldKind {
 };
 
 enum class FieldKind {
-    Bool, Int, Float, Text, Vec2, Vec3, Color, Enum,
-    Object, Component, Template, Controller, Clip, Call, Record, List,
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    Object,
+    Component,
+    Template,
+    Controller,
+    Clip,
+    Call,
+    Record,
+    List,
     BoolEntry  // one entry of a std::vector<bool>: `ptr` is the vector, `entry` the index
 };
 
@@ -131,17 +145,33 @@ struct OperationInfo {
 };
 
 template <class T>
-concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
+concept Describable = requires(T& t, Fields& f) {
+    t.Describe(f);
+};
 
 // States the range of the field just declared, for loading, scripts, the dump and messages:
 // `f.Designer("health", health).Range(0, 100)`. Bounds are inclusive but for Above.
 class FieldRange {
 public:
     FieldRange(std::vector<FieldInfo>& items, std::size_t at) : mItems(items), mAt(at) {}
-    FieldRange& Range(double low, double high) { Min(low); return Max(high); }
-    FieldRange& Min(double low) { Info().min = low; Info().aboveMin = false; return *this; }
-    FieldRange& Above(double low) { Info().min = low; Info().aboveMin = true; return *this; }
-    FieldRange& Max(double high) { Info().max = high; return *this; }
+    FieldRange& Range(double low, double high) {
+        Min(low);
+        return Max(high);
+    }
+    FieldRange& Min(double low) {
+        Info().min = low;
+        Info().aboveMin = false;
+        return *this;
+    }
+    FieldRange& Above(double low) {
+        Info().min = low;
+        Info().aboveMin = true;
+        return *this;
+    }
+    FieldRange& Max(double high) {
+        Info().max = high;
+        return *this;
+    }
 
 private:
     FieldInfo& Info() { return mItems[mAt]; }
@@ -164,7 +194,9 @@ public:
     }
     // A field the component computes: shown in the dump and to scripts, never loaded.
     template <class T>
-    void RunTime(std::string_view name, T& member) { Add(name, member, false); }
+    void RunTime(std::string_view name, T& member) {
+        Add(name, member, false);
+    }
     template <class E>
     void RunTime(std::string_view name, E& member, std::span<const char* const> names) {
         AddEnum(name, member, names, false);
@@ -173,27 +205,25 @@ public:
     // A public operation, callable by buttons, animation events and scripts: a member function
     // taking nothing, or one bool, int, float or text (`Arg` picks among overloads).
     template <class Arg = void, class C, class R>
-        requires std::is_void_v<Arg>
+    requires std::is_void_v<Arg>
     void Operation(std::string_view name, R (C::*fn)()) {
         ops.push_back({name, ArgKind::None, [fn](Component& c, const ArgValue&) { (static_cast<C&>(c).*fn)(); }});
     }
     template <class Arg, class C, class R>
-        requires(!std::is_void_v<Arg>)
-    void Operation(std::string_view name, R (C::*fn)(std::type_identity_t<Arg>)) {
+    requires(!std::is_void_v<Arg>) void Operation(std::string_view name, R (C::*fn)(std::type_identity_t<Arg>)) {
         ops.push_back({name, KindOf<Arg>(), [fn](Component& c, const ArgValue& v) {
                            if (auto* a = std::get_if<Arg>(&v)) (static_cast<C&>(c).*fn)(*a);
                        }});
     }
     template <class Arg, class C, class R>
-        requires(!std::is_void_v<Arg>)
-    void Operation(std::string_view name, R (C::*fn)(const std::type_identity_t<Arg>&)) {
+    requires(!std::is_void_v<Arg>) void Operation(std::string_view name, R (C::*fn)(const std::type_identity_t<Arg>&)) {
         ops.push_back({name, KindOf<Arg>(), [fn](Component& c, const ArgValue& v) {
                            if (auto* a = std::get_if<Arg>(&v)) (static_cast<C&>(c).*fn)(*a);
                        }});
     }
     // Overloads that take a view of text.
     template <class Arg, class C, class R>
-        requires std::is_same_v<Arg, std::string>
+    requires std::is_same_v<Arg, std::string>
     void Operation(std::string_view name, R (C::*fn)(std::string_view)) {
         ops.push_back({name, ArgKind::Text, [fn](Component& c, const ArgValue& v) {
                            if (auto* a = std::get_if<std::string>(&v)) (static_cast<C&>(c).*fn)(*a);
@@ -221,7 +251,10 @@ private:
         if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
         else if constexpr (std::is_same_v<Arg, int>) return ArgKind::Int;
         else if constexpr (std::is_same_v<Arg, float>) return ArgKind::Float;
-        else { static_assert(std::is_same_v<Arg, std::string>); return ArgKind::Text; }
+        else {
+            static_assert(std::is_same_v<Arg, std::string>);
+            return ArgKind::Text;
+        }
     }
 
     template <class E>
@@ -236,7 +269,9 @@ private:
     template <class T>
     struct IsComponentRef : std::false_type {};
     template <class C>
-    struct IsComponentRef<Ref<C>> : std::bool_constant<!std::is_same_v<C, Object>> { using Type = C; };
+    struct IsComponentRef<Ref<C>> : std::bool_constant<!std::is_same_v<C, Object>> {
+        using Type = C;
+    };
 
     template <class T>
     static void Describe(FieldInfo& f) {

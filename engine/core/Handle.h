@@ -15,7 +15,7 @@ class Component;
 class HandleTable {
 public:
     struct Handle {
-        std::uint32_t slot = 0;        // 0: no target
+        std::uint32_t slot = 0;  // 0: no target
         std::uint32_t generation = 0;
     };
     // A slot for a new object or component (never slot 0).
@@ -50,8 +50,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Set(target); }
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) { Set(other.get()); }
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) { Set(other.get()); }
 
     Ref& operator=(T* target) {
         Set(target);
@@ -81,7 +80,10 @@ public:
 
 private:
     void Set(T* target) {
-        if (!target) { mHandle = {}; return; }
+        if (!target) {
+            mHandle = {};
+            return;
+        }
         mHandle = target->SlotHandle();
     }
     HandleTable::Handle mHandle;

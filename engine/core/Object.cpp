@@ -25,7 +25,8 @@ void Object::Refresh(bool parentShown) {
     bool now = mShownSelf && parentShown && mInWorld && !mRemoved;
     if (now == mShown) return;
     mShown = now;
-    if (now) Activate(); else Deactivate();
+    if (now) Activate();
+    else Deactivate();
     // A hook above may have changed our state again; children follow what holds now.
     for (std::size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->Refresh(mShown);
 }
@@ -94,16 +95,18 @@ Vec3 Object::TransformPoint(Vec3 p) const {
 }
 
 void Object::SetPosition(Vec3 world) {
-    if (!mParent) { localPosition = world; return; }
+    if (!mParent) {
+        localPosition = world;
+        return;
+    }
     Vec3 rel = mParent->Rotation().Inverse() * (world - mParent->Position());
     Vec3 s = mParent->localScale;
-    for (const Object* p = mParent->mParent; p; p = p->mParent) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    for (const Object* p = mParent->mParent; p; p = p->mParent)
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
     localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 
-Quat Object::Rotation() const {
-    return mParent ? mParent->Rotation() * localRotation : localRotation;
-}
+Quat Object::Rotation() const { return mParent ? mParent->Rotation() * localRotation : localRotation; }
 
 void Object::SetRotation(Quat world) {
     localRotation = mParent ? (mParent->Rotation().Inverse() * world).Normalized() : world.Normalized();

@@ -23,8 +23,8 @@ public:
 private:
     // Beside the transform: the passes over every object around a step read both.
     bool mShownSelf = true;
-    bool mShown = false;     // shown in the hierarchy and part of the world
-    bool mInWorld = false;   // attached to the world (not a staged load)
+    bool mShown = false;    // shown in the hierarchy and part of the world
+    bool mInWorld = false;  // attached to the world (not a staged load)
     bool mRemoved = false;
     bool mKept = false;
 

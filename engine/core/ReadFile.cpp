@@ -27,7 +27,9 @@ const char* KindOf(mode_t mode) {
 }  // namespace
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), notFound(other.notFound), error(std::move(other.error)),
+    : fd(std::exchange(other.fd, -1)),
+      notFound(other.notFound),
+      error(std::move(other.error)),
       reason(std::move(other.reason)) {}
 
 ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
@@ -100,8 +102,7 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxB
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return fail(std::strerror(errno));
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        return fail(std::to_string(info.st_size) +
-                    " bytes, more than the limit of " + std::to_string(maxBytes));
+        return fail(std::to_string(info.st_size) + " bytes, more than the limit of " + std::to_string(maxBytes));
     }
 
     // The size can change while we read; read to the end but never past the limit.
@@ -109,10 +110,7 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxB
     std::size_t total = 0;
     while (true) {
         if (total == result.bytes.size()) {
-            if (total > maxBytes) {
-                return fail("grew past the limit of " + std::to_string(maxBytes) +
-                            " bytes");
-            }
+            if (total > maxBytes) { return fail("grew past the limit of " + std::to_string(maxBytes) + " bytes"); }
             result.bytes.resize(total + std::min<std::size_t>(maxBytes - total + 1, 65536));
         }
         ssize_t got = ::read(file.fd, result.bytes.data() + total, result.bytes.size() - total);

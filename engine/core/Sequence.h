@@ -10,11 +10,9 @@ namespace engine {
 class Sequence {
 public:
     struct promise_type {
-        double waitSeconds = 0;   // game time still to wait, set by the last co_await
-        bool waitFrame = false;   // resume in the next frame whatever the time
-        Sequence get_return_object() {
-            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
-        }
+        double waitSeconds = 0;  // game time still to wait, set by the last co_await
+        bool waitFrame = false;  // resume in the next frame whatever the time
+        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -26,7 +24,10 @@ public:
     explicit Sequence(Handle h) : mHandle(h) {}
     Sequence(Sequence&& o) noexcept : mHandle(std::exchange(o.mHandle, {})) {}
     Sequence& operator=(Sequence&& o) noexcept {
-        if (this != &o) { Reset(); mHandle = std::exchange(o.mHandle, {}); }
+        if (this != &o) {
+            Reset();
+            mHandle = std::exchange(o.mHandle, {});
+        }
         return *this;
     }
     Sequence(const Sequence&) = delete;

@@ -129,9 +129,7 @@ void World::ListSequences(Component& c) {
     mSequenced.insert(at, &c);
 }
 
-void World::Remove(Object& object, double delay) {
-    mRemovals.push_back({object.Id(), mTime + std::max(0.0, delay)});
-}
+void World::Remove(Object& object, double delay) { mRemovals.push_back({object.Id(), mTime + std::max(0.0, delay)}); }
 
 void World::Keep(Object& object) { object.Root().mKept = true; }
 
@@ -170,8 +168,7 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 
 Component* World::FindComponentByType(std::string_view typeName, bool includeHidden) const {
     for (Component* c : mComponents)
-        if (c && !c->mRemoved && (includeHidden || c->GetObject().Shown()) && c->TypeName() == typeName)
-            return c;
+        if (c && !c->mRemoved && (includeHidden || c->GetObject().Shown()) && c->TypeName() == typeName) return c;
     return nullptr;
 }
 
@@ -192,7 +189,9 @@ void World::SetPhysicsStep(double seconds) {
 void World::Frame(double realFrameTime) {
     using Clock = std::chrono::steady_clock;
     const auto frameStart = Clock::now();
-    auto since = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
+    auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
     FrameTimes times;
     realFrameTime = std::clamp(realFrameTime, 0.0, mSettings.maxFrameTime);
     mInFrame = true;

@@ -29,9 +29,9 @@ struct FrameTimes {
 constexpr int kMaxPhysicsStepsPerFrame = 32;
 
 struct WorldSettings {
-    double physicsStep = 0.02;       // seconds of game time per physics step
-    double maxFrameTime = 1.0 / 3.0; // real frame times are clamped to this, seconds
-    std::uint32_t seed = 1;          // seed of the random generator
+    double physicsStep = 0.02;        // seconds of game time per physics step
+    double maxFrameTime = 1.0 / 3.0;  // real frame times are clamped to this, seconds
+    std::uint32_t seed = 1;           // seed of the random generator
 };
 
 // Turns a scene name into staged root objects (not yet part of the world), or says why not.
@@ -97,8 +97,8 @@ public:
     // --- time ---
     // Runs one frame of `realFrameTime` seconds (clamped to the maximum frame time).
     void Frame(double realFrameTime);
-    double Time() const { return mTime; }                  // game seconds since start
-    double RealTime() const { return mRealTime; }          // real seconds since start
+    double Time() const { return mTime; }          // game seconds since start
+    double RealTime() const { return mRealTime; }  // real seconds since start
     // Seconds of game time of this frame; the step length inside physics steps.
     double FrameTime() const { return mInStep ? mSettings.physicsStep : mFrameTime; }
     double RealFrameTime() const { return mRealFrameTime; }
@@ -210,7 +210,10 @@ private:
     // sequences are being advanced join after.
     std::vector<Component*> mSequenced, mSequencedLater;
     std::uint64_t mNextOrder = 0;
-    struct PendingRemoval { std::uint64_t id; double at; };
+    struct PendingRemoval {
+        std::uint64_t id;
+        double at;
+    };
     std::vector<PendingRemoval> mRemovals;
 
     double mTime = 0, mRealTime = 0, mFrameTime = 0, mRealFrameTime = 0, mFrameStart = 0;
@@ -232,10 +235,10 @@ private:
     bool mQuit = false;
 
     Random mRandom;
-    std::vector<WorldModule*> mModules;                    // by module id, made or lent
-    std::vector<std::unique_ptr<WorldModule>> mOwned;      // by module id: those made
-    std::vector<WorldModule*> mFrameOrder;                // the same, in their frame order
-    std::vector<std::size_t> mMade;                       // their ids, in the order they were made
+    std::vector<WorldModule*> mModules;                // by module id, made or lent
+    std::vector<std::unique_ptr<WorldModule>> mOwned;  // by module id: those made
+    std::vector<WorldModule*> mFrameOrder;             // the same, in their frame order
+    std::vector<std::size_t> mMade;                    // their ids, in the order they were made
     bool mFrameOrderStale = false;
     std::string mDataFolder;
 };

@@ -14,15 +14,26 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kActionNames[] = {"move", "look", "jump", "run", "crouch", "fire", "aim", "reload",
-                                             "melee", "switch", "interact", "pause", "map_turn",
-                                             "map_north", "up", "down", "left",
-                                             "right", "press", "back"};
+constexpr std::string_view kActionNames[] = {"move",   "look",  "jump",   "run",      "crouch", "fire",     "aim",
+                                             "reload", "melee", "switch", "interact", "pause",  "map_turn", "map_north",
+                                             "up",     "down",  "left",   "right",    "press",  "back"};
 static_assert(std::size(kActionNames) == kActionCount);
 
-constexpr std::string_view kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStickPress",
-                                                "RightStickPress", "LeftShoulder", "RightShoulder", "DpadUp",
-                                                "DpadDown", "DpadLeft", "DpadRight"};
+constexpr std::string_view kPadButtonNames[] = {"A",
+                                                "B",
+                                                "X",
+                                                "Y",
+                                                "Back",
+                                                "Guide",
+                                                "Start",
+                                                "LeftStickPress",
+                                                "RightStickPress",
+                                                "LeftShoulder",
+                                                "RightShoulder",
+                                                "DpadUp",
+                                                "DpadDown",
+                                                "DpadLeft",
+                                                "DpadRight"};
 static_assert(std::size(kPadButtonNames) == GamepadState::kButtons);
 constexpr std::string_view kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
 static_assert(std::size(kPadAxisNames) == GamepadState::kAxes);
@@ -64,7 +75,9 @@ int Atoms(const Source& s, Atom out[4]) {
         case Kind::PadStick:
             for (int i = 0; i < 4; ++i) out[i] = {Kind::PadStickDirection, std::uint8_t(s.code[0] * 4 + i)};
             return 4;
-        case Kind::PadStickDirection: out[0] = {Kind::PadStickDirection, std::uint8_t(s.code[0] * 4 + s.code[1])}; return 1;
+        case Kind::PadStickDirection:
+            out[0] = {Kind::PadStickDirection, std::uint8_t(s.code[0] * 4 + s.code[1])};
+            return 1;
         case Kind::MouseMotion: out[0] = {Kind::MouseMotion, 0}; return 1;
         case Kind::None: return 0;
         default: out[0] = {s.kind, s.code[0]}; return 1;
@@ -120,24 +133,39 @@ bool Accepts(Action a, const Source& s) {
 }
 
 bool ParseSource(std::string_view name, Source& out) {
-    if (name == "Mouse") { out = Make(Kind::MouseMotion); return true; }
+    if (name == "Mouse") {
+        out = Make(Kind::MouseMotion);
+        return true;
+    }
     if (name.size() == 6 && name.substr(0, 5) == "Mouse" && name[5] >= '0' && name[5] <= '2') {
         out = Make(Kind::MouseButton, std::uint8_t(name[5] - '0'));
         return true;
     }
     if (name.substr(0, kPad.size()) == kPad) {
         std::string_view rest = name.substr(kPad.size());
-        if (PadButton b = PadButtonFromName(rest); b != PadButton::Count) { out = Pad(b); return true; }
+        if (PadButton b = PadButtonFromName(rest); b != PadButton::Count) {
+            out = Pad(b);
+            return true;
+        }
         for (std::uint8_t side = 0; side < 2; ++side) {
             const std::string_view sideName = kSides[side];
             if (rest.substr(0, sideName.size()) != sideName) continue;
             std::string_view what = rest.substr(sideName.size());
-            if (what == "Trigger") { out = Make(Kind::PadTrigger, side); return true; }
+            if (what == "Trigger") {
+                out = Make(Kind::PadTrigger, side);
+                return true;
+            }
             if (what.substr(0, 5) != "Stick") continue;
             what = what.substr(5);
-            if (what.empty()) { out = Make(Kind::PadStick, side); return true; }
+            if (what.empty()) {
+                out = Make(Kind::PadStick, side);
+                return true;
+            }
             for (std::uint8_t d = 0; d < 4; ++d)
-                if (what == kDirections[d]) { out = Make(Kind::PadStickDirection, side, d); return true; }
+                if (what == kDirections[d]) {
+                    out = Make(Kind::PadStickDirection, side, d);
+                    return true;
+                }
         }
         return false;
     }
@@ -173,7 +201,8 @@ std::string SourceName(const Source& s) {
         case Kind::PadTrigger: return std::string(kPad) + std::string(kSides[s.code[0] & 1]) + "Trigger";
         case Kind::PadStick: return std::string(kPad) + std::string(kSides[s.code[0] & 1]) + "Stick";
         case Kind::PadStickDirection:
-            return std::string(kPad) + std::string(kSides[s.code[0] & 1]) + "Stick" + std::string(kDirections[s.code[1] & 3]);
+            return std::string(kPad) + std::string(kSides[s.code[0] & 1]) + "Stick" +
+                   std::string(kDirections[s.code[1] & 3]);
     }
     return "";
 }
@@ -218,9 +247,12 @@ Bindings::Bindings() {
     set(Action::MapTurn, {KeySource("M")});
     set(Action::MapNorth, {KeySource("N")});
     set(Action::Up, {KeySource("Up"), KeySource("W"), Pad(PadButton::DpadUp), Make(Kind::PadStickDirection, 0, 0)});
-    set(Action::Down, {KeySource("Down"), KeySource("S"), Pad(PadButton::DpadDown), Make(Kind::PadStickDirection, 0, 1)});
-    set(Action::Left, {KeySource("Left"), KeySource("A"), Pad(PadButton::DpadLeft), Make(Kind::PadStickDirection, 0, 2)});
-    set(Action::Right, {KeySource("Right"), KeySource("D"), Pad(PadButton::DpadRight), Make(Kind::PadStickDirection, 0, 3)});
+    set(Action::Down,
+        {KeySource("Down"), KeySource("S"), Pad(PadButton::DpadDown), Make(Kind::PadStickDirection, 0, 1)});
+    set(Action::Left,
+        {KeySource("Left"), KeySource("A"), Pad(PadButton::DpadLeft), Make(Kind::PadStickDirection, 0, 2)});
+    set(Action::Right,
+        {KeySource("Right"), KeySource("D"), Pad(PadButton::DpadRight), Make(Kind::PadStickDirection, 0, 3)});
     set(Action::Press, {KeySource("Return"), KeySource("Space"), Pad(PadButton::A)});
     set(Action::Back, {KeySource("Escape"), KeySource("Backspace"), Pad(PadButton::B)});
     mDefaults = mSources;
@@ -234,8 +266,8 @@ std::string Bindings::Conflict(const Table& t, Action a, const Source& s, std::s
         for (std::size_t j = 0; j < list.size(); ++j) {
             if (Action(i) == a && j == ignoreSlot) continue;
             if (!Overlap(list[j], s)) continue;
-            return SourceName(s) + " is already bound to " + std::string(kActionNames[i]) + " (" +
-                   SourceName(list[j]) + ") in " + std::string(ContextName(context));
+            return SourceName(s) + " is already bound to " + std::string(kActionNames[i]) + " (" + SourceName(list[j]) +
+                   ") in " + std::string(ContextName(context));
         }
     }
     return {};
@@ -256,13 +288,28 @@ std::vector<Bindings::Entry> Bindings::List() const {
 }
 
 bool Bindings::Rebind(Action a, std::size_t slot, std::string_view sourceName, std::string& error) {
-    if (a >= Action::Count) { error = "no such action"; return false; }
+    if (a >= Action::Count) {
+        error = "no such action";
+        return false;
+    }
     auto& list = mSources[std::size_t(a)];
-    if (slot > list.size()) { error = std::string(ActionName(a)) + " has no binding " + std::to_string(slot); return false; }
+    if (slot > list.size()) {
+        error = std::string(ActionName(a)) + " has no binding " + std::to_string(slot);
+        return false;
+    }
     Source s;
-    if (!ParseSource(sourceName, s)) { error = "\"" + std::string(sourceName) + "\" is no key, button or stick"; return false; }
-    if (!Accepts(a, s)) { error = std::string(ActionName(a)) + " cannot take " + std::string(sourceName); return false; }
-    if (std::string why = Conflict(a, s, slot); !why.empty()) { error = why; return false; }
+    if (!ParseSource(sourceName, s)) {
+        error = "\"" + std::string(sourceName) + "\" is no key, button or stick";
+        return false;
+    }
+    if (!Accepts(a, s)) {
+        error = std::string(ActionName(a)) + " cannot take " + std::string(sourceName);
+        return false;
+    }
+    if (std::string why = Conflict(a, s, slot); !why.empty()) {
+        error = why;
+        return false;
+    }
     if (slot == list.size()) list.push_back(s);
     else list[slot] = s;
     return true;
@@ -340,7 +387,11 @@ struct LineCountingIterator {
         ++p;
         return *this;
     }
-    LineCountingIterator operator++(int) { auto old = *this; ++*this; return old; }
+    LineCountingIterator operator++(int) {
+        auto old = *this;
+        ++*this;
+        return old;
+    }
     bool operator==(const LineCountingIterator& o) const { return p == o.p; }
     bool operator!=(const LineCountingIterator& o) const { return p != o.p; }
 };
@@ -366,11 +417,13 @@ public:
         if (mDepth != 3 || !mInList) return Wrong("a text");
         Source s;
         const std::string where = " of " + std::string(ActionName(mAction));
-        if (!ParseSource(val, s)) return Fail("\"" + val + "\"" + where + " is no key, mouse button, pad button or stick");
+        if (!ParseSource(val, s))
+            return Fail("\"" + val + "\"" + where + " is no key, mouse button, pad button or stick");
         if (!Accepts(mAction, s))
-            return Fail("\"" + val + "\"" + where + (IsVectorAction(mAction) ? " is no direction (keys W/A/S/D, a stick" +
-                                                                                   std::string(mAction == Action::Look ? ", Mouse)" : ")")
-                                                                             : " is no button (a stick's direction: Pad LeftStickUp)"));
+            return Fail("\"" + val + "\"" + where +
+                        (IsVectorAction(mAction) ? " is no direction (keys W/A/S/D, a stick" +
+                                                       std::string(mAction == Action::Look ? ", Mouse)" : ")")
+                                                 : " is no button (a stick's direction: Pad LeftStickUp)"));
         std::string why = Bindings::ConflictIn(table, mAction, s);
         if (!why.empty()) return Fail(why);
         table[std::size_t(mAction)].push_back(s);
@@ -402,7 +455,8 @@ public:
         if (mAction == Action::Count || ContextOf(mAction) != mContext) {
             std::string known;
             for (std::size_t i = 0; i < kActionCount; ++i)
-                if (ContextOf(Action(i)) == mContext) known += (known.empty() ? "" : ", ") + std::string(kActionNames[i]);
+                if (ContextOf(Action(i)) == mContext)
+                    known += (known.empty() ? "" : ", ") + std::string(kActionNames[i]);
             return Fail("unknown action \"" + val + "\" in " + std::string(ContextName(mContext)) + " (" + known + ")");
         }
         return true;
@@ -426,7 +480,8 @@ private:
     bool Wrong(const std::string& what) {
         if (mDepth == 0) return Fail("the file is one object of contexts");
         if (mDepth == 1) return Fail("a context is an object of actions, not " + what);
-        if (mDepth == 2) return Fail("the bindings of " + std::string(ActionName(mAction)) + " are a list of names, not " + what);
+        if (mDepth == 2)
+            return Fail("the bindings of " + std::string(ActionName(mAction)) + " are a list of names, not " + what);
         return Fail("a binding of " + std::string(ActionName(mAction)) + " is a name, not " + what);
     }
     bool Fail(const std::string& why) {
@@ -463,7 +518,8 @@ bool Bindings::Parse(std::string_view text, const std::string& file, Bindings& o
     }
     for (Action a : {Action::Move, Action::Look})
         if (reader.table[std::size_t(a)].empty()) {
-            error = file + ": \"" + std::string(ActionName(a)) + "\" of \"play\" has no binding: the player could not " +
+            error = file + ": \"" + std::string(ActionName(a)) +
+                    "\" of \"play\" has no binding: the player could not " +
                     (a == Action::Move ? "move" : "look around");
             return false;
         }

@@ -43,8 +43,26 @@ namespace engine {
 class Preferences;
 
 enum class Action : std::uint8_t {
-    Move, Look, Jump, Run, Crouch, Fire, Aim, Reload, Melee, Switch, Interact, Pause, MapTurn, MapNorth,
-    Up, Down, Left, Right, Press, Back,
+    Move,
+    Look,
+    Jump,
+    Run,
+    Crouch,
+    Fire,
+    Aim,
+    Reload,
+    Melee,
+    Switch,
+    Interact,
+    Pause,
+    MapTurn,
+    MapNorth,
+    Up,
+    Down,
+    Left,
+    Right,
+    Press,
+    Back,
     Count
 };
 enum class InputContext : std::uint8_t { Play, Menu };
@@ -59,7 +77,17 @@ InputContext ContextOf(Action a);
 bool IsVectorAction(Action a);
 
 struct Source {
-    enum class Kind : std::uint8_t { None, Key, Keys4, MouseButton, MouseMotion, PadButton, PadTrigger, PadStick, PadStickDirection };
+    enum class Kind : std::uint8_t {
+        None,
+        Key,
+        Keys4,
+        MouseButton,
+        MouseMotion,
+        PadButton,
+        PadTrigger,
+        PadStick,
+        PadStickDirection
+    };
     Kind kind = Kind::None;
     // Key: [0] the key. Keys4: up, left, down, right. MouseButton: [0] 0..2. PadButton: [0] the
     // button. PadTrigger, PadStick: [0] 0 left, 1 right. PadStickDirection: [0] the stick, [1] 0

@@ -9,8 +9,21 @@
 namespace engine {
 
 enum class PadButton : std::uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStickPress, RightStickPress, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStickPress,
+    RightStickPress,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
     Count
 };
 

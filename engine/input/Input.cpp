@@ -10,14 +10,14 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kNames[] = {
-    "",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Escape", "Return", "Tab", "Backspace",
-    "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
-    "Up", "Down", "Left", "Right",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "",    "A",         "B",          "C",           "D",         "E",          "F",        "G",
+    "H",   "I",         "J",          "K",           "L",         "M",          "N",        "O",
+    "P",   "Q",         "R",          "S",           "T",         "U",          "V",        "W",
+    "X",   "Y",         "Z",          "0",           "1",         "2",          "3",        "4",
+    "5",   "6",         "7",          "8",           "9",         "Space",      "Escape",   "Return",
+    "Tab", "Backspace", "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
+    "Up",  "Down",      "Left",       "Right",       "F1",        "F2",         "F3",       "F4",
+    "F5",  "F6",        "F7",         "F8",          "F9",        "F10",        "F11",      "F12",
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 }  // namespace
@@ -54,7 +54,10 @@ void Input::AddMouseMotion(Vec2 pixels) { mRaw.mouseMotion += pixels; }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
     for (auto& t : mRaw.fingers)
-        if (t.fingerId == fingerId) { t = {fingerId, position, position, true, false}; return; }
+        if (t.fingerId == fingerId) {
+            t = {fingerId, position, position, true, false};
+            return;
+        }
     mRaw.fingers.push_back({fingerId, position, position, true, false});
 }
 
@@ -70,7 +73,10 @@ void Input::TouchUp(int fingerId) {
 
 void Input::SetVirtualButton(std::string_view name, bool down) {
     for (auto& v : mVirtual)
-        if (v.name == name) { v.raw = down; return; }
+        if (v.name == name) {
+            v.raw = down;
+            return;
+        }
     mVirtual.push_back({std::string(name), false, false, down});
 }
 
@@ -130,7 +136,10 @@ void Input::BeginFrame() {
     if (mMouseHeld[0] && !mMousePrev[0]) mMouseDownPosition = mRaw.mouseDownPosition;
     mMotion = mRaw.mouseMotion;
     mRaw.mouseMotion = {};
-    for (auto& v : mVirtual) { v.prev = v.held; v.held = v.raw; }
+    for (auto& v : mVirtual) {
+        v.prev = v.held;
+        v.held = v.raw;
+    }
 
     // Touches that ended last frame are gone; the rest move on a phase.
     std::erase_if(mTouches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -138,15 +147,18 @@ void Input::BeginFrame() {
     for (auto& t : mTouches) {
         bool known = std::any_of(mRaw.fingers.begin(), mRaw.fingers.end(),
                                  [&](const RawInput::Finger& r) { return r.fingerId == t.fingerId; });
-        if (!known) { t.phase = TouchPhase::Ended; t.delta = {}; }
+        if (!known) {
+            t.phase = TouchPhase::Ended;
+            t.delta = {};
+        }
     }
     for (auto& raw : mRaw.fingers) {
         auto it = std::find_if(mTouches.begin(), mTouches.end(),
                                [&](const Touch& t) { return t.fingerId == raw.fingerId; });
         if (it == mTouches.end()) {
             // A touch that went down and up between two frames still shows as begun once.
-            mTouches.push_back({raw.fingerId, raw.position, raw.position - raw.downPosition, raw.downPosition,
-                                TouchPhase::Began});
+            mTouches.push_back(
+                {raw.fingerId, raw.position, raw.position - raw.downPosition, raw.downPosition, TouchPhase::Began});
             if (!raw.down) raw.seen = true;
             mTouchSeen = true;
             continue;

@@ -21,12 +21,69 @@ class World;
 
 enum class Key : std::uint8_t {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Escape, Return, Tab, Backspace,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    Up, Down, Left, Right,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    Up,
+    Down,
+    Left,
+    Right,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -55,7 +112,7 @@ struct RawInput {
     Vec2 mouseDownPosition;  // where mouse button 0 went down, reference pixels
     std::vector<Finger> fingers;
     std::array<GamepadState, 4> pads{};  // slot by slot; `connected` false: nothing plugged in
-    bool focused = true;     // the window has the keyboard's focus
+    bool focused = true;                 // the window has the keyboard's focus
 };
 
 struct Touch {
@@ -145,8 +202,12 @@ public:
     // Where mouse button 0 last went down, reference pixels: the pointer may have moved on since.
     Vec2 MouseDownPosition() const { return mMouseDownPosition; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mMouseHeld[std::size_t(b)]; }
-    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mMouseHeld[std::size_t(b)] && !mMousePrev[std::size_t(b)]; }
-    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !mMouseHeld[std::size_t(b)] && mMousePrev[std::size_t(b)]; }
+    bool GetMouseButtonDown(int b) const {
+        return b >= 0 && b < 3 && mMouseHeld[std::size_t(b)] && !mMousePrev[std::size_t(b)];
+    }
+    bool GetMouseButtonUp(int b) const {
+        return b >= 0 && b < 3 && !mMouseHeld[std::size_t(b)] && mMousePrev[std::size_t(b)];
+    }
     const std::vector<Touch>& Touches() const { return mTouches; }
     int TouchCount() const { return static_cast<int>(mTouches.size()); }
     // A finger has touched the screen since the game started (the on-screen controls show fully).
@@ -174,7 +235,10 @@ private:
     bool SourceHeld(const Source& s, bool before) const;
     Vec2 SourceVector(const Source& s, Action a) const;
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
-    struct Virtual { std::string name; bool held = false, prev = false, raw = false; };
+    struct Virtual {
+        std::string name;
+        bool held = false, prev = false, raw = false;
+    };
     const Virtual* FindVirtual(std::string_view name) const;
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);

@@ -10,7 +10,11 @@ namespace {
 // Smooth value noise on an integer lattice, from a seed.
 float Lattice(int x, int z, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B9u ^ std::uint32_t(x) * 0x85EBCA6Bu ^ std::uint32_t(z) * 0xC2B2AE35u;
-    h ^= h >> 16; h *= 0x7FEB352Du; h ^= h >> 15; h *= 0x846CA68Bu; h ^= h >> 16;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
     return float(h) / 4294967295.0f;
 }
 

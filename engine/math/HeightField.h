@@ -9,12 +9,12 @@
 namespace engine {
 
 struct HeightFieldSettings {
-    int resolution = 129;        // samples per side, 2..1025
-    float size = 256;            // world units per side; the field is centred on its object
-    float height = 12;           // world units from the lowest to the highest hill
-    float featureSize = 48;      // world units between the largest hills
-    int octaves = 4;             // detail layers, 1..8
-    float flatRadius = 12;       // world units around the centre kept level (the start area)
+    int resolution = 129;    // samples per side, 2..1025
+    float size = 256;        // world units per side; the field is centred on its object
+    float height = 12;       // world units from the lowest to the highest hill
+    float featureSize = 48;  // world units between the largest hills
+    int octaves = 4;         // detail layers, 1..8
+    float flatRadius = 12;   // world units around the centre kept level (the start area)
     std::uint32_t seed = 1;
 };
 

@@ -30,7 +30,9 @@ void NavAgent::OnDisabled() {
     if (GetWorld().FindModule<engine::NavWorld>()) GetWorld().Module<engine::NavWorld>().Remove(*this);
 }
 
-bool NavAgent::SetDestination(Vec3 target) { return GetWorld().Module<engine::NavWorld>().RequestDestination(*this, target); }
+bool NavAgent::SetDestination(Vec3 target) {
+    return GetWorld().Module<engine::NavWorld>().RequestDestination(*this, target);
+}
 
 void NavAgent::SetVelocity(Vec3 v) { GetWorld().Module<engine::NavWorld>().ApplyVelocity(*this, v); }
 

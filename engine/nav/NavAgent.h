@@ -27,12 +27,12 @@ public:
     Vec3 bodySize;
 
     // --- run time: read, and written by scripts and game code ---
-    Vec3 destination;            // where it goes (set through SetDestination or directly)
-    bool isStopped = false;      // true: no steering toward the destination (the path is kept)
-    Vec3 velocity;               // units/s; writing it replaces the current velocity
-    float remainingDistance = 0; // units along the path to the destination
-    bool pathPending = false;    // a path is being computed
-    bool hasPath = false;        // it has a destination it steers toward
+    Vec3 destination;             // where it goes (set through SetDestination or directly)
+    bool isStopped = false;       // true: no steering toward the destination (the path is kept)
+    Vec3 velocity;                // units/s; writing it replaces the current velocity
+    float remainingDistance = 0;  // units along the path to the destination
+    bool pathPending = false;     // a path is being computed
+    bool hasPath = false;         // it has a destination it steers toward
 
     // Sets the destination and asks for a path; false when no mesh point is near it.
     bool SetDestination(Vec3 target);
@@ -54,8 +54,8 @@ public:
         bool destinationSet = false;
         Vec3 destination;
         Vec3 velocity;
-        int lod = -1;             // the level-of-detail profile the crowd has
-        float heading = 0;        // degrees: the object's heading as the agent turns it
+        int lod = -1;       // the level-of-detail profile the crowd has
+        float heading = 0;  // degrees: the object's heading as the agent turns it
     } applied;
     bool destinationRequested = false;  // a destination waits to be handed to the crowd
 };

@@ -48,7 +48,9 @@ void GatherTriangles(const NavInput& in, const float* bmin, const float* bmax, S
     };
     if (in.resolution >= 2) {
         const float cell = in.groundCell;
-        auto first = [&](float v, float o) { return std::clamp(int(std::floor((v - o) / cell)), 0, in.resolution - 1); };
+        auto first = [&](float v, float o) {
+            return std::clamp(int(std::floor((v - o) / cell)), 0, in.resolution - 1);
+        };
         const int i0 = first(bmin[0], in.groundOrigin.x), i1 = first(bmax[0], in.groundOrigin.x) + 1;
         const int j0 = first(bmin[2], in.groundOrigin.z), j1 = first(bmax[2], in.groundOrigin.z) + 1;
         const int ie = std::min(i1, in.resolution - 1), je = std::min(j1, in.resolution - 1);
@@ -56,7 +58,9 @@ void GatherTriangles(const NavInput& in, const float* bmin, const float* bmax, S
         const int base = int(out.verts.size() / 3);
         for (int j = j0; j <= je; ++j)
             for (int i = i0; i <= ie; ++i)
-                vertex(in.groundOrigin + Vec3{float(i) * cell, in.heights[std::size_t(j) * std::size_t(in.resolution) + std::size_t(i)], float(j) * cell});
+                vertex(in.groundOrigin + Vec3{float(i) * cell,
+                                              in.heights[std::size_t(j) * std::size_t(in.resolution) + std::size_t(i)],
+                                              float(j) * cell});
         for (int j = 0; j < je - j0; ++j)
             for (int i = 0; i < ie - i0; ++i) {
                 int a = base + j * width + i, b = a + 1, c = a + width, d = c + 1;

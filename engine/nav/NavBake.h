@@ -10,8 +10,8 @@ namespace engine {
 
 struct NavBakeResult {
     bool ok = false;
-    std::string error;                // why nothing was made
-    std::vector<std::string> warnings; // settings clamped, tiles left out
+    std::string error;                  // why nothing was made
+    std::vector<std::string> warnings;  // settings clamped, tiles left out
     NavMeshData mesh;
 };
 

@@ -16,9 +16,9 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    float radius = 0.5f;         // units
-    float height = 2;            // units
-    Vec3 center;                 // offset of the cylinder's centre from the object, world axes
+    float radius = 0.5f;  // units
+    float height = 2;     // units
+    Vec3 center;          // offset of the cylinder's centre from the object, world axes
 };
 
 }  // namespace engine

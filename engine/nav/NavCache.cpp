@@ -21,13 +21,16 @@ class Writer {
 public:
     explicit Writer(std::vector<std::byte>& out) : mOut(out) {}
     template <class T>
-    void Put(const T& v) { Bytes(&v, sizeof(T)); }
+    void Put(const T& v) {
+        Bytes(&v, sizeof(T));
+    }
     void Bytes(const void* data, std::size_t n) {
         if (n == 0) return;
         const std::size_t at = mOut.size();
         mOut.resize(at + n);
         std::memcpy(mOut.data() + at, data, n);
     }
+
 private:
     std::vector<std::byte>& mOut;
 };
@@ -46,6 +49,7 @@ public:
     std::size_t Left() const { return mIn.size() - mAt; }
     const std::byte* Here() const { return mIn.data() + mAt; }
     void Skip(std::size_t n) { mAt += n; }
+
 private:
     std::span<const std::byte> mIn;
     std::size_t mAt = 0;
@@ -107,7 +111,10 @@ bool DecodeNavCache(std::span<const std::byte> bytes, std::uint64_t expectedHash
     char magic[4];
     std::memcpy(magic, r.Here(), 4);
     r.Skip(4);
-    if (std::memcmp(magic, kMagic, 4) != 0) { why = "not a navigation cache (bad magic)"; return false; }
+    if (std::memcmp(magic, kMagic, 4) != 0) {
+        why = "not a navigation cache (bad magic)";
+        return false;
+    }
     std::uint32_t version = 0, tileCount = 0;
     std::uint64_t hash = 0, payloadSize = 0, checksum = 0;
     std::int32_t maxTiles = 0, maxPolys = 0;
@@ -118,7 +125,10 @@ bool DecodeNavCache(std::span<const std::byte> bytes, std::uint64_t expectedHash
         return false;
     }
     r.Get(hash);
-    if (hash != expectedHash) { why = "stale: baked from other input or settings"; return false; }
+    if (hash != expectedHash) {
+        why = "stale: baked from other input or settings";
+        return false;
+    }
     for (float& f : m.origin) r.Get(f);
     r.Get(m.tileWidth);
     r.Get(m.tileHeight);
@@ -131,7 +141,10 @@ bool DecodeNavCache(std::span<const std::byte> bytes, std::uint64_t expectedHash
         why = "payload of " + std::to_string(r.Left()) + " bytes where the header says " + std::to_string(payloadSize);
         return false;
     }
-    if (Fnv1a(r.Here(), r.Left()) != checksum) { why = "checksum mismatch over the payload"; return false; }
+    if (Fnv1a(r.Here(), r.Left()) != checksum) {
+        why = "checksum mismatch over the payload";
+        return false;
+    }
     if (!Finite(m.origin, 3) || !std::isfinite(m.tileWidth) || !std::isfinite(m.tileHeight) || m.tileWidth <= 0 ||
         m.tileHeight <= 0) {
         why = "bad tiling in the header";
@@ -175,34 +188,50 @@ bool DecodeNavCache(std::span<const std::byte> bytes, std::uint64_t expectedHash
             return false;
         }
     }
-    if (r.Left() != 0) { why = std::to_string(r.Left()) + " bytes after the last tile"; return false; }
+    if (r.Left() != 0) {
+        why = std::to_string(r.Left()) + " bytes after the last tile";
+        return false;
+    }
     out = std::move(m);
     return true;
 }
 
 bool CheckNavTile(const NavTileData& tile, int maxPolys, std::string& why) {
     const std::size_t size = tile.bytes.size();
-    if (size < sizeof(dtMeshHeader)) { why = "shorter than a tile header"; return false; }
+    if (size < sizeof(dtMeshHeader)) {
+        why = "shorter than a tile header";
+        return false;
+    }
     dtMeshHeader h;
     std::memcpy(&h, tile.bytes.data(), sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) { why = "bad tile magic or version"; return false; }
-    if (h.x != tile.x || h.y != tile.y || h.layer != 0) { why = "tile header names another place"; return false; }
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
+        why = "bad tile magic or version";
+        return false;
+    }
+    if (h.x != tile.x || h.y != tile.y || h.layer != 0) {
+        why = "tile header names another place";
+        return false;
+    }
     constexpr int kMaxCount = 1 << 20;
     for (int c : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
                   h.bvNodeCount, h.offMeshConCount})
-        if (c < 0 || c > kMaxCount) { why = "a count out of range"; return false; }
+        if (c < 0 || c > kMaxCount) {
+            why = "a count out of range";
+            return false;
+        }
     if (h.polyCount > maxPolys || h.offMeshBase < 0 || h.offMeshBase > h.polyCount ||
         h.offMeshConCount != h.polyCount - h.offMeshBase || h.detailMeshCount > h.offMeshBase) {
         why = "polygon counts do not agree";
         return false;
     }
-    const std::size_t expected =
-        Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * std::size_t(h.vertCount)) +
-        Align4(sizeof(dtPoly) * std::size_t(h.polyCount)) + Align4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
-        Align4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
-        Align4(sizeof(float) * 3 * std::size_t(h.detailVertCount)) + Align4(4 * std::size_t(h.detailTriCount)) +
-        Align4(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
-        Align4(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+    const std::size_t expected = Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+                                 Align4(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+                                 Align4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+                                 Align4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+                                 Align4(sizeof(float) * 3 * std::size_t(h.detailVertCount)) +
+                                 Align4(4 * std::size_t(h.detailTriCount)) +
+                                 Align4(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+                                 Align4(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
     if (expected != size) {
         why = std::to_string(size) + " bytes where its header adds up to " + std::to_string(expected);
         return false;
@@ -231,20 +260,25 @@ bool CheckNavTile(const NavTileData& tile, int maxPolys, std::string& why) {
     for (int i = 0; i < h.vertCount * 3; ++i) {
         float f;
         std::memcpy(&f, verts + std::size_t(i) * 4, 4);
-        if (!std::isfinite(f)) { why = "a vertex is not a number"; return false; }
+        if (!std::isfinite(f)) {
+            why = "a vertex is not a number";
+            return false;
+        }
     }
     for (int i = 0; i < h.detailVertCount * 3; ++i) {
         float f;
         std::memcpy(&f, detailVerts + std::size_t(i) * 4, 4);
-        if (!std::isfinite(f)) { why = "a detail vertex is not a number"; return false; }
+        if (!std::isfinite(f)) {
+            why = "a detail vertex is not a number";
+            return false;
+        }
     }
     std::vector<int> polyVerts(std::size_t(h.polyCount));
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly p;
         std::memcpy(&p, polys + std::size_t(i) * sizeof(dtPoly), sizeof p);
         const bool offMesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
-        if (offMesh != (i >= h.offMeshBase) || p.vertCount > DT_VERTS_PER_POLYGON ||
-            p.vertCount < (offMesh ? 2 : 3)) {
+        if (offMesh != (i >= h.offMeshBase) || p.vertCount > DT_VERTS_PER_POLYGON || p.vertCount < (offMesh ? 2 : 3)) {
             why = "polygon " + std::to_string(i) + " has a bad type or vertex count";
             return false;
         }
@@ -279,7 +313,10 @@ bool CheckNavTile(const NavTileData& tile, int maxPolys, std::string& why) {
         dtBVNode n;
         std::memcpy(&n, nodes + std::size_t(i) * sizeof(dtBVNode), sizeof n);
         const bool ok = n.i >= 0 ? n.i < h.polyCount : (n.i > -kMaxCount && i - n.i <= h.bvNodeCount);
-        if (!ok) { why = "bounding volume node " + std::to_string(i) + " points outside the tree"; return false; }
+        if (!ok) {
+            why = "bounding volume node " + std::to_string(i) + " points outside the tree";
+            return false;
+        }
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         dtOffMeshConnection c;
@@ -303,21 +340,27 @@ bool CheckNavCacheBounds(const NavMeshData& mesh, Vec3 min, Vec3 max, float marg
     auto place = [](const float* p) {
         return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
     };
-    if (!inside(mesh.origin)) { why = "origin " + place(mesh.origin) + " lies outside the level"; return false; }
+    if (!inside(mesh.origin)) {
+        why = "origin " + place(mesh.origin) + " lies outside the level";
+        return false;
+    }
     for (std::size_t i = 0; i < mesh.tiles.size(); ++i) {
         // The tile has passed CheckNavTile: its sizes add up.
         const std::vector<unsigned char>& bytes = mesh.tiles[i].bytes;
         dtMeshHeader h;
         std::memcpy(&h, bytes.data(), sizeof h);
         const std::string tile = "tile " + std::to_string(mesh.tiles[i].x) + "," + std::to_string(mesh.tiles[i].y);
-        if (!inside(h.bmin) || !inside(h.bmax)) { why = tile + ": its bounds lie outside the level"; return false; }
+        if (!inside(h.bmin) || !inside(h.bmax)) {
+            why = tile + ": its bounds lie outside the level";
+            return false;
+        }
         const std::size_t vertsAt = Align4(sizeof(dtMeshHeader));
         const std::size_t detailAt = vertsAt + Align4(12 * std::size_t(h.vertCount)) +
                                      Align4(sizeof(dtPoly) * std::size_t(h.polyCount)) +
                                      Align4(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
                                      Align4(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount));
-        for (auto [at, count, what] : {std::tuple{vertsAt, h.vertCount, "vertex"},
-                                       std::tuple{detailAt, h.detailVertCount, "detail vertex"}})
+        for (auto [at, count, what] :
+             {std::tuple{vertsAt, h.vertCount, "vertex"}, std::tuple{detailAt, h.detailVertCount, "detail vertex"}})
             for (int v = 0; v < count; ++v) {
                 float p[3];
                 std::memcpy(p, bytes.data() + at + std::size_t(v) * 12, 12);
@@ -330,7 +373,8 @@ bool CheckNavCacheBounds(const NavMeshData& mesh, Vec3 min, Vec3 max, float marg
 }
 
 std::filesystem::path DefaultNavCacheFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "sauria";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "sauria";
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "sauria";
     return "sauria-cache";
 }

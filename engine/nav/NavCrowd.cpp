@@ -20,7 +20,8 @@ constexpr float kArrivalDistance = 0.05f;
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool Pending(const dtCrowdAgent& ag) {
-    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -32,7 +33,8 @@ float RemainingDistance(const dtCrowdAgent& ag) {
         d += Distance(at, c);
         at = c;
     }
-    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) d += Distance(at, V(ag.targetPos));
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += Distance(at, V(ag.targetPos));
     return d;
 }
 

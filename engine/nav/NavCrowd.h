@@ -43,7 +43,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> mImpl;
-    std::vector<NavAgent*> mSlots;   // by crowd index; nullptr where free
+    std::vector<NavAgent*> mSlots;        // by crowd index; nullptr where free
     std::vector<unsigned char> mSkipped;  // far agents the crowd's step passes by this frame
     int mCount = 0;
     long mFrame = 0;

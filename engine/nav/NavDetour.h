@@ -11,7 +11,7 @@ namespace engine {
 struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;      // every area, every polygon
+    dtQueryFilter filter;  // every area, every polygon
     ~Impl() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);

@@ -24,7 +24,11 @@ void NavInput::AddBox(Vec3 center, Vec3 h, Quat rotation) {
 bool NavInput::Bounds(Vec3& min, Vec3& max) const {
     bool any = false;
     auto grow = [&](Vec3 p) {
-        if (!any) { min = max = p; any = true; return; }
+        if (!any) {
+            min = max = p;
+            any = true;
+            return;
+        }
         min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
         max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
     };

@@ -14,7 +14,7 @@ struct NavInput {
     // The ground: `resolution` × `resolution` heights (world units), sample (i, j) at
     // groundOrigin + (i, 0, j) × groundCell; i along x, j along z. Empty: no ground.
     int resolution = 0;
-    float groundCell = 1;        // world units between samples
+    float groundCell = 1;  // world units between samples
     Vec3 groundOrigin;
     std::vector<float> heights;
     // Obstacles: three vertex indices a triangle, either winding. Their surfaces can be walked

@@ -35,7 +35,10 @@ bool NavMesh::Build(const NavMeshData& data, std::string& error) {
     for (const NavTileData& t : data.tiles) {
         // Detour keeps and frees the bytes: a copy of its own, aligned.
         auto* bytes = static_cast<unsigned char*>(dtAlloc(t.bytes.size(), DT_ALLOC_PERM));
-        if (!bytes) { error = "nav: out of memory"; return false; }
+        if (!bytes) {
+            error = "nav: out of memory";
+            return false;
+        }
         std::memcpy(bytes, t.bytes.data(), t.bytes.size());
         if (dtStatusFailed(d.mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(bytes);

@@ -7,17 +7,17 @@
 namespace engine {
 
 struct NavTileData {
-    int x = 0, y = 0;                 // tile column (along x) and row (along z)
-    std::vector<unsigned char> bytes; // Detour tile data
+    int x = 0, y = 0;                  // tile column (along x) and row (along z)
+    std::vector<unsigned char> bytes;  // Detour tile data
 };
 
 struct NavMeshData {
-    float origin[3] = {0, 0, 0};      // world corner of tile (0, 0)
-    float tileWidth = 0;              // world units along x
-    float tileHeight = 0;             // world units along z
+    float origin[3] = {0, 0, 0};  // world corner of tile (0, 0)
+    float tileWidth = 0;          // world units along x
+    float tileHeight = 0;         // world units along z
     int maxTiles = 0;
-    int maxPolys = 0;                 // per tile
-    std::vector<NavTileData> tiles;   // tiles without walkable ground are left out
+    int maxPolys = 0;                // per tile
+    std::vector<NavTileData> tiles;  // tiles without walkable ground are left out
 };
 
 }  // namespace engine

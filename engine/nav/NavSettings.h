@@ -18,7 +18,7 @@ struct NavBakeSettings {
 };
 
 // Limits of the tiling: tile bits + polygon bits of a 32-bit polygon reference stay within 22.
-constexpr int kNavMaxTileBits = 12;         // at most 4096 tiles
+constexpr int kNavMaxTileBits = 12;                 // at most 4096 tiles
 constexpr int kNavPolyBits = 22 - kNavMaxTileBits;  // at most 1024 polygons a tile
 
 // Brings every value into its limits; each value changed adds a line naming it to `messages`.

@@ -25,10 +25,10 @@ public:
     float maxWaterDepth = 1.0f;  // metres of water deeper than which nothing is walked
     // Crowd settings: see NavCrowdSettings.
     int maxAgents = 512;
-    float farDistance = 40;      // metres from the main camera; 0: every agent is near
+    float farDistance = 40;  // metres from the main camera; 0: every agent is near
 
     // --- run time ---
-    int tiles = 0;               // tiles of the mesh in use
+    int tiles = 0;  // tiles of the mesh in use
     int polygons = 0;
 
     // Bakes (or reads from the cache) and puts the mesh in use; false when nothing walkable

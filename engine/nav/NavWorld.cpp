@@ -132,9 +132,7 @@ void NavWorld::AddBlocker(NavBlocker& blocker) {
     if (std::find(mBlockers.begin(), mBlockers.end(), &blocker) == mBlockers.end()) mBlockers.push_back(&blocker);
 }
 
-void NavWorld::RemoveBlocker(NavBlocker& blocker) {
-    std::erase(mBlockers, &blocker);
-}
+void NavWorld::RemoveBlocker(NavBlocker& blocker) { std::erase(mBlockers, &blocker); }
 
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
 
@@ -155,7 +153,8 @@ void NavWorld::SetDebugView(bool on) {
 
 void NavWorld::FillDebugLines() {
     mDebugLines.clear();
-    for (std::size_t i = 0; i + 1 < mEdges.size(); i += 2) mDebugLines.push_back({mEdges[i], mEdges[i + 1], kEdgeColor});
+    for (std::size_t i = 0; i + 1 < mEdges.size(); i += 2)
+        mDebugLines.push_back({mEdges[i], mEdges[i + 1], kEdgeColor});
     if (!mCrowd) return;
     mAgentLines.clear();
     mCrowd->DebugLines(mAgentLines);

@@ -21,10 +21,10 @@ class NavMesh;
 class NavCrowd;
 
 struct NavCrowdSettings {
-    int maxAgents = 512;          // agents on the mesh at once, 1..4096; more wait off the mesh
-    float maxAgentRadius = 2;     // metres, 0.1..20: the widest agent the crowd plans for
-    float farDistance = 40;       // metres from the viewpoint (the main camera) past which agents are far; 0: none are
-    int farAvoidanceInterval = 4; // frames between two avoidance updates of a far agent, 1..16
+    int maxAgents = 512;           // agents on the mesh at once, 1..4096; more wait off the mesh
+    float maxAgentRadius = 2;      // metres, 0.1..20: the widest agent the crowd plans for
+    float farDistance = 40;        // metres from the viewpoint (the main camera) past which agents are far; 0: none are
+    int farAvoidanceInterval = 4;  // frames between two avoidance updates of a far agent, 1..16
 };
 
 class NavWorld : public WorldModule {
@@ -80,10 +80,10 @@ private:
     NavCrowdSettings mSettings;
     std::unique_ptr<NavMesh> mMesh;
     std::unique_ptr<NavCrowd> mCrowd;
-    std::vector<NavAgent*> mWaiting;   // live agents not on the mesh (none yet, or the crowd is full)
+    std::vector<NavAgent*> mWaiting;  // live agents not on the mesh (none yet, or the crowd is full)
     std::vector<NavBlocker*> mBlockers;
-    std::vector<Vec3> mEdges;          // the mesh's polygon edges, for the debug view
-    std::vector<Vec3> mAgentLines;     // reused each frame of the debug view
+    std::vector<Vec3> mEdges;       // the mesh's polygon edges, for the debug view
+    std::vector<Vec3> mAgentLines;  // reused each frame of the debug view
     std::vector<DebugLine> mDebugLines;
     std::filesystem::path mCacheFolder;
     bool mDebugView = false;

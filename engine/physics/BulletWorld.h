@@ -38,15 +38,15 @@ struct PhysicsWorld::Impl {
     // One collider in the world.
     struct Entry {
         Collider* collider = nullptr;
-        RigidBody* body = nullptr;           // set when this collider is a body's shape
+        RigidBody* body = nullptr;  // set when this collider is a body's shape
         ColliderShape kind = ColliderShape::Box;
         bool trigger = false;
-        bool moving = false;                 // under a rigid body or character controller
-        bool dynamic = false;                // a body the simulation moves
+        bool moving = false;   // under a rigid body or character controller
+        bool dynamic = false;  // a body the simulation moves
         int group = 0;
         std::uint32_t generation = 0;
-        std::uint64_t serial = 0;            // order of joining
-        std::uint64_t stamp = 0;             // last query that reported it
+        std::uint64_t serial = 0;  // order of joining
+        std::uint64_t stamp = 0;   // last query that reported it
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btTriangleIndexVertexArray> mesh;
@@ -61,8 +61,8 @@ struct PhysicsWorld::Impl {
         Vec3 halfExtents;
         float radius = 0, halfSegment = 0;
         int axis = 1;
-        Vec3 offset;                         // shape centre from the object origin, object axes
-        Vec3 lastPosition;                   // object transform as last read or written
+        Vec3 offset;        // shape centre from the object origin, object axes
+        Vec3 lastPosition;  // object transform as last read or written
         Quat lastRotation;
     };
 
@@ -75,7 +75,10 @@ struct PhysicsWorld::Impl {
         bool operator==(const Pair& o) const { return a == o.a && b == o.b && genA == o.genA && genB == o.genB; }
     };
     enum class EventKind { Enter, Exit, Collision };
-    struct Event { Pair pair; EventKind kind; };
+    struct Event {
+        Pair pair;
+        EventKind kind;
+    };
 
     explicit Impl(World& w);
     ~Impl();
@@ -107,7 +110,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Entry>> slots;
     std::vector<int> freeSlots;
-    std::vector<int> terrains;               // slots of terrain colliders (their rays are ours)
+    std::vector<int> terrains;  // slots of terrain colliders (their rays are ours)
     std::vector<Pair> pairs, current;
     std::vector<Event> events;
     std::uint32_t nextGeneration = 1;

@@ -27,7 +27,7 @@ constexpr float kEdgeProbeHeight = 5e-4f;
 constexpr float kRimProbe = 0.02f;
 
 struct Sweep {
-    float distance = 0;        // travel to the contact along the sweep
+    float distance = 0;  // travel to the contact along the sweep
     Vec3 normal, point;
     Entry* entry = nullptr;
 };
@@ -101,7 +101,7 @@ enum class TerrainSweep { Hit, Miss, Unsure };
 // centre, so that nothing of the capsule above is nearer. Unsure when it is not.
 TerrainSweep SweepTriangle(Vec3 foot, float radius, Vec3 motion, Vec3 a, Vec3 b, Vec3 c, float& fraction, Vec3& normal,
                            Vec3& point) {
-    constexpr float kClose = 0.001f;     // Bullet's distance for a time of impact
+    constexpr float kClose = 0.001f;  // Bullet's distance for a time of impact
     constexpr int kIterations = 64;
     float lambda = 0, last = 0;
     Vec3 q, n;
@@ -112,7 +112,7 @@ TerrainSweep SweepTriangle(Vec3 foot, float radius, Vec3 motion, Vec3 a, Vec3 b,
         if (q.y > p.y + kTiny) return false;
         const Vec3 d = p - q;
         const float len = d.Length();
-        if (len < 1e-4f) return false;      // the foot's centre on the face: Bullet's penetration solver
+        if (len < 1e-4f) return false;  // the foot's centre on the face: Bullet's penetration solver
         n = d / len;
         dist = len - radius;
         return true;
@@ -148,8 +148,7 @@ struct NearCallback : btBroadphaseAabbCallback {
         if (e->kind == ColliderShape::Terrain && !terrain && e->resolution >= 2 &&
             e->object->getWorldTransform().getBasis() == btMatrix3x3::getIdentity())
             terrain = e;
-        else
-            other = true;
+        else other = true;
         return true;
     }
 };
@@ -189,13 +188,17 @@ public:
         mWalkable = std::cos(Clamp(c.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f;
     }
 
-    struct Hit { int slot; std::uint32_t generation; Vec3 point, normal; };
+    struct Hit {
+        int slot;
+        std::uint32_t generation;
+        Vec3 point, normal;
+    };
     std::array<Hit, 8> hits{};
     int hitCount = 0;
     int flags = 0;
-    bool refusedLanding = false;   // a lifted move came down where it may not stand
-    bool hasSupport = false;       // it touched something it stands on
-    Vec3 support;                  // the last such point of contact
+    bool refusedLanding = false;  // a lifted move came down where it may not stand
+    bool hasSupport = false;      // it touched something it stands on
+    Vec3 support;                 // the last such point of contact
 
     // What is within reach of a move from `centre` that goes at most `travel` any way. A height
     // field there is swept on its triangles here, which costs a fraction of Bullet's convex test
@@ -268,10 +271,10 @@ public:
             if (n.y >= mWalkable && !edge) {
                 flags |= CollisionFlags::Below;
                 Support(s.point);
-                rest -= n * Dot(rest, n);                // up the slope
+                rest -= n * Dot(rest, n);  // up the slope
             } else {
                 flags |= n.y < -0.7f ? CollisionFlags::Above : CollisionFlags::Sides;
-                rest -= across * Dot(rest, across);       // along the wall, never up it
+                rest -= across * Dot(rest, across);  // along the wall, never up it
                 rest.y = 0;
             }
             // Never slide back against the way it was asked to go.
@@ -361,7 +364,8 @@ private:
         const bool vertical = motion.x == 0 && motion.z == 0;
         // Bullet's vertex of the grid, in world space.
         auto vertex = [&](int i, int j) {
-            const Vec3 local{(-halfWidth + float(i)) * cell, t.heights[std::size_t(j) * std::size_t(res) + std::size_t(i)] - mid,
+            const Vec3 local{(-halfWidth + float(i)) * cell,
+                             t.heights[std::size_t(j) * std::size_t(res) + std::size_t(i)] - mid,
                              (-halfWidth + float(j)) * cell};
             return origin + local;
         };
@@ -369,7 +373,8 @@ private:
         bool found = false;
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
-                const Vec3 v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1), v11 = vertex(i + 1, j + 1);
+                const Vec3 v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
+                           v11 = vertex(i + 1, j + 1);
                 const std::array<std::array<Vec3, 3>, 2> tris{{{v00, v01, v10}, {v10, v01, v11}}};
                 for (const auto& tri : tris) {
                     if (std::max({tri[0].y, tri[1].y, tri[2].y}) < lowest) continue;
@@ -455,8 +460,8 @@ private:
     Entry& mSelf;
     const CharacterController& mC;
     float mWalkable;
-    bool mAlone = false;              // nothing but a height field near
-    Entry* mTerrain = nullptr;        // that height field
+    bool mAlone = false;        // nothing but a height field near
+    Entry* mTerrain = nullptr;  // that height field
 };
 
 }  // namespace

@@ -30,10 +30,10 @@ public:
     ColliderShape Shape() const override { return ColliderShape::Controller; }
 
     float radius = 0.5f;
-    float height = 2;            // end to end (at least 2 × radius)
-    float stepOffset = 0.3f;     // highest step climbed, world units
-    float slopeLimit = 45;       // steepest walkable slope, degrees
-    float skinWidth = 0.02f;     // gap kept to what it touches, world units
+    float height = 2;         // end to end (at least 2 × radius)
+    float stepOffset = 0.3f;  // highest step climbed, world units
+    float slopeLimit = 45;    // steepest walkable slope, degrees
+    float skinWidth = 0.02f;  // gap kept to what it touches, world units
 
     // Moves by a world displacement and returns the CollisionFlags of the move. The contacts go
     // to OnControllerHit of the object's components once the move is done (flags, grounded
@@ -51,9 +51,9 @@ public:
     // out on the field's triangles, to the same stops); for comparison in tests and benchmarks.
     static inline bool sweepHeightFields = false;
 
-    int collisionFlags = CollisionFlags::None;   // run time
-    bool isGrounded = false;                      // run time
-    Vec3 velocity;                                // run time
+    int collisionFlags = CollisionFlags::None;  // run time
+    bool isGrounded = false;                    // run time
+    Vec3 velocity;                              // run time
 
 private:
     // What the last move came to stand on: its height below the capsule's centre, world units.

@@ -26,17 +26,17 @@ public:
     // The rigid body on this object or the nearest parent that has one, or nullptr.
     RigidBody* AttachedRigidBody() const;
 
-    bool isTrigger = false;      // reports overlaps, blocks nothing
-    Vec3 center;                 // offset of the shape from the object, in its own axes
-    float friction = 0.5f;       // 0..1
-    float bounciness = 0;        // 0..1
+    bool isTrigger = false;  // reports overlaps, blocks nothing
+    Vec3 center;             // offset of the shape from the object, in its own axes
+    float friction = 0.5f;   // 0..1
+    float bounciness = 0;    // 0..1
     // Boxes, spheres, capsules and meshes without a rigid body that are not triggers shape the
     // navigation mesh: a box, sphere or capsule is a solid block (its bounding box) agents walk
     // around, a mesh's surfaces are walked on where flat enough. Off: agents ignore it.
     bool navObstacle = true;
 
     // --- physics module ---
-    int handle = -1;             // the world's entry, -1 while out of the world
+    int handle = -1;  // the world's entry, -1 while out of the world
 
 protected:
     // The world the collider is in, made on first use.
@@ -49,7 +49,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     ColliderShape Shape() const override { return ColliderShape::Box; }
-    Vec3 size{1, 1, 1};          // edge lengths
+    Vec3 size{1, 1, 1};  // edge lengths
 };
 
 class SphereCollider : public Collider {
@@ -70,7 +70,7 @@ public:
     void Describe(Fields& f) override;
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
     float radius = 0.5f;
-    float height = 2;            // end to end, caps included (at least 2 × radius)
+    float height = 2;  // end to end, caps included (at least 2 × radius)
     CapsuleAxis direction = CapsuleAxis::Y;
 };
 

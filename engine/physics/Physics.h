@@ -43,9 +43,9 @@ constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 enum class QueryTriggers { UseGlobal, Ignore, Collide };
 
 struct RaycastHit {
-    float distance = 0;          // along the ray (or the sphere's travel), world units
-    Vec3 point;                  // world position of the contact
-    Vec3 normal;                 // surface normal at the contact, unit length
+    float distance = 0;  // along the ray (or the sphere's travel), world units
+    Vec3 point;          // world position of the contact
+    Vec3 normal;         // surface normal at the contact, unit length
     Collider* collider = nullptr;
     // The rigid body that moves the collider, or nullptr.
     RigidBody* Body() const;
@@ -62,12 +62,12 @@ constexpr int Below = 4;
 // One contact of a character controller's move, passed to OnControllerHit.
 struct ControllerHit {
     CharacterController* controller = nullptr;
-    Collider* collider = nullptr;    // what the move touched
-    RigidBody* body = nullptr;       // the rigid body moving that collider, or nullptr
-    Vec3 point;                      // world position of the contact
-    Vec3 normal;                     // surface normal there, pointing toward the controller
-    Vec3 moveDirection;              // unit direction of the move when it touched
-    float moveLength = 0;            // length of the whole move, world units
+    Collider* collider = nullptr;  // what the move touched
+    RigidBody* body = nullptr;     // the rigid body moving that collider, or nullptr
+    Vec3 point;                    // world position of the contact
+    Vec3 normal;                   // surface normal there, pointing toward the controller
+    Vec3 moveDirection;            // unit direction of the move when it touched
+    float moveLength = 0;          // length of the whole move, world units
 };
 
 // A component of a character controller's object that hears of each collider a move touched.

@@ -236,7 +236,8 @@ void PhysicsWorld::Impl::Send(Entry& to, EventKind kind, Collider& other) {
     }
 }
 
-bool PhysicsWorld::Impl::Query(const Entry& e, std::uint32_t layerMask, QueryTriggers triggers, bool hitTriggers) const {
+bool PhysicsWorld::Impl::Query(const Entry& e, std::uint32_t layerMask, QueryTriggers triggers,
+                               bool hitTriggers) const {
     const int layer = e.collider->GetObject().layer;
     if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return false;
     if (!e.trigger) return true;
@@ -312,7 +313,10 @@ void PhysicsWorld::Step(double seconds) {
         for (int k = 0; k < points && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= limit;
         if (!touching) continue;
         int sa = a->collider->handle, sb = b->collider->handle;
-        if (sa > sb) { std::swap(sa, sb); std::swap(a, b); }
+        if (sa > sb) {
+            std::swap(sa, sb);
+            std::swap(a, b);
+        }
         w.current.push_back({sa, sb, a->generation, b->generation, trigger});
     }
     std::sort(w.current.begin(), w.current.end());

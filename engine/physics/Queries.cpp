@@ -149,7 +149,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObject* other = a->getCollisionObject() == &impl.queryObject ? b->getCollisionObject()
-                                                                                         : a->getCollisionObject();
+                                                                                      : a->getCollisionObject();
         Entry* e = PhysicsWorld::Impl::Of(other);
         if (!e || e->stamp == impl.queryStamp) return 0;
         e->stamp = impl.queryStamp;
@@ -223,8 +223,14 @@ bool RaycastTerrain(const Entry& e, Vec3 origin, Vec3 dir, float maxDistance, Ra
             float best = inf, t;
             Vec3 n, bestN;
             const Vec3 v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1), v11 = vertex(i + 1, j + 1);
-            if (RayTriangleUp(o, dir, v00, v01, v10, t1, t, n) && t < best) { best = t; bestN = n; }
-            if (RayTriangleUp(o, dir, v10, v01, v11, t1, t, n) && t < best) { best = t; bestN = n; }
+            if (RayTriangleUp(o, dir, v00, v01, v10, t1, t, n) && t < best) {
+                best = t;
+                bestN = n;
+            }
+            if (RayTriangleUp(o, dir, v10, v01, v11, t1, t, n) && t < best) {
+                best = t;
+                bestN = n;
+            }
             if (best < inf && best >= t0 - 1e-4f) {
                 hit.distance = std::max(best, 0.0f);
                 hit.point = origin + dir * hit.distance;

@@ -16,17 +16,17 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    float mass = 1;              // kilograms (above 0)
-    float drag = 0;              // linear damping, 0..1 per second
-    float angularDrag = 0.05f;   // angular damping, 0..1 per second
+    float mass = 1;             // kilograms (above 0)
+    float drag = 0;             // linear damping, 0..1 per second
+    float angularDrag = 0.05f;  // angular damping, 0..1 per second
     bool useGravity = true;
     bool isKinematic = false;
-    bool continuous = false;     // sweeps fast motion so that thin colliders are not passed through
+    bool continuous = false;  // sweeps fast motion so that thin colliders are not passed through
 
     // Velocity of the body, units/s; 0 while it is not in the world.
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
-    Vec3 AngularVelocity() const;   // radians/s about each world axis
+    Vec3 AngularVelocity() const;  // radians/s about each world axis
     void SetAngularVelocity(Vec3 velocity);
     // A force for the next step (newtons), or an instant change of momentum (newton-seconds),
     // at the centre of mass or at a world point (which also turns the body).
@@ -39,8 +39,8 @@ public:
     bool IsSleeping() const;
 
     // --- physics module ---
-    int handle = -1;             // the entry of the body's collider, -1 while it has none
-    Vec3 velocity;               // run time: as of the last step, for the dump and scripts
+    int handle = -1;  // the entry of the body's collider, -1 while it has none
+    Vec3 velocity;    // run time: as of the last step, for the dump and scripts
 };
 
 }  // namespace engine

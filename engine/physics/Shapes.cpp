@@ -52,8 +52,9 @@ bool BuildShape(Entry& e, std::string& error) {
             auto& cap = static_cast<CapsuleCollider&>(c);
             e.axis = int(cap.direction);
             float along = e.axis == 0 ? scale.x : e.axis == 1 ? scale.y : scale.z;
-            float across = e.axis == 0 ? std::max(scale.y, scale.z) : e.axis == 1 ? std::max(scale.x, scale.z)
-                                                                               : std::max(scale.x, scale.y);
+            float across = e.axis == 0   ? std::max(scale.y, scale.z)
+                           : e.axis == 1 ? std::max(scale.x, scale.z)
+                                         : std::max(scale.x, scale.y);
             e.radius = std::max(std::abs(cap.radius) * across, kMin);
             float height = std::max(std::abs(cap.height) * along, 2 * e.radius);
             e.halfSegment = height * 0.5f - e.radius;
@@ -74,7 +75,10 @@ bool BuildShape(Entry& e, std::string& error) {
         }
         case ColliderShape::Terrain: {
             auto* terrain = c.GetObject().Get<Terrain>();
-            if (!terrain) { error = Where(c) + ": the object has no Terrain"; return false; }
+            if (!terrain) {
+                error = Where(c) + ": the object has no Terrain";
+                return false;
+            }
             // The Terrain may come after its collider on the object and not be built yet.
             if (terrain->Field().Samples().empty()) terrain->Build();
             const HeightField& f = terrain->Field();
@@ -112,8 +116,8 @@ bool BuildShape(Entry& e, std::string& error) {
                 e.meshVertices[i * 3 + 2] = mesh.vertices[i].z * scale.z;
             }
             e.meshIndices = mesh.triangles;
-            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(ni / 3), e.meshIndices.data(), int(3 * sizeof(int)),
-                                                                  int(nv), e.meshVertices.data(),
+            e.mesh = std::make_unique<btTriangleIndexVertexArray>(int(ni / 3), e.meshIndices.data(),
+                                                                  int(3 * sizeof(int)), int(nv), e.meshVertices.data(),
                                                                   int(3 * sizeof(btScalar)));
             e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true);
             e.offset = {};

@@ -86,8 +86,14 @@ void Gamepads::Unplug(int instanceId) {
 
 bool Gamepads::HandleEvent(const SDL_Event& e) {
     if (!mOpen) return false;
-    if (e.type == SDL_CONTROLLERDEVICEADDED) { Plug(e.cdevice.which); return true; }
-    if (e.type == SDL_CONTROLLERDEVICEREMOVED) { Unplug(e.cdevice.which); return true; }
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        Plug(e.cdevice.which);
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        Unplug(e.cdevice.which);
+        return true;
+    }
     return false;
 }
 
@@ -99,7 +105,8 @@ void Gamepads::Feed(Input& input) const {
             for (std::size_t b = 0; b < GamepadState::kButtons; ++b)
                 state.buttons[b] = SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b)) != 0;
             for (std::size_t a = 0; a < GamepadState::kAxes; ++a)
-                state.axes[a] = std::clamp(float(SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(a))) / 32767.0f, -1.0f, 1.0f);
+                state.axes[a] = std::clamp(float(SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(a))) / 32767.0f,
+                                           -1.0f, 1.0f);
         }
         input.SetPad(int(i), state);
     }

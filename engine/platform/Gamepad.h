@@ -43,7 +43,10 @@ private:
     void Plug(int deviceIndex);
     void Unplug(int instanceId);
     bool mOpen = false;
-    struct Slot { _SDL_GameController* pad = nullptr; int instance = -1; };
+    struct Slot {
+        _SDL_GameController* pad = nullptr;
+        int instance = -1;
+    };
     std::array<Slot, Input::kMaxPads> mSlots{};
 };
 

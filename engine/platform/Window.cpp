@@ -59,14 +59,20 @@ struct Window::Impl {
     Gamepads pads;
     Uint64 start = 0;
     // SDL's finger ids are large numbers; the game sees small ones, reused once a finger lifts.
-    struct Finger { SDL_FingerID sdl = 0; bool down = false; };
+    struct Finger {
+        SDL_FingerID sdl = 0;
+        bool down = false;
+    };
     std::array<Finger, 16> fingers{};
 
     int FingerDown(SDL_FingerID f) {
         for (std::size_t i = 0; i < fingers.size(); ++i)
             if (fingers[i].down && fingers[i].sdl == f) return int(i);
         for (std::size_t i = 0; i < fingers.size(); ++i)
-            if (!fingers[i].down) { fingers[i] = {f, true}; return int(i); }
+            if (!fingers[i].down) {
+                fingers[i] = {f, true};
+                return int(i);
+            }
         return -1;
     }
     int FingerOf(SDL_FingerID f) const {
@@ -117,7 +123,8 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    mImpl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    mImpl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                                     flags);
     if (!mImpl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -125,7 +132,8 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
     }
     mImpl->context = SDL_GL_CreateContext(mImpl->window);
     if (!mImpl->context || epoxy_gl_version() < 33) {
-        error = mImpl->context ? "OpenGL 3.3 is not available" : std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = mImpl->context ? "OpenGL 3.3 is not available"
+                               : std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         if (mImpl->context) SDL_GL_DeleteContext(mImpl->context);
         SDL_DestroyWindow(mImpl->window);
         mImpl->context = nullptr;

@@ -15,7 +15,7 @@ class Input;
 class Gamepads;
 
 struct WindowSettings {
-    int width = 1280;               // pixels
+    int width = 1280;  // pixels
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;

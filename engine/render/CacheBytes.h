@@ -14,7 +14,9 @@ inline void Put(std::vector<std::byte>& out, const void* data, std::size_t n) {
     std::memcpy(out.data() + at, data, n);
 }
 template <class T>
-void Put(std::vector<std::byte>& out, const T& v) { Put(out, &v, sizeof(T)); }
+void Put(std::vector<std::byte>& out, const T& v) {
+    Put(out, &v, sizeof(T));
+}
 
 // Reads a T at p and moves p past it; the caller has checked that the bytes are there.
 template <class T>

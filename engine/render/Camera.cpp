@@ -50,7 +50,8 @@ Mat4 Camera::ViewMatrix() const {
 
 float Camera::DrawnFieldOfView() const {
     float fov = fieldOfView;
-    if (targetTexture.empty() && GetObject().tag == "MainCamera") fov *= GetWorld().Module<engine::RenderScene>().fieldOfViewScale;
+    if (targetTexture.empty() && GetObject().tag == "MainCamera")
+        fov *= GetWorld().Module<engine::RenderScene>().fieldOfViewScale;
     return std::clamp(fov, 1.0f, 179.0f);
 }
 

@@ -18,18 +18,18 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    float fieldOfView = 60;          // vertical, degrees
-    float nearClipPlane = 0.3f;      // units
-    float farClipPlane = 1000;       // units
-    int depth = 0;                   // screen cameras draw from low to high: a weapon camera goes over
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;  // units
+    float farClipPlane = 1000;   // units
+    int depth = 0;               // screen cameras draw from low to high: a weapon camera goes over
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    int cullingMask = -1;            // one bit a layer: the layers this camera draws
+    int cullingMask = -1;  // one bit a layer: the layers this camera draws
     // Draws the world clear of the sky's fog: a map camera high above the ground would see
     // nothing but fog.
     bool ignoreFog = false;
-    std::string targetTexture;       // draw into this named texture instead of the screen
-    int targetWidth = 256;           // pixels of the target texture
+    std::string targetTexture;  // draw into this named texture instead of the screen
+    int targetWidth = 256;      // pixels of the target texture
     int targetHeight = 256;
     // A texture camera redraws its picture every this many frames (1: every frame); between, the
     // texture keeps the last one. A mini map need not cost a full pass in every frame.
@@ -55,7 +55,7 @@ public:
     Vec3 WorldToScreenPoint(Vec3 world, float width, float height) const;
 
 private:
-    long mDrawnFrame = -1;           // the last frame a texture camera drew; -1: none since enabled
+    long mDrawnFrame = -1;  // the last frame a texture camera drew; -1: none since enabled
 };
 
 }  // namespace engine

@@ -62,7 +62,8 @@ const Mesh& DrawList::ImpostorQuad() {
     static const Mesh quad = [] {
         Mesh m;
         m.name = "impostor";
-        for (Vec3 p : {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}}) m.vertices.push_back({p, {0, 0, 1}});
+        for (Vec3 p : {Vec3{-1, -1, 0}, Vec3{1, -1, 0}, Vec3{1, 1, 0}, Vec3{-1, 1, 0}})
+            m.vertices.push_back({p, {0, 0, 1}});
         m.indices = {0, 1, 2, 0, 2, 3};
         m.ComputeBounds();
         return m;
@@ -111,7 +112,8 @@ void DrawList::Gather(RenderScene& scene, const Camera& camera, PictureSize pict
     GatherTerrains(scene, camera, eye);
     if (!mWater.empty()) {
         const Mesh& water = WaterPlane();
-        mBatches.push_back({&water, std::uint32_t(mInstances.size()), std::uint32_t(mWater.size()), DrawPass::SeeThrough});
+        mBatches.push_back(
+            {&water, std::uint32_t(mInstances.size()), std::uint32_t(mWater.size()), DrawPass::SeeThrough});
         mInstances.insert(mInstances.end(), mWater.begin(), mWater.end());
         mStats.triangles += Triangles(water) * std::int64_t(mWater.size());
     }
@@ -144,7 +146,8 @@ void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye
                 if (mFrustum.SeesBox(lo, hi)) {
                     const Vec3 size{hi.x - lo.x, 1, hi.z - lo.z};
                     const Vec3 at{(lo.x + hi.x) / 2, t->waterLevel, (lo.z + hi.z) / 2};
-                    mWater.push_back(Instance(Mat4::FromTRS(at, Quat::Identity(), size), Quat::Identity(), size, kWater));
+                    mWater.push_back(
+                        Instance(Mat4::FromTRS(at, Quat::Identity(), size), Quat::Identity(), size, kWater));
                 } else {
                     ++mStats.culled;
                 }
@@ -155,8 +158,8 @@ void DrawList::GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye
             }
             const int level = tiles.LevelFor(tile, eye - origin);
             const Mesh& mesh = tile.levels[level];
-            mBatches.push_back({&mesh, std::uint32_t(mInstances.size()), 1, DrawPass::Opaque, o.Id(), tiles.Generation(),
-                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level))});
+            mBatches.push_back({&mesh, std::uint32_t(mInstances.size()), 1, DrawPass::Opaque, o.Id(),
+                                tiles.Generation(), std::uint32_t(i * TerrainTile::kLevels + std::size_t(level))});
             mInstances.push_back(placed);
             mStats.triangles += Triangles(mesh);
         }
@@ -175,8 +178,8 @@ int DrawList::LevelFor(float radius, float distance, float focal) {
 void DrawList::Place(Placed& p, const MeshRenderer& renderer, const Object& o, const Mesh& mesh) {
     const Vec3 position = DrawnLocalPosition(o);
     const Quat rotation = DrawnLocalRotation(o);
-    if (!o.Parent() && p.renderer == &renderer && p.mesh == &mesh && p.revision == mesh.revision && p.position == position &&
-        p.rotation == rotation && p.scale == o.localScale)
+    if (!o.Parent() && p.renderer == &renderer && p.mesh == &mesh && p.revision == mesh.revision &&
+        p.position == position && p.rotation == rotation && p.scale == o.localScale)
         return;
     p.renderer = &renderer;
     p.mesh = &mesh;
@@ -223,7 +226,8 @@ void DrawList::GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 ey
         const float rise = toProp.y * toProp.y, run = toProp.x * toProp.x + toProp.z * toProp.z;
         const bool sideOn = rise <= kImpostorSteep * kImpostorSteep * run;
         const bool fromAbove = toProp.y < 0 && rise >= kImpostorAbove * kImpostorAbove * run;
-        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && (sideOn || fromAbove) && MayUseImpostor(o)) {
+        if (opaque && mesh->prop && radius * focal < kImpostorShare * distance && (sideOn || fromAbove) &&
+            MayUseImpostor(o)) {
             const int slot = ImpostorSlots::Get().SlotFor(*mesh);
             if (slot >= 0) {
                 const ImpostorBox& box = ImpostorSlots::Get().Slots()[std::size_t(slot)].box;
@@ -294,7 +298,8 @@ void OrderCameras(const RenderScene& scene, std::vector<Camera*>& out) {
 }
 
 PictureSize CameraPicture(const Camera& camera, int width, int height) {
-    if (!camera.targetTexture.empty()) return {std::clamp(camera.targetWidth, 1, 4096), std::clamp(camera.targetHeight, 1, 4096)};
+    if (!camera.targetTexture.empty())
+        return {std::clamp(camera.targetWidth, 1, 4096), std::clamp(camera.targetHeight, 1, 4096)};
     return {std::max(width, 1), std::max(height, 1)};
 }
 

@@ -20,9 +20,9 @@ class RenderScene;
 
 // Per-instance data as the GPU reads it.
 struct DrawInstance {
-    float model[16];                 // object to world, column-major
-    float normal[12];                // normals to world: three columns of four (the fourth unused)
-    Color color;                     // multiplies the mesh's colours
+    float model[16];   // object to world, column-major
+    float normal[12];  // normals to world: three columns of four (the fourth unused)
+    Color color;       // multiplies the mesh's colours
 };
 
 enum class DrawPass : std::uint8_t { Opaque, SeeThrough };
@@ -35,14 +35,14 @@ struct PictureSize {
 
 struct DrawBatch {
     const Mesh* mesh = nullptr;
-    std::uint32_t first = 0;         // into Instances()
+    std::uint32_t first = 0;  // into Instances()
     std::uint32_t count = 0;
     DrawPass pass = DrawPass::Opaque;
     // A terrain tile: the terrain's object, its tiles' generation and the tile's level; 0 for
     // meshes of the library (and the water).
     std::uint64_t terrainId = 0;
     std::uint64_t generation = 0;
-    std::uint32_t tileMesh = 0;      // tile index × levels + level
+    std::uint32_t tileMesh = 0;  // tile index × levels + level
 };
 
 class DrawList {
@@ -95,8 +95,8 @@ public:
 private:
     struct Item {
         const Mesh* mesh;
-        float depth;                 // along the view, units
-        std::uint32_t instance;      // into mScratch
+        float depth;             // along the view, units
+        std::uint32_t instance;  // into mScratch
     };
     void GatherTerrains(RenderScene& scene, const Camera& camera, Vec3 eye);
     void GatherRenderers(RenderScene& scene, const Camera& camera, Vec3 eye, Vec3 forward, float focal);
@@ -108,11 +108,11 @@ private:
         const MeshRenderer* renderer = nullptr;
         const Mesh* mesh = nullptr;
         int revision = 0;
-        Vec3 position, scale;        // the local transform it was worked out from
+        Vec3 position, scale;  // the local transform it was worked out from
         Quat rotation;
-        Vec3 centre;                 // of the bounding sphere, world
+        Vec3 centre;  // of the bounding sphere, world
         float radius = 0;
-        DrawInstance instance;       // white
+        DrawInstance instance;  // white
     };
     static void Place(Placed& placed, const MeshRenderer& renderer, const Object& object, const Mesh& mesh);
     // Puts the (opaque) batches listed so far in the order of their nearest instances.

@@ -80,7 +80,8 @@ void BuildEffects(const RenderScene& scene, const Camera& camera, std::vector<Fx
             float angle = round ? 0.0f : p.spin * 6.2832f + p.age * (2 + p.spin * 8);
             float cs = std::cos(angle), sn = std::sin(angle);
             Vec3 ax = (right * cs + up * sn) * half, ay = (up * cs - right * sn) * half;
-            Quad(out, p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay, c, c, round);
+            Quad(out, p.position - ax - ay, p.position + ax - ay, p.position + ax + ay, p.position - ax + ay, c, c,
+                 round);
         }
     }
 }

@@ -12,8 +12,8 @@ class RenderScene;
 
 struct FxVertex {
     Vec3 position;
-    float u, v;              // round specks: the corner (0..1) for the shader's disc; else 0.5
-    std::uint32_t color;     // RGBA, red in the lowest byte
+    float u, v;           // round specks: the corner (0..1) for the shader's disc; else 0.5
+    std::uint32_t color;  // RGBA, red in the lowest byte
 };
 
 // Replaces `out` with the lines and particles of the layers `camera` draws: each line segment a

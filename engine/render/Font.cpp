@@ -43,10 +43,16 @@ bool Font::Load(const std::string& path, std::string& error, const std::filesyst
     mLoaded = mFromCache = false;
     constexpr std::size_t kMaxFontBytes = 32u << 20;
     ReadFileResult file = ReadWholeFile(path, kMaxFontBytes + 1);
-    if (!file.ok) { error = file.error; return false; }
+    if (!file.ok) {
+        error = file.error;
+        return false;
+    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.bytes.data());
     std::vector<unsigned char> data(bytes, bytes + file.bytes.size());
-    if (data.size() < 64 || data.size() > kMaxFontBytes) { error = path + ": not a font file of a usable size"; return false; }
+    if (data.size() < 64 || data.size() > kMaxFontBytes) {
+        error = path + ": not a font file of a usable size";
+        return false;
+    }
 
     const std::uint64_t key = FontCacheKey(data);
     if (!cacheFolder.empty()) {
@@ -71,7 +77,10 @@ bool Font::Load(const std::string& path, std::string& error, const std::filesyst
 bool Font::Build(const std::vector<unsigned char>& data, const std::string& path, FontTables& t, std::string& error) {
     stbtt_fontinfo info;
     int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) { error = path + ": not a TrueType font"; return false; }
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+        error = path + ": not a TrueType font";
+        return false;
+    }
 
     const float perEm = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBaseSize);
@@ -85,7 +94,9 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
     constexpr int kWidth = 1024, kMaxHeight = 2048;
     std::vector<std::uint8_t> atlas(std::size_t(kWidth) * kMaxHeight, 0);
     int x = 1, y = 1, rowHeight = 0;
-    struct Placed { int slot, x, y, w, h; };
+    struct Placed {
+        int slot, x, y, w, h;
+    };
     std::vector<Placed> placed;
     for (int slot = 0; slot < kCount; ++slot) {
         const int cp = kFirst + slot;
@@ -95,10 +106,18 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
         stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
         g.advance = float(advance) * perEm;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff,
+                                                   &yoff);
         if (!sdf) continue;
-        if (x + w + 1 > kWidth) { x = 1; y += rowHeight + 1; rowHeight = 0; }
-        if (y + h + 1 > kMaxHeight || w + 2 > kWidth) { stbtt_FreeSDF(sdf, nullptr); continue; }
+        if (x + w + 1 > kWidth) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (y + h + 1 > kMaxHeight || w + 2 > kWidth) {
+            stbtt_FreeSDF(sdf, nullptr);
+            continue;
+        }
         for (int r = 0; r < h; ++r) std::copy_n(sdf + r * w, w, atlas.begin() + std::ptrdiff_t((y + r) * kWidth + x));
         stbtt_FreeSDF(sdf, nullptr);
         g.x0 = float(xoff) / kBaseSize;
@@ -126,8 +145,9 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
     t.kerning.assign(std::size_t(kAscii) * kAscii, 0);
     for (int a = 0; a < kAscii; ++a)
         for (int b = 0; b < kAscii; ++b)
-            t.kerning[std::size_t(a) * kAscii + std::size_t(b)] =
-                float(stbtt_GetCodepointKernAdvance(&info, a + kFirst, b + kFirst)) * perEm;
+            t.kerning[std::size_t(a) * kAscii + std::size_t(b)] = float(stbtt_GetCodepointKernAdvance(&info, a + kFirst,
+                                                                                                      b + kFirst)) *
+                                                                  perEm;
     return true;
 }
 
@@ -219,7 +239,8 @@ void Font::Layout(std::string_view text, float size, const Rect& box, TextAlign 
     EachGlyph(text, size, box, align, [&](std::size_t, const FontGlyph& g, float pen, float baseline) {
         out.push_back({{pen + g.x0 * size + in, baseline + g.y0 * size + in, (g.x1 - g.x0) * size - 2 * in,
                         (g.y1 - g.y0) * size - 2 * in},
-                       g.uv0 + inUv, g.uv1 - inUv});
+                       g.uv0 + inUv,
+                       g.uv1 - inUv});
     });
 }
 

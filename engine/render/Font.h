@@ -25,20 +25,20 @@ struct FontGlyph {
 
 // Everything a font's layout and drawing read: what the font cache stores.
 struct FontTables {
-    static constexpr int kFirst = 32, kCount = 224;   // the code points of the atlas, from kFirst
-    static constexpr int kAscii = 95;                 // kerning covers printable ASCII pairs
-    std::vector<std::uint8_t> atlas;                  // one channel, rows from the top
-    int atlasWidth = 0, atlasHeight = 0;              // pixels
+    static constexpr int kFirst = 32, kCount = 224;  // the code points of the atlas, from kFirst
+    static constexpr int kAscii = 95;                // kerning covers printable ASCII pairs
+    std::vector<std::uint8_t> atlas;                 // one channel, rows from the top
+    int atlasWidth = 0, atlasHeight = 0;             // pixels
     std::array<FontGlyph, kCount> glyphs{};
-    std::vector<float> kerning;                       // kAscii × kAscii, per em
-    float ascent = 0, lineHeight = 1;                 // per em
+    std::vector<float> kerning;        // kAscii × kAscii, per em
+    float ascent = 0, lineHeight = 1;  // per em
 };
 
 class Font {
 public:
     struct Quad {
-        Rect rect;          // pixels of the layout's space (y down)
-        Vec2 uv0, uv1;      // atlas window, 0..1
+        Rect rect;      // pixels of the layout's space (y down)
+        Vec2 uv0, uv1;  // atlas window, 0..1
     };
 
     Font();
@@ -58,8 +58,8 @@ public:
     int AtlasHeight() const { return mT.atlasHeight; }
     const std::vector<std::uint8_t>& Atlas() const { return mT.atlas; }
     // Atlas values: 128 on a glyph's outline, one unit per this many atlas pixels inward.
-    static constexpr int kPadding = 6;        // atlas pixels of distance around each glyph
-    static constexpr float kBaseSize = 48;    // pixels per em in the atlas
+    static constexpr int kPadding = 6;      // atlas pixels of distance around each glyph
+    static constexpr float kBaseSize = 48;  // pixels per em in the atlas
 
     // Width of one line of text at `size` pixels per em.
     float Measure(std::string_view utf8, float size) const;
@@ -83,7 +83,10 @@ private:
                       std::string& error);
     static int Slot(std::uint32_t codepoint);
     float Kern(int a, int b) const;
-    struct Line { std::size_t begin, end; float width; };
+    struct Line {
+        std::size_t begin, end;
+        float width;
+    };
     void BreakLines(std::string_view utf8, float size, float maxWidth) const;
     // Calls fn(line, glyph, pen, baseline) for every drawn glyph of the laid-out text.
     template <class Fn>

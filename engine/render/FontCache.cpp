@@ -24,8 +24,12 @@ constexpr std::size_t kGlyphBytes = 9 * sizeof(float) + sizeof(std::uint32_t);
 
 std::uint64_t FontCacheKey(std::span<const unsigned char> fontBytes) {
     std::uint64_t h = Fnv1a(fontBytes.data(), fontBytes.size());
-    const std::int32_t settings[] = {std::int32_t(kFontCacheVersion), Font::kPadding, std::int32_t(Font::kBaseSize),
-                                     FontTables::kFirst, FontTables::kCount, FontTables::kAscii};
+    const std::int32_t settings[] = {std::int32_t(kFontCacheVersion),
+                                     Font::kPadding,
+                                     std::int32_t(Font::kBaseSize),
+                                     FontTables::kFirst,
+                                     FontTables::kCount,
+                                     FontTables::kAscii};
     return Fnv1a(settings, sizeof settings, h);
 }
 
@@ -62,16 +66,25 @@ bool DecodeFontCache(std::span<const std::byte> bytes, std::uint64_t key, FontTa
         why = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
         return false;
     }
-    if (bytes.size() > kFontCacheMaxBytes) { why = "too large: " + std::to_string(bytes.size()) + " bytes"; return false; }
+    if (bytes.size() > kFontCacheMaxBytes) {
+        why = "too large: " + std::to_string(bytes.size()) + " bytes";
+        return false;
+    }
     const std::byte* p = bytes.data();
-    if (std::memcmp(p, kMagic, 4) != 0) { why = "not a font cache (bad magic)"; return false; }
+    if (std::memcmp(p, kMagic, 4) != 0) {
+        why = "not a font cache (bad magic)";
+        return false;
+    }
     p += 4;
     const auto version = Get<std::uint32_t>(p);
     if (version != kFontCacheVersion) {
         why = "format version " + std::to_string(version) + ", not " + std::to_string(kFontCacheVersion);
         return false;
     }
-    if (Get<std::uint64_t>(p) != key) { why = "stale: built from another font or other atlas settings"; return false; }
+    if (Get<std::uint64_t>(p) != key) {
+        why = "stale: built from another font or other atlas settings";
+        return false;
+    }
     const auto width = Get<std::int32_t>(p), height = Get<std::int32_t>(p);
     const auto glyphCount = Get<std::uint32_t>(p), kernCount = Get<std::uint32_t>(p);
     const auto payloadSize = Get<std::uint64_t>(p), checksum = Get<std::uint64_t>(p);
@@ -80,15 +93,20 @@ bool DecodeFontCache(std::span<const std::byte> bytes, std::uint64_t key, FontTa
         why = "payload of " + std::to_string(left) + " bytes where the header says " + std::to_string(payloadSize);
         return false;
     }
-    if (Fnv1a(p, left) != checksum) { why = "checksum mismatch over the payload"; return false; }
-    constexpr std::uint32_t kKern = FontTables::kAscii * FontTables::kAscii;
-    if (width < 1 || width > 4096 || height < 1 || height > 4096 || glyphCount != FontTables::kCount || kernCount != kKern) {
-        why = "atlas of " + std::to_string(width) + "x" + std::to_string(height) + " with " + std::to_string(glyphCount) +
-              " glyphs and " + std::to_string(kernCount) + " kerning pairs does not fit this build";
+    if (Fnv1a(p, left) != checksum) {
+        why = "checksum mismatch over the payload";
         return false;
     }
-    const std::size_t expected =
-        8 + kGlyphBytes * glyphCount + sizeof(float) * kernCount + std::size_t(width) * std::size_t(height);
+    constexpr std::uint32_t kKern = FontTables::kAscii * FontTables::kAscii;
+    if (width < 1 || width > 4096 || height < 1 || height > 4096 || glyphCount != FontTables::kCount ||
+        kernCount != kKern) {
+        why = "atlas of " + std::to_string(width) + "x" + std::to_string(height) + " with " +
+              std::to_string(glyphCount) + " glyphs and " + std::to_string(kernCount) +
+              " kerning pairs does not fit this build";
+        return false;
+    }
+    const std::size_t expected = 8 + kGlyphBytes * glyphCount + sizeof(float) * kernCount +
+                                 std::size_t(width) * std::size_t(height);
     if (left != expected) {
         why = "payload of " + std::to_string(left) + " bytes, not the " + std::to_string(expected) + " its sizes need";
         return false;
@@ -116,7 +134,10 @@ bool DecodeFontCache(std::span<const std::byte> bytes, std::uint64_t key, FontTa
     std::memcpy(t.kerning.data(), p, sizeof(float) * kernCount);
     p += sizeof(float) * kernCount;
     for (float k : t.kerning)
-        if (!std::isfinite(k)) { why = "a kerning value is not finite"; return false; }
+        if (!std::isfinite(k)) {
+            why = "a kerning value is not finite";
+            return false;
+        }
     t.atlasWidth = width;
     t.atlasHeight = height;
     const auto* atlas = reinterpret_cast<const std::uint8_t*>(p);
@@ -131,7 +152,10 @@ bool ReadFontCache(const std::filesystem::path& file, std::uint64_t key, FontTab
     CleanFolderOnce(file.parent_path());
     ReadFileResult r = ReadWholeFile(file, kFontCacheMaxBytes, Links::Refuse);
     if (r.notFound) return false;
-    if (!r.ok) { why = file.string() + ": " + r.error; return false; }
+    if (!r.ok) {
+        why = file.string() + ": " + r.error;
+        return false;
+    }
     std::string decodeWhy;
     if (DecodeFontCache(r.bytes, key, out, decodeWhy)) return true;
     why = file.string() + ": " + decodeWhy;
@@ -141,14 +165,18 @@ bool ReadFontCache(const std::filesystem::path& file, std::uint64_t key, FontTab
 bool WriteFontCache(const std::filesystem::path& file, std::uint64_t key, const FontTables& tables, std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) { why = file.parent_path().string() + ": cannot create the folder: " + ec.message(); return false; }
+    if (ec) {
+        why = file.parent_path().string() + ": cannot create the folder: " + ec.message();
+        return false;
+    }
     Status s = WriteFileAtomically(file, EncodeFontCache(tables, key));
     if (!s.ok) why = file.string() + ": " + s.error;
     return s.ok;
 }
 
 std::filesystem::path DefaultFontCacheFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "sauria";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "sauria";
     if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "sauria";
     return "sauria-cache";
 }

@@ -31,8 +31,8 @@ Result<Picture> ReadPng(const std::filesystem::path& path) {
     if (!file.ok) return Result<Picture>::Failure(file.error);
     if (file.bytes.size() > std::size_t(std::numeric_limits<int>::max()))
         return Result<Picture>::Failure(path.string() + ": too large a picture");
-    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()), int(file.bytes.size()),
-                                                &w, &h, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
+                                                int(file.bytes.size()), &w, &h, &channels, 4);
     if (!data) return Result<Picture>::Failure(path.string() + ": cannot read the picture: " + stbi_failure_reason());
     Picture pic;
     pic.width = w;
@@ -51,7 +51,8 @@ void Fill(Picture& p, int w, int h) {
 }
 
 void SetAlpha(Picture& p, int x, int y, float a) {
-    p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4 + 3] = std::uint8_t(std::lround(Clamp01(a) * 255));
+    p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4 + 3] = std::uint8_t(
+        std::lround(Clamp01(a) * 255));
 }
 
 // Strokes of the letters N, E, S, W on a 5x7 grid, one bit a cell, rows from the top.

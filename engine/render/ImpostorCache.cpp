@@ -38,11 +38,21 @@ std::uint64_t ImpostorCacheKey(const Mesh& mesh, const ImpostorBox& box, std::st
                                std::string_view driver) {
     const std::uint64_t shape = mesh.Hash();
     std::uint64_t h = Fnv1a(&shape, sizeof shape);
-    const std::int32_t layout[] = {std::int32_t(kImpostorCacheVersion), ImpostorSlots::kViews, ImpostorSlots::kAboveViews,
-                                   ImpostorSlots::kCells, ImpostorSlots::kCell, mesh.flat ? 1 : 0};
+    const std::int32_t layout[] = {std::int32_t(kImpostorCacheVersion),
+                                   ImpostorSlots::kViews,
+                                   ImpostorSlots::kAboveViews,
+                                   ImpostorSlots::kCells,
+                                   ImpostorSlots::kCell,
+                                   mesh.flat ? 1 : 0};
     h = Fnv1a(layout, sizeof layout, h);
-    const float frame[] = {box.centre.x, box.centre.y, box.centre.z, box.halfWidth, box.halfHeight, box.depth,
-                           ImpostorSlots::kAboveElevation, ImpostorSlots::kMargin};
+    const float frame[] = {box.centre.x,
+                           box.centre.y,
+                           box.centre.z,
+                           box.halfWidth,
+                           box.halfHeight,
+                           box.depth,
+                           ImpostorSlots::kAboveElevation,
+                           ImpostorSlots::kMargin};
     h = Fnv1a(frame, sizeof frame, h);
     h = Fnv1a(bakeSource.data(), bakeSource.size(), h);
     return Fnv1a(driver.data(), driver.size(), h);
@@ -73,21 +83,30 @@ bool DecodeImpostorCache(std::span<const std::byte> bytes, std::uint64_t key, in
         why = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
         return false;
     }
-    if (bytes.size() > kMaxBytes) { why = "too large: " + std::to_string(bytes.size()) + " bytes"; return false; }
+    if (bytes.size() > kMaxBytes) {
+        why = "too large: " + std::to_string(bytes.size()) + " bytes";
+        return false;
+    }
     const std::byte* p = bytes.data();
-    if (std::memcmp(p, kMagic, 4) != 0) { why = "not a far props' picture cache (bad magic)"; return false; }
+    if (std::memcmp(p, kMagic, 4) != 0) {
+        why = "not a far props' picture cache (bad magic)";
+        return false;
+    }
     p += 4;
     const auto version = Get<std::uint32_t>(p);
     if (version != kImpostorCacheVersion) {
         why = "format version " + std::to_string(version) + ", not " + std::to_string(kImpostorCacheVersion);
         return false;
     }
-    if (Get<std::uint64_t>(p) != key) { why = "stale: painted from another mesh, program or driver"; return false; }
+    if (Get<std::uint64_t>(p) != key) {
+        why = "stale: painted from another mesh, program or driver";
+        return false;
+    }
     const auto w = Get<std::int32_t>(p), h = Get<std::int32_t>(p);
     const auto payload = Get<std::uint64_t>(p), checksum = Get<std::uint64_t>(p);
     if (w != width || h != height) {
-        why = "pictures of " + std::to_string(w) + "x" + std::to_string(h) + ", not the " + std::to_string(width) + "x" +
-              std::to_string(height) + " of this build";
+        why = "pictures of " + std::to_string(w) + "x" + std::to_string(h) + ", not the " + std::to_string(width) +
+              "x" + std::to_string(height) + " of this build";
         return false;
     }
     const std::size_t one = std::size_t(width) * std::size_t(height) * 4;
@@ -96,7 +115,10 @@ bool DecodeImpostorCache(std::span<const std::byte> bytes, std::uint64_t key, in
         why = "payload of " + std::to_string(left) + " bytes where " + std::to_string(2 * one) + " are needed";
         return false;
     }
-    if (Checksum(p, left) != checksum) { why = "checksum mismatch over the payload"; return false; }
+    if (Checksum(p, left) != checksum) {
+        why = "checksum mismatch over the payload";
+        return false;
+    }
     const auto* texels = reinterpret_cast<const std::uint8_t*>(p);
     out.width = width;
     out.height = height;
@@ -112,17 +134,24 @@ bool ReadImpostorCache(const std::filesystem::path& file, std::uint64_t key, int
     CleanFolderOnce(file.parent_path());
     ReadFileResult r = ReadWholeFile(file, kMaxBytes, Links::Refuse);
     if (r.notFound) return false;
-    if (!r.ok) { why = file.string() + ": " + r.error; return false; }
+    if (!r.ok) {
+        why = file.string() + ": " + r.error;
+        return false;
+    }
     std::string decodeWhy;
     if (DecodeImpostorCache(r.bytes, key, width, height, out, decodeWhy)) return true;
     why = file.string() + ": " + decodeWhy;
     return false;
 }
 
-bool WriteImpostorCache(const std::filesystem::path& file, std::uint64_t key, const ImpostorRow& row, std::string& why) {
+bool WriteImpostorCache(const std::filesystem::path& file, std::uint64_t key, const ImpostorRow& row,
+                        std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) { why = file.parent_path().string() + ": cannot create the folder: " + ec.message(); return false; }
+    if (ec) {
+        why = file.parent_path().string() + ": cannot create the folder: " + ec.message();
+        return false;
+    }
     Status s = WriteFileAtomically(file, EncodeImpostorCache(row, key));
     if (!s.ok) why = file.string() + ": " + s.error;
     return s.ok;

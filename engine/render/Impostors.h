@@ -22,12 +22,12 @@ class Object;
 struct ImpostorBox {
     Vec3 centre;
     float halfWidth = 0, halfHeight = 0;
-    float depth = 0;             // the farthest corner from the centre: the bake's depth range
+    float depth = 0;  // the farthest corner from the centre: the bake's depth range
 };
 
 struct ImpostorSlot {
     const Mesh* mesh = nullptr;
-    int revision = -1;           // the mesh's revision when the slot was laid out
+    int revision = -1;  // the mesh's revision when the slot was laid out
     ImpostorBox box;
 };
 

@@ -14,12 +14,12 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    std::vector<Vec3> positions;     // at least two to draw anything
+    std::vector<Vec3> positions;  // at least two to draw anything
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1};
-    float startWidth = 0.05f;        // units
-    float endWidth = 0.05f;          // units
-    bool useWorldSpace = true;       // false: positions are in the object's space
+    float startWidth = 0.05f;   // units
+    float endWidth = 0.05f;     // units
+    bool useWorldSpace = true;  // false: positions are in the object's space
 
     // Sets point `index`, adding points up to it when the line is shorter.
     void SetPosition(int index, Vec3 position);

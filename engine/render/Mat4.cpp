@@ -12,7 +12,8 @@ Mat4 WorldMatrix(const Object& o) {
 
 Vec3 WorldScale(const Object& o) {
     Vec3 s = o.localScale;
-    for (const Object* p = o.Parent(); p; p = p->Parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    for (const Object* p = o.Parent(); p; p = p->Parent())
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
     return s;
 }
 

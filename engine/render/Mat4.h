@@ -33,19 +33,36 @@ struct Mat4 {
     static Mat4 FromTRS(Vec3 t, Quat r, Vec3 s) {
         Vec3 x = r * Vec3{s.x, 0, 0}, y = r * Vec3{0, s.y, 0}, z = r * Vec3{0, 0, s.z};
         Mat4 o;
-        o.At(0, 0) = x.x; o.At(1, 0) = x.y; o.At(2, 0) = x.z;
-        o.At(0, 1) = y.x; o.At(1, 1) = y.y; o.At(2, 1) = y.z;
-        o.At(0, 2) = z.x; o.At(1, 2) = z.y; o.At(2, 2) = z.z;
-        o.At(0, 3) = t.x; o.At(1, 3) = t.y; o.At(2, 3) = t.z;
+        o.At(0, 0) = x.x;
+        o.At(1, 0) = x.y;
+        o.At(2, 0) = x.z;
+        o.At(0, 1) = y.x;
+        o.At(1, 1) = y.y;
+        o.At(2, 1) = y.z;
+        o.At(0, 2) = z.x;
+        o.At(1, 2) = z.y;
+        o.At(2, 2) = z.z;
+        o.At(0, 3) = t.x;
+        o.At(1, 3) = t.y;
+        o.At(2, 3) = t.z;
         return o;
     }
     // From world space to the view of an eye at `eye` turned by `rotation`.
     static Mat4 View(Vec3 eye, Quat rotation) {
         Vec3 r = rotation * Vec3::Right(), u = rotation * Vec3::Up(), f = rotation * Vec3::Forward();
         Mat4 o;
-        o.At(0, 0) = r.x; o.At(0, 1) = r.y; o.At(0, 2) = r.z; o.At(0, 3) = -Dot(r, eye);
-        o.At(1, 0) = u.x; o.At(1, 1) = u.y; o.At(1, 2) = u.z; o.At(1, 3) = -Dot(u, eye);
-        o.At(2, 0) = f.x; o.At(2, 1) = f.y; o.At(2, 2) = f.z; o.At(2, 3) = -Dot(f, eye);
+        o.At(0, 0) = r.x;
+        o.At(0, 1) = r.y;
+        o.At(0, 2) = r.z;
+        o.At(0, 3) = -Dot(r, eye);
+        o.At(1, 0) = u.x;
+        o.At(1, 1) = u.y;
+        o.At(1, 2) = u.z;
+        o.At(1, 3) = -Dot(u, eye);
+        o.At(2, 0) = f.x;
+        o.At(2, 1) = f.y;
+        o.At(2, 2) = f.z;
+        o.At(2, 3) = -Dot(f, eye);
         return o;
     }
     // Perspective projection of view space (z forward) to clip space; `fovY` in degrees.

@@ -19,13 +19,18 @@ Color UnpackColor(std::uint32_t v) {
 }
 
 void Mesh::ComputeBounds() {
-    if (vertices.empty()) { boundsMin = boundsMax = {}; return; }
+    if (vertices.empty()) {
+        boundsMin = boundsMax = {};
+        return;
+    }
     constexpr float kBig = std::numeric_limits<float>::max();
     boundsMin = {kBig, kBig, kBig};
     boundsMax = {-kBig, -kBig, -kBig};
     for (auto& v : vertices) {
-        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y), std::min(boundsMin.z, v.position.z)};
-        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y), std::max(boundsMax.z, v.position.z)};
+        boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
+                     std::min(boundsMin.z, v.position.z)};
+        boundsMax = {std::max(boundsMax.x, v.position.x), std::max(boundsMax.y, v.position.y),
+                     std::max(boundsMax.z, v.position.z)};
     }
 }
 
@@ -33,7 +38,10 @@ std::uint64_t Mesh::Hash() const {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* data, std::size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) { h ^= p[i]; h *= 1099511628211ull; }
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
     };
     for (auto& v : vertices) {
         mix(&v.position, sizeof v.position);
@@ -46,7 +54,9 @@ std::uint64_t Mesh::Hash() const {
 
 namespace {
 
-struct Tri { Vec3 a, b, c; };
+struct Tri {
+    Vec3 a, b, c;
+};
 
 // The unit shapes, centred on the origin, each convex; faces are turned outward afterwards.
 void UnitShape(const MeshPart& part, std::vector<Tri>& out) {
@@ -68,9 +78,7 @@ void UnitShape(const MeshPart& part, std::vector<Tri>& out) {
                 }
             break;
         }
-        case Shape::Plane:
-            quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
-            break;
+        case Shape::Plane: quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}); break;
         case Shape::Sphere: {
             const int rings = std::max(2, seg / 2);
             auto at = [&](int i, int j) {
@@ -103,7 +111,11 @@ Vec3 Jitter(Vec3 p, std::uint32_t seed, float amount) {
     auto q = [](float v) { return std::uint32_t(std::int32_t(std::lround(v * 4096.0f))); };
     std::uint32_t h = seed * 0x9E3779B9u ^ q(p.x) * 0x85EBCA6Bu ^ q(p.y) * 0xC2B2AE35u ^ q(p.z) * 0x27D4EB2Fu;
     auto next = [&] {
-        h ^= h >> 16; h *= 0x7FEB352Du; h ^= h >> 15; h *= 0x846CA68Bu; h ^= h >> 16;
+        h ^= h >> 16;
+        h *= 0x7FEB352Du;
+        h ^= h >> 15;
+        h *= 0x846CA68Bu;
+        h ^= h >> 16;
         return float(h) / 4294967295.0f * 2 - 1;
     };
     float x = next(), y = next(), z = next();
@@ -128,9 +140,7 @@ void FarShape(const MeshPart& part, std::vector<Tri>& out) {
     };
     switch (part.shape) {
         case Shape::Box:
-        case Shape::Plane:
-            UnitShape(part, out);
-            break;
+        case Shape::Plane: UnitShape(part, out); break;
         case Shape::Sphere: {
             MeshPart octahedron = part;
             octahedron.segments = 4;
@@ -147,7 +157,8 @@ void FarShape(const MeshPart& part, std::vector<Tri>& out) {
         }
         case Shape::Cone: {
             out.push_back({corner(0, -0.5f, 0.5f), corner(1, -0.5f, 0.5f), corner(2, -0.5f, 0.5f)});
-            for (int j = 0; j < 3; ++j) out.push_back({{0, 0.5f, 0}, corner(j, -0.5f, 0.5f), corner(j + 1, -0.5f, 0.5f)});
+            for (int j = 0; j < 3; ++j)
+                out.push_back({{0, 0.5f, 0}, corner(j, -0.5f, 0.5f), corner(j + 1, -0.5f, 0.5f)});
             break;
         }
     }
@@ -196,10 +207,8 @@ Mesh BuildLevel(const MeshRecipe& recipe, int level) {
         // square of its segments); four keep a sphere an octahedron and a trunk square.
         if (level == 1 && round >= 8) part.segments = std::max(6, round * 3 / 4);
         if (level == 2) part.segments = std::min(round, 4);
-        if (level >= 3)
-            FarShape(part, tris);
-        else
-            UnitShape(part, tris);
+        if (level >= 3) FarShape(part, tris);
+        else UnitShape(part, tris);
         // Fewer sides cover less: grow the coarse part so that it looks as big from afar.
         const int sides = level >= 3 ? (part.shape == Shape::Sphere ? 4 : 3) : std::clamp(part.segments, 3, 48);
         const float grow = curved && sides < round ? fill(sides) / fill(round) : 1.0f;
@@ -359,7 +368,9 @@ MeshVertex TerrainVertex(const HeightField& field, int i, int j, Color grass, Co
     // Higher ground a little lighter, and a faint speckle so that flat ground reads.
     float lift = 0.88f + 0.2f * (h - field.MinHeight()) / span;
     std::uint32_t hash = std::uint32_t(i) * 73856093u ^ std::uint32_t(j) * 19349663u;
-    hash ^= hash >> 13; hash *= 0x5bd1e995u; hash ^= hash >> 15;
+    hash ^= hash >> 13;
+    hash *= 0x5bd1e995u;
+    hash ^= hash >> 15;
     lift *= 0.94f + 0.12f * float(hash & 1023) / 1023.0f;
     c = {c.r * lift, c.g * lift, c.b * lift, 1};
     if (h < waterHeight + 0.8f) c = mix(c, sand, Clamp01((waterHeight + 0.8f - h) / 0.6f));
@@ -401,10 +412,8 @@ const Mesh& MeshLibrary::Add(Mesh mesh) {
     mesh.revision = revision;
     for (Mesh& lod : mesh.lods) lod.revision = revision;
     auto& slot = mMeshes[mesh.name];
-    if (slot)
-        *slot = std::move(mesh);
-    else
-        slot = std::make_unique<Mesh>(std::move(mesh));
+    if (slot) *slot = std::move(mesh);
+    else slot = std::make_unique<Mesh>(std::move(mesh));
     return *slot;
 }
 

@@ -25,15 +25,15 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles; outward faces turn clockwise on screen
     Vec3 boundsMin, boundsMax;
-    int revision = 0;                    // stamped anew by the library each time it takes the mesh
+    int revision = 0;  // stamped anew by the library each time it takes the mesh
     // Simpler variants for far away, by rising level, each with fewer triangles than the one
     // before. Recipe meshes get them from BuildMesh; an empty list draws this mesh at every level.
     std::vector<Mesh> lods;
-    int level = 0;                       // of a variant: the level of detail it is drawn from
+    int level = 0;  // of a variant: the level of detail it is drawn from
     // Faceted (ShareCorners): each face is lit from its first corner's normal and colour, and
     // its other corners share vertices with the faces around; drawn flat.
     bool flat = false;
-    bool prop = false;                   // from its recipe: a far still one is drawn as a picture
+    bool prop = false;  // from its recipe: a far still one is drawn as a picture
 
     // The variant drawn at level `wanted` (0: this mesh): the last one from that level or below.
     const Mesh& Level(int wanted) const {
@@ -59,16 +59,16 @@ struct MeshPart {
     Vec3 rotation;
     Vec3 size{1, 1, 1};
     Color color;
-    int segments = 8;      // around a sphere, cylinder or cone, 3..48
-    float taper = 1;       // cylinders: top radius over bottom radius, 0..4
-    float jitter = 0;      // moves corners by up to this share of the size (rocks), 0..0.5
+    int segments = 8;  // around a sphere, cylinder or cone, 3..48
+    float taper = 1;   // cylinders: top radius over bottom radius, 0..4
+    float jitter = 0;  // moves corners by up to this share of the size (rocks), 0..0.5
     std::uint32_t seed = 1;
 };
 
 struct MeshRecipe {
     std::string name;
     std::vector<MeshPart> parts;
-    bool prop = false;           // scenery that never animates: far away it may be drawn as a picture
+    bool prop = false;  // scenery that never animates: far away it may be drawn as a picture
 };
 
 // Levels of detail a recipe mesh can have, itself included.

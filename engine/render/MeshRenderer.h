@@ -18,8 +18,8 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-    std::string mesh;                // name in the mesh library (content/meshes.json)
-    Color color{1, 1, 1, 1};         // multiplies the mesh's colours; alpha below 1 is see-through
+    std::string mesh;         // name in the mesh library (content/meshes.json)
+    Color color{1, 1, 1, 1};  // multiplies the mesh's colours; alpha below 1 is see-through
 
     // The mesh named by `mesh`, looked up again when the name changes; nullptr when unknown.
     const Mesh* Resolved();

@@ -36,9 +36,13 @@ public:
     bool Viewpoint(Vec3& eye) const override;
 
     template <class T>
-    void Add(T& item) { Insert(ListOf<T>(), &item); }
+    void Add(T& item) {
+        Insert(ListOf<T>(), &item);
+    }
     template <class T>
-    void Remove(T& item) { std::erase(ListOf<T>(), &item); }
+    void Remove(T& item) {
+        std::erase(ListOf<T>(), &item);
+    }
 
     const std::vector<Camera*>& Cameras() const { return mCameras; }
     const std::vector<MeshRenderer*>& MeshRenderers() const { return mMeshRenderers; }

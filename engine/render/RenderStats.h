@@ -7,10 +7,10 @@
 namespace engine {
 
 struct RenderStats {
-    int drawCalls = 0;               // one per batch: a mesh with its instances, or a terrain tile
-    std::int64_t triangles = 0;      // over all instances
-    int instances = 0;               // objects, terrain tiles and water tiles drawn
-    int culled = 0;                  // renderers and tiles left out for lying outside the view
+    int drawCalls = 0;           // one per batch: a mesh with its instances, or a terrain tile
+    std::int64_t triangles = 0;  // over all instances
+    int instances = 0;           // objects, terrain tiles and water tiles drawn
+    int culled = 0;              // renderers and tiles left out for lying outside the view
 
     RenderStats& operator+=(const RenderStats& o) {
         drawCalls += o.drawCalls;
@@ -28,7 +28,7 @@ struct CameraRenderStats {
 
 // The last counted frame, cameras in the order they were drawn.
 struct FrameRenderStats {
-    std::int64_t frame = -1;         // the world's frame count when counted; -1 before any
+    std::int64_t frame = -1;  // the world's frame count when counted; -1 before any
     std::vector<CameraRenderStats> cameras;
 
     RenderStats Total() const {

@@ -13,7 +13,7 @@ namespace engine {
 class World;
 
 struct RenderSettings {
-    std::string fontFile;            // TrueType font of the UI; without one, texts are not drawn
+    std::string fontFile;  // TrueType font of the UI; without one, texts are not drawn
 };
 
 class Renderer {
@@ -29,7 +29,10 @@ public:
     // Compiles and draws each shader variant of the 3D passes once, so that the first frame of a
     // level costs what its later frames cost; the app calls it after its first frame, while the
     // splash shows. (The UI warms its own shaders in its second frame.)
-    virtual void WarmUpShaders(int width, int height) { (void)width; (void)height; }
+    virtual void WarmUpShaders(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     // Makes what a freshly loaded scene will draw (its pictures, its cameras' textures) before its
     // first frame: the app calls it once a scene has loaded, so that first frame costs what later
     // ones do.

@@ -10,8 +10,8 @@
 namespace engine {
 
 struct ScreenFit {
-    float scale = 1;        // window pixels per reference pixel
-    Vec2 offset;            // window pixels from the window's corner to the reference screen's
+    float scale = 1;  // window pixels per reference pixel
+    Vec2 offset;      // window pixels from the window's corner to the reference screen's
     Vec2 window{kReferenceResolution.x, kReferenceResolution.y};
 
     static ScreenFit For(float windowWidth, float windowHeight) {

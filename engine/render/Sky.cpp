@@ -22,6 +22,8 @@ const Sky& Sky::Default() {
     return sky;
 }
 
-const Sky& SceneSky(const RenderScene& scene) { return scene.Skies().empty() ? Sky::Default() : *scene.Skies().front(); }
+const Sky& SceneSky(const RenderScene& scene) {
+    return scene.Skies().empty() ? Sky::Default() : *scene.Skies().front();
+}
 
 }  // namespace engine

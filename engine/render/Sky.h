@@ -14,10 +14,10 @@ public:
     void OnDisabled() override;
 
     Color topColor{0.24f, 0.44f, 0.78f, 1};
-    Color horizonColor{0.72f, 0.80f, 0.88f, 1};   // also the fog's colour
-    Color ambientColor{0.42f, 0.46f, 0.52f, 1};   // light from the sky on surfaces facing up
+    Color horizonColor{0.72f, 0.80f, 0.88f, 1};  // also the fog's colour
+    Color ambientColor{0.42f, 0.46f, 0.52f, 1};  // light from the sky on surfaces facing up
     bool fog = true;
-    float fogDensity = 0.008f;                    // per unit; at 1/density the fog covers 63 %
+    float fogDensity = 0.008f;  // per unit; at 1/density the fog covers 63 %
     bool night = false;
 
     // The look with no Sky in the scene.

@@ -19,9 +19,7 @@ constexpr int kStride = SkyGrid::kColumns + 1;
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
-float Largest(Vec3 a, Vec3 b) {
-    return std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
-}
+float Largest(Vec3 a, Vec3 b) { return std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)}); }
 
 }  // namespace
 
@@ -80,8 +78,8 @@ SkyView DaySkyView(const RenderScene& scene, const Camera& camera, float aspect)
     const Quat r = DrawnRotation(camera.GetObject());
     const float t = std::tan(camera.DrawnFieldOfView() * 0.5f * kDegToRad);
     const Sunlight sun = SceneSun(scene);
-    return {r * Vec3::Right(), r * Vec3::Up(), r * Vec3::Forward(), t * aspect, t, sky.topColor, sky.horizonColor,
-            sun.direction, sun.color};
+    return {r * Vec3::Right(), r * Vec3::Up(),   r * Vec3::Forward(), t * aspect, t,
+            sky.topColor,      sky.horizonColor, sun.direction,       sun.color};
 }
 
 bool SunSquareIn(const SkyView& view, SunSquare& out) {

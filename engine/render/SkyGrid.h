@@ -21,14 +21,14 @@ struct SkyView {
     Vec3 right, up, forward;
     float tanX = 1, tanY = 1;
     Color top, horizon;
-    Vec3 sunDir;             // the way the sunlight goes
+    Vec3 sunDir;  // the way the sunlight goes
     Color sunColor;
 };
 
 class SkyGrid {
 public:
-    static constexpr int kColumns = 32, kRows = 48;   // fine cells, about 1.5 degrees each
-    static constexpr int kBlock = 4;                  // fine cells a side of a block
+    static constexpr int kColumns = 32, kRows = 48;  // fine cells, about 1.5 degrees each
+    static constexpr int kBlock = 4;                 // fine cells a side of a block
     // Largest difference (0..1 per channel) a coarse block may leave from the fine grid's colours.
     static constexpr float kTolerance = 0.6f / 255.0f;
 
@@ -42,7 +42,7 @@ public:
 private:
     void Cell(int x, int y, int step);
 
-    std::vector<Vec3> mCorners;           // the colour at each fine corner
+    std::vector<Vec3> mCorners;  // the colour at each fine corner
     std::vector<std::uint32_t> mIndices;
 };
 

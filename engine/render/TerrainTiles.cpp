@@ -114,8 +114,8 @@ void TerrainTiles::Build(const HeightField& field, Color grass, Color rock, floa
             t.cellsX = std::min(kTileCells, cells - t.firstI);
             t.cellsZ = std::min(kTileCells, cells - t.firstJ);
             for (int level = 0; level < TerrainTile::kLevels; ++level)
-                t.levels[level] = BuildTerrainTile(field, t.firstI, t.firstJ, t.cellsX, t.cellsZ, 1 << level, grass, rock,
-                                                   waterHeight);
+                t.levels[level] = BuildTerrainTile(field, t.firstI, t.firstJ, t.cellsX, t.cellsZ, 1 << level, grass,
+                                                   rock, waterHeight);
             t.boundsMin = t.levels[0].boundsMin;
             t.boundsMax = t.levels[0].boundsMax;
         }
@@ -155,7 +155,8 @@ const TerrainTiles& TerrainTileCache::For(const Terrain& terrain) {
 
 void TerrainTileCache::Keep(const std::vector<Terrain*>& terrains) {
     std::erase_if(mEntries, [&](const Entry& e) {
-        return std::none_of(terrains.begin(), terrains.end(), [&](const Terrain* t) { return t->GetObject().Id() == e.objectId; });
+        return std::none_of(terrains.begin(), terrains.end(),
+                            [&](const Terrain* t) { return t->GetObject().Id() == e.objectId; });
     });
 }
 

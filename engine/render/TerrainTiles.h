@@ -14,10 +14,10 @@ namespace engine {
 class Terrain;
 
 struct TerrainTile {
-    static constexpr int kLevels = 4;             // steps of 1, 2, 4 and 8 samples
-    int firstI = 0, firstJ = 0;                   // sample of the corner at the lowest x and z
-    int cellsX = 0, cellsZ = 0;                   // cells along x and z
-    Vec3 boundsMin, boundsMax;                    // local to the terrain's object
+    static constexpr int kLevels = 4;  // steps of 1, 2, 4 and 8 samples
+    int firstI = 0, firstJ = 0;        // sample of the corner at the lowest x and z
+    int cellsX = 0, cellsZ = 0;        // cells along x and z
+    Vec3 boundsMin, boundsMax;         // local to the terrain's object
     Mesh levels[kLevels];
 };
 
@@ -64,7 +64,7 @@ private:
     struct Entry {
         std::uint64_t objectId = 0;
         int revision = -1;
-        float water = 0;             // water level over the terrain's object, units
+        float water = 0;  // water level over the terrain's object, units
         Color grass, rock;
         std::unique_ptr<TerrainTiles> tiles;
     };

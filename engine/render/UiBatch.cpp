@@ -20,7 +20,7 @@ constexpr Color kPressed{0.78f, 0.78f, 0.78f, 1};
 constexpr Color kLocked{0.78f, 0.78f, 0.78f, 0.5f};
 // The ring around the button that the keys and the pad have focused.
 constexpr Color kFocusRing{1.0f, 0.82f, 0.18f, 1};
-constexpr float kFocusRingWidth = 4;   // reference pixels, outside the button
+constexpr float kFocusRingWidth = 4;  // reference pixels, outside the button
 
 }  // namespace
 

@@ -38,9 +38,9 @@ public:
 enum class UiMode : std::uint8_t { Solid = 0, Picture = 1, Text = 2 };
 
 struct UiVertex {
-    float x, y;              // window pixels, y down
+    float x, y;  // window pixels, y down
     float u, v;
-    std::uint32_t color;     // RGBA, 8 bits each, red in the lowest byte
+    std::uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
 };
 
 // One draw call: `count` vertices from `first`, quads of one `mode`, with `texture` bound (0 for
@@ -56,8 +56,8 @@ struct UiCall {
 // A text as the last Build laid it out, kept while texts are recorded (checks of a screen's layout).
 struct UiTextBox {
     Object* object = nullptr;
-    Rect box;                // the element's rectangle, window pixels
-    std::vector<Rect> ink;   // one a line: its glyphs' outlines, window pixels
+    Rect box;               // the element's rectangle, window pixels
+    std::vector<Rect> ink;  // one a line: its glyphs' outlines, window pixels
 };
 
 class UiBatch {
@@ -80,7 +80,10 @@ public:
     const std::vector<UiCall>& Calls() const { return mCalls; }
 
 private:
-    struct Look { float alpha; Color childTint; };
+    struct Look {
+        float alpha;
+        Color childTint;
+    };
     void Walk(Object& o, Look look, Vec2 mouse);
     void DrawElement(Object& o, const Look& look, Color ownTint);
 

@@ -83,8 +83,9 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     const std::filesystem::path folder = FolderOf(path);
     CleanFolderOnce(folder);
     // Hidden, and named after the target so a leftover from a crash is recognisable.
-    std::string tempName =
-        (folder / ("." + path.filename().string() + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X'))).string();
+    std::string tempName = (folder / ("." + path.filename().string() + std::string(kTempInfix) +
+                                      std::string(kTempSuffixLength, 'X')))
+                               .string();
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return Status::Error(Describe("cannot create temporary file in", folder, errno));
 

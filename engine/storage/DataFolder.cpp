@@ -46,9 +46,7 @@ Status CreateDataFolder(const std::filesystem::path& folder) {
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return Status::Error("cannot create data folder " + folder.string() + ": " + ec.message());
-    }
+    if (ec) { return Status::Error("cannot create data folder " + folder.string() + ": " + ec.message()); }
     // create_directories succeeds silently when a non-folder already has the name.
     if (!std::filesystem::is_directory(folder, ec)) {
         return Status::Error("cannot create data folder " + folder.string() + ": exists and is not a folder");

@@ -52,15 +52,16 @@ bool ParseRecord(std::string_view text, std::vector<StepFile>& files, std::strin
         if (newline == std::string_view::npos) return why = "cut short at byte " + std::to_string(pos), false;
         const std::string_view line = text.substr(pos, newline - pos);
         if (line.substr(0, kEnd.size()) == kEnd) {
-            if (line.substr(kEnd.size()) != Hex(Fnv1a(text.substr(0, pos)))) return why = "its check sum is wrong", false;
+            if (line.substr(kEnd.size()) != Hex(Fnv1a(text.substr(0, pos))))
+                return why = "its check sum is wrong", false;
             if (newline + 1 != text.size()) return why = "bytes follow its end", false;
             return true;
         }
         const std::size_t space = line.rfind(' ');
         std::size_t size = 0;
         const char* sizeEnd = line.data() + line.size();
-        if (space == std::string_view::npos ||
-            std::from_chars(line.data() + space + 1, sizeEnd, size).ptr != sizeEnd || space + 1 == line.size())
+        if (space == std::string_view::npos || std::from_chars(line.data() + space + 1, sizeEnd, size).ptr != sizeEnd ||
+            space + 1 == line.size())
             return why = "bad file line at byte " + std::to_string(pos), false;
         const std::string_view name = line.substr(0, space);
         if (!IsPlainName(name)) return why = "file name at byte " + std::to_string(pos) + " is not a plain name", false;
@@ -96,7 +97,8 @@ Status ApplyAndForget(const std::filesystem::path& folder, std::span<const StepF
 }  // namespace
 
 Status WriteFilesTogether(const std::filesystem::path& folder, std::span<const StepFile> files) {
-    if (files.size() > kMaxStepFiles) return Status::Error("a step of " + std::to_string(files.size()) + " files is too large");
+    if (files.size() > kMaxStepFiles)
+        return Status::Error("a step of " + std::to_string(files.size()) + " files is too large");
     std::string record(kMagic);
     for (const StepFile& f : files) {
         if (!IsPlainName(f.name) || f.bytes.size() > kMaxStepFileBytes)

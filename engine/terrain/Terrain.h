@@ -38,7 +38,7 @@ public:
     int octaves = 4;
     float flatRadius = 12;
     int seed = 1;
-    float waterLevel = -1000;    // world height of the water surface; far below: no water
+    float waterLevel = -1000;  // world height of the water surface; far below: no water
     Color grass{0.33f, 0.5f, 0.22f, 1};
     Color rock{0.45f, 0.42f, 0.38f, 1};
 

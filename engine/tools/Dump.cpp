@@ -32,8 +32,11 @@ json RenderSection(World& w) {
         std::string path;
         for (Camera* camera : scene.Cameras())
             if (camera->GetObject().Id() == c.cameraObjectId) path = camera->GetObject().Path();
-        cameras.push_back({{"camera", path}, {"drawCalls", c.stats.drawCalls}, {"triangles", c.stats.triangles},
-                           {"instances", c.stats.instances}, {"culled", c.stats.culled}});
+        cameras.push_back({{"camera", path},
+                           {"drawCalls", c.stats.drawCalls},
+                           {"triangles", c.stats.triangles},
+                           {"instances", c.stats.instances},
+                           {"culled", c.stats.culled}});
     }
     return {{"frame", scene.Stats().frame}, {"cameras", cameras}};
 }
@@ -43,8 +46,8 @@ json RenderSection(World& w) {
 std::string DumpState(World& w) {
     json d;
     d["scene"] = {{"name", w.SceneName()}, {"index", w.SceneIndex()}};
-    d["time"] = {{"time", w.Time()}, {"realTime", w.RealTime()}, {"frameTime", w.FrameTime()},
-                 {"timeScale", w.TimeScale()}, {"frame", w.FrameCount()}, {"physicsStep", w.PhysicsStep()}};
+    d["time"] = {{"time", w.Time()},           {"realTime", w.RealTime()}, {"frameTime", w.FrameTime()},
+                 {"timeScale", w.TimeScale()}, {"frame", w.FrameCount()},  {"physicsStep", w.PhysicsStep()}};
     json prefs = json::object();
     if (w.FindModule<engine::Preferences>())
         for (auto& [k, v] : w.Module<engine::Preferences>().Values()) prefs[k] = v;

@@ -36,7 +36,10 @@ struct Step {
 bool SplitSteps(std::string_view s, std::vector<Step>& steps, std::string& error) {
     std::size_t i = 0;
     while (i < s.size()) {
-        if (s[i] == '.') { ++i; continue; }
+        if (s[i] == '.') {
+            ++i;
+            continue;
+        }
         if (s[i] == '[') {
             std::size_t close = s.find(']', i);
             long n = -1;
@@ -104,10 +107,24 @@ Cursor Deref(Cursor c) {
 
 bool ObjectStep(Cursor& c, const std::string& name, std::string& error) {
     Object* o = c.object;
-    if (name == "shown") { c = FromValue({o->Shown()}); c.object = o; c.field.name = "shown"; return true; }
-    if (name == "name") { c = FromValue({o->name}); return true; }
-    if (name == "tag") { c = FromValue({o->tag}); return true; }
-    if (name == "path") { c = FromValue({o->Path()}); return true; }
+    if (name == "shown") {
+        c = FromValue({o->Shown()});
+        c.object = o;
+        c.field.name = "shown";
+        return true;
+    }
+    if (name == "name") {
+        c = FromValue({o->name});
+        return true;
+    }
+    if (name == "tag") {
+        c = FromValue({o->tag});
+        return true;
+    }
+    if (name == "path") {
+        c = FromValue({o->Path()});
+        return true;
+    }
     auto transform = [&](Vec3 v, Cursor::Transform t) {
         c = FromVec(v);
         c.object = o;
@@ -117,8 +134,14 @@ bool ObjectStep(Cursor& c, const std::string& name, std::string& error) {
     if (name == "position") return transform(o->Position(), Cursor::Transform::Position);
     if (name == "rotation") return transform(o->Rotation().EulerAngles(), Cursor::Transform::Rotation);
     if (name == "localPosition") return transform(o->localPosition, Cursor::Transform::LocalPosition);
-    if (Component* comp = o->GetByType(name)) { c = FromComponent(comp); return true; }
-    if (Object* child = o->Child(name)) { c = FromObject(child); return true; }
+    if (Component* comp = o->GetByType(name)) {
+        c = FromComponent(comp);
+        return true;
+    }
+    if (Object* child = o->Child(name)) {
+        c = FromObject(child);
+        return true;
+    }
     error = "object \"" + o->Path() + "\" has no \"" + name + "\"";
     return false;
 }
@@ -152,11 +175,17 @@ bool Apply(Cursor& c, const Step& s, std::string& error) {
         }
         if (f.kind == FieldKind::List) {
             std::size_t n = f.listSize(f.ptr);
-            if (s.name == "count") { c = FromValue({double(n)}); return true; }
-            if (s.index < 0) { error = "list \"" + std::string(f.name) + "\" takes [i] or .count"; return false; }
+            if (s.name == "count") {
+                c = FromValue({double(n)});
+                return true;
+            }
+            if (s.index < 0) {
+                error = "list \"" + std::string(f.name) + "\" takes [i] or .count";
+                return false;
+            }
             if (std::size_t(s.index) >= n) {
-                error = "index " + std::to_string(s.index) + " is past the end of \"" + std::string(f.name) +
-                        "\" (" + std::to_string(n) + " entries)";
+                error = "index " + std::to_string(s.index) + " is past the end of \"" + std::string(f.name) + "\" (" +
+                        std::to_string(n) + " entries)";
                 return false;
             }
             FieldInfo e = f.Element(std::size_t(s.index));
@@ -166,7 +195,10 @@ bool Apply(Cursor& c, const Step& s, std::string& error) {
         if (f.kind == FieldKind::Record) {
             Fields fs;
             f.describe(f.ptr, fs);
-            if (const FieldInfo* sub = fs.Find(s.name)) { c.field = *sub; return true; }
+            if (const FieldInfo* sub = fs.Find(s.name)) {
+                c.field = *sub;
+                return true;
+            }
         }
         auto comp = [&](float* base, std::string_view names) {
             std::size_t k = names.find(s.name);
@@ -213,7 +245,10 @@ Component* NthComponent(World& w, std::string_view type, long index, long& count
 
 // `#Type`: the number of components of a type. A name that no type has is a mistake, not 0.
 bool CountStart(World& w, std::string_view type, std::string_view rest, Cursor& c, std::string& error) {
-    if (!rest.empty()) { error = "#" + std::string(type) + " is a number: it has no steps"; return false; }
+    if (!rest.empty()) {
+        error = "#" + std::string(type) + " is a number: it has no steps";
+        return false;
+    }
     long count = 0;
     NthComponent(w, type, -1, count);
     if (count == 0 && !Registry::Get().Has(type)) {
@@ -232,12 +267,21 @@ bool Start(World& w, std::string_view path, Cursor& c, std::vector<Step>& steps,
     if (head == "scene") {
         if (rest == ".index") c = FromValue({double(w.SceneIndex())});
         else if (rest.empty() || rest == ".name") c = FromValue({w.SceneName()});
-        else { error = "scene has only .name and .index"; return false; }
+        else {
+            error = "scene has only .name and .index";
+            return false;
+        }
         return true;
     }
-    if (head == "timescale") { c = FromValue({double(w.TimeScale())}); return rest.empty(); }
+    if (head == "timescale") {
+        c = FromValue({double(w.TimeScale())});
+        return rest.empty();
+    }
     if (path.substr(0, 5) == "pref ") {
-        if (!w.FindModule<engine::Preferences>()) { error = "no preferences store"; return false; }
+        if (!w.FindModule<engine::Preferences>()) {
+            error = "no preferences store";
+            return false;
+        }
         std::string key(path.substr(5));
         if (!w.Module<engine::Preferences>().HasKey(key)) c = FromValue({});
         else c = FromValue({double(w.Module<engine::Preferences>().GetInt(key, 0))});
@@ -251,7 +295,10 @@ bool Start(World& w, std::string_view path, Cursor& c, std::vector<Step>& steps,
             if (name.substr(0, e.name.size()) == e.name &&
                 (name.size() == e.name.size() || name[e.name.size()] == '.' || name[e.name.size()] == '['))
                 if (!best || e.name.size() > best->name.size()) best = &e;
-        if (!best) { error = "no process-wide value \"" + std::string(name) + "\""; return false; }
+        if (!best) {
+            error = "no process-wide value \"" + std::string(name) + "\"";
+            return false;
+        }
         c.kind = Cursor::Kind::Field;
         c.field = best->field;
         return SplitSteps(name.substr(best->name.size()), steps, error);
@@ -279,7 +326,10 @@ bool Start(World& w, std::string_view path, Cursor& c, std::vector<Step>& steps,
 }
 
 bool Walk(World& w, std::string_view path, Cursor& c, std::string& error) {
-    if (path.empty()) { error = "an empty path"; return false; }
+    if (path.empty()) {
+        error = "an empty path";
+        return false;
+    }
     std::vector<Step> steps;
     if (!Start(w, path, c, steps, error)) {
         if (error.empty()) error = "bad path \"" + std::string(path) + "\"";
@@ -291,13 +341,15 @@ bool Walk(World& w, std::string_view path, Cursor& c, std::string& error) {
 }
 
 bool AsNumber(const Value& v, double& d) {
-    if (auto* p = std::get_if<double>(&v.v)) { d = *p; return true; }
+    if (auto* p = std::get_if<double>(&v.v)) {
+        d = *p;
+        return true;
+    }
     return false;
 }
 
 bool IsReference(const Cursor& c) {
-    return c.kind == Cursor::Kind::Field &&
-           (c.field.kind == FieldKind::Object || c.field.kind == FieldKind::Component);
+    return c.kind == Cursor::Kind::Field && (c.field.kind == FieldKind::Object || c.field.kind == FieldKind::Component);
 }
 
 // Writes a position or rotation pseudo-field (or one coordinate of it) back into its object.
@@ -350,7 +402,10 @@ Object* ObjectAtPath(World& w, std::string_view path, std::string& error) {
 bool WritePath(World& w, std::string_view path, const Value& value, std::string& error) {
     double d = 0;
     if (path == "timescale") {
-        if (!AsNumber(value, d)) { error = "timescale takes a number"; return false; }
+        if (!AsNumber(value, d)) {
+            error = "timescale takes a number";
+            return false;
+        }
         w.SetTimeScale(static_cast<float>(d));
         return true;
     }
@@ -367,7 +422,10 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
     auto dot = path.rfind('.');
     if (dot != std::string_view::npos && (path.substr(dot) == ".shown" || path.substr(dot) == ".enabled")) {
         auto* b = std::get_if<bool>(&value.v);
-        if (!b) { error = std::string(path.substr(dot + 1)) + " takes true or false"; return false; }
+        if (!b) {
+            error = std::string(path.substr(dot + 1)) + " takes true or false";
+            return false;
+        }
         Cursor c;
         if (!Walk(w, path.substr(0, dot), c, error)) return false;
         c = Deref(c);
@@ -383,13 +441,19 @@ bool WritePath(World& w, std::string_view path, const Value& value, std::string&
     Cursor c;
     if (!Walk(w, path, c, error)) return false;
     if (c.vec) return WriteTransform(w, c, path, value, error);
-    if (c.kind != Cursor::Kind::Field) { error = "\"" + std::string(path) + "\" cannot be written"; return false; }
+    if (c.kind != Cursor::Kind::Field) {
+        error = "\"" + std::string(path) + "\" cannot be written";
+        return false;
+    }
     return WriteField(c.field, value, std::string(path), error);
 }
 
 bool CallOperation(World& w, std::string_view target, const Value& arg, std::string& error) {
     auto dot = target.rfind('.');
-    if (dot == std::string_view::npos) { error = "call takes Type.Operation"; return false; }
+    if (dot == std::string_view::npos) {
+        error = "call takes Type.Operation";
+        return false;
+    }
     std::string_view path = target.substr(0, dot);
     std::string op(target.substr(dot + 1));
     Cursor c;
@@ -404,14 +468,29 @@ bool CallOperation(World& w, std::string_view target, const Value& arg, std::str
     const TypeInfo& fs = TypeInfo::Of(*comp);
     ArgValue a;
     ArgKind kind = ArgKind::None;
-    if (auto* b = std::get_if<bool>(&arg.v)) { a = *b; kind = ArgKind::Bool; }
-    if (auto* s = std::get_if<std::string>(&arg.v)) { a = *s; kind = ArgKind::Text; }
+    if (auto* b = std::get_if<bool>(&arg.v)) {
+        a = *b;
+        kind = ArgKind::Bool;
+    }
+    if (auto* s = std::get_if<std::string>(&arg.v)) {
+        a = *s;
+        kind = ArgKind::Text;
+    }
     if (auto* d = std::get_if<double>(&arg.v)) {
-        if (*d == std::floor(*d) && fs.FindOperation(op, ArgKind::Int)) { a = static_cast<int>(*d); kind = ArgKind::Int; }
-        else { a = static_cast<float>(*d); kind = ArgKind::Float; }
+        if (*d == std::floor(*d) && fs.FindOperation(op, ArgKind::Int)) {
+            a = static_cast<int>(*d);
+            kind = ArgKind::Int;
+        } else {
+            a = static_cast<float>(*d);
+            kind = ArgKind::Float;
+        }
     }
     const OperationInfo* info = fs.FindOperation(op, kind);
-    if (!info) { error = type + " has no operation \"" + op + "\" taking " + (kind == ArgKind::None ? "no argument" : arg.ToString()); return false; }
+    if (!info) {
+        error = type + " has no operation \"" + op + "\" taking " +
+                (kind == ArgKind::None ? "no argument" : arg.ToString());
+        return false;
+    }
     info->call(*comp, a);
     return true;
 }

@@ -23,7 +23,10 @@ constexpr std::size_t kMaxScriptBytes = 16u << 20;
 bool SplitWords(std::string_view line, std::vector<std::string>& words) {
     std::size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
         // `#Type` counts components; any other `#` begins a comment.
         if (line[i] == '#' && !(i + 1 < line.size() && std::isalpha(static_cast<unsigned char>(line[i + 1])))) break;
         if (line[i] == '"') {
@@ -63,7 +66,11 @@ std::string Rest(const Script::Command& c, std::size_t from) {
 // A command: its name, the words it takes (itself included) and what runs it.
 struct Context;
 using Handler = bool (*)(Context& ctx, const Script::Command& c, std::string& error);
-struct CommandRow { const char* name; std::size_t minWords, maxWords; Handler run; };
+struct CommandRow {
+    const char* name;
+    std::size_t minWords, maxWords;
+    Handler run;
+};
 const CommandRow* FindCommand(std::string_view name);
 
 }  // namespace
@@ -147,17 +154,23 @@ struct Context {
 };
 
 bool Point(Context& ctx, const Script::Command& c, std::size_t at, Vec2& p, std::string& error) {
-    if (at >= c.words.size()) { error = "a position is missing"; return false; }
+    if (at >= c.words.size()) {
+        error = "a position is missing";
+        return false;
+    }
     const std::string& w = c.words[at];
     if (w[0] == '@') {
         Object* o = ObjectAtPath(ctx.world, std::string_view(w).substr(1), error);
         if (!o) return false;
         auto* r = o->Get<UiRect>();
-        if (!r) { error = "\"" + w.substr(1) + "\" is not a UI element"; return false; }
+        if (!r) {
+            error = "\"" + w.substr(1) + "\" is not a UI element";
+            return false;
+        }
         p = r->ScreenRect().Center();
         double dx = 0, dy = 0;
-        if (at + 1 < c.words.size() && !(ToDouble(c.words[at + 1], dx) && at + 2 < c.words.size() &&
-                                          ToDouble(c.words[at + 2], dy))) {
+        if (at + 1 < c.words.size() &&
+            !(ToDouble(c.words[at + 1], dx) && at + 2 < c.words.size() && ToDouble(c.words[at + 2], dy))) {
             error = "an offset takes DX DY";
             return false;
         }
@@ -174,7 +187,10 @@ bool Point(Context& ctx, const Script::Command& c, std::size_t at, Vec2& p, std:
 }
 
 bool FrameCount(const Script::Command& c, double& v, std::string& error) {
-    if (!ToDouble(c.words[1], v) || v < 0) { error = c.words[0] + " takes a number of 0 or more"; return false; }
+    if (!ToDouble(c.words[1], v) || v < 0) {
+        error = c.words[0] + " takes a number of 0 or more";
+        return false;
+    }
     return true;
 }
 
@@ -193,13 +209,19 @@ bool FramesCommand(Context& ctx, const Script::Command& c, std::string& error) {
 bool KeyNamed(const Script::Command& c, std::size_t from, Key& k, std::string& error) {
     std::string name = Rest(c, from);
     k = KeyFromName(name);
-    if (k == Key::Unknown) { error = "unknown key \"" + name + "\""; return false; }
+    if (k == Key::Unknown) {
+        error = "unknown key \"" + name + "\"";
+        return false;
+    }
     return true;
 }
 
 bool KeyCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& state = c.words[1];
-    if (state != "down" && state != "up") { error = "key takes down or up"; return false; }
+    if (state != "down" && state != "up") {
+        error = "key takes down or up";
+        return false;
+    }
     Key k;
     if (!KeyNamed(c, 2, k, error)) return false;
     ctx.in.SetKey(k, state == "down");
@@ -217,7 +239,10 @@ bool TapCommand(Context& ctx, const Script::Command& c, std::string& error) {
 
 bool PointerCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& state = c.words[1];
-    if (state != "down" && state != "move" && state != "up") { error = "pointer takes down, move or up"; return false; }
+    if (state != "down" && state != "move" && state != "up") {
+        error = "pointer takes down, move or up";
+        return false;
+    }
     Vec2 p;
     if (!Point(ctx, c, 2, p, error)) return false;
     Input& in = ctx.in;
@@ -230,12 +255,22 @@ bool PointerCommand(Context& ctx, const Script::Command& c, std::string& error) 
 bool TouchCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& state = c.words[1];
     double id;
-    if (!ToDouble(c.words[2], id) || id != std::floor(id)) { error = "touch takes a finger id"; return false; }
-    if (state == "up") { ctx.in.TouchUp(int(id)); return true; }
-    if (state != "down" && state != "move") { error = "touch takes down, move or up"; return false; }
+    if (!ToDouble(c.words[2], id) || id != std::floor(id)) {
+        error = "touch takes a finger id";
+        return false;
+    }
+    if (state == "up") {
+        ctx.in.TouchUp(int(id));
+        return true;
+    }
+    if (state != "down" && state != "move") {
+        error = "touch takes down, move or up";
+        return false;
+    }
     Vec2 p;
     if (!Point(ctx, c, 3, p, error)) return false;
-    if (state == "down") ctx.in.TouchDown(int(id), p); else ctx.in.TouchMove(int(id), p);
+    if (state == "down") ctx.in.TouchDown(int(id), p);
+    else ctx.in.TouchMove(int(id), p);
     return true;
 }
 
@@ -251,24 +286,34 @@ bool PadCommand(Context& ctx, const Script::Command& c, std::string& error) {
     }
     GamepadState state = in.RawPad(int(slot));
     if (what == "plug" || what == "unplug") {
-        if (c.words.size() != 3) { error = "pad " + what + " takes a slot"; return false; }
+        if (c.words.size() != 3) {
+            error = "pad " + what + " takes a slot";
+            return false;
+        }
         state = {};
         state.connected = what == "plug";
         in.SetPad(int(slot), state);
         return true;
     }
-    if (!state.connected) { error = "pad " + c.words[2] + " is not plugged in"; return false; }
+    if (!state.connected) {
+        error = "pad " + c.words[2] + " is not plugged in";
+        return false;
+    }
     if (what == "button" || what == "tap") {
         const std::size_t words = what == "tap" ? 4 : 5;
         const PadButton b = c.words.size() >= 4 ? PadButtonFromName(c.words[3]) : PadButton::Count;
         if (c.words.size() != words || b == PadButton::Count) {
-            error = "pad " + what + " takes a slot, a button (A, B, X, Y, Back, Guide, Start, LeftStickPress, "
+            error = "pad " + what +
+                    " takes a slot, a button (A, B, X, Y, Back, Guide, Start, LeftStickPress, "
                     "RightStickPress, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)" +
                     (what == "button" ? std::string(" and down or up") : std::string());
             return false;
         }
         if (what == "button") {
-            if (c.words[4] != "down" && c.words[4] != "up") { error = "pad button takes down or up"; return false; }
+            if (c.words[4] != "down" && c.words[4] != "up") {
+                error = "pad button takes down or up";
+                return false;
+            }
             state.buttons[std::size_t(b)] = c.words[4] == "down";
             in.SetPad(int(slot), state);
             return true;
@@ -286,7 +331,9 @@ bool PadCommand(Context& ctx, const Script::Command& c, std::string& error) {
         const PadAxis a = c.words.size() == 5 ? PadAxisFromName(c.words[3]) : PadAxis::Count;
         double v;
         if (a == PadAxis::Count || !ToDouble(c.words[4], v) || v < -1 || v > 1) {
-            error = "pad axis takes a slot, an axis (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger) and a value from -1 to 1";
+            error =
+                "pad axis takes a slot, an axis (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger) and a value "
+                "from -1 to 1";
             return false;
         }
         state.axes[std::size_t(a)] = float(v);
@@ -300,14 +347,21 @@ bool PadCommand(Context& ctx, const Script::Command& c, std::string& error) {
 // The window's focus, as the machine's window would give it (a scripted run ignores it).
 bool FocusCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& v = c.words[1];
-    if (v != "lost" && v != "gained") { error = "focus takes lost or gained"; return false; }
-    if (v == "lost") ctx.in.LoseFocus(); else ctx.in.SetFocused(true);
+    if (v != "lost" && v != "gained") {
+        error = "focus takes lost or gained";
+        return false;
+    }
+    if (v == "lost") ctx.in.LoseFocus();
+    else ctx.in.SetFocused(true);
     return true;
 }
 
 bool CallCommand(Context& ctx, const Script::Command& c, std::string& error) {
     Value arg;
-    if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) { error = "bad argument " + c.words[2]; return false; }
+    if (c.words.size() == 3 && !ParseValue(c.words[2], arg)) {
+        error = "bad argument " + c.words[2];
+        return false;
+    }
     return CallOperation(ctx.world, c.words[1], arg, error);
 }
 
@@ -332,7 +386,10 @@ bool ExpectCommand(Context& ctx, const Script::Command& c, std::string& error) {
         return false;
     }
     std::string why;
-    if (!ReadPath(ctx.world, path, actual, why)) { error = "expect " + path + ": " + why; return false; }
+    if (!ReadPath(ctx.world, path, actual, why)) {
+        error = "expect " + path + ": " + why;
+        return false;
+    }
     bool ok;
     if (op == "=") {
         ok = Matches(actual, expected);
@@ -342,8 +399,8 @@ bool ExpectCommand(Context& ctx, const Script::Command& c, std::string& error) {
         ok = a && e && (op == "<" ? *a < *e : *a > *e);
     }
     if (!ok) {
-        error = "expect " + path + (op == "=" ? " " : " " + op + " ") + expected.ToString() +
-                " failed: actual " + actual.ToString();
+        error = "expect " + path + (op == "=" ? " " : " " + op + " ") + expected.ToString() + " failed: actual " +
+                actual.ToString();
         return false;
     }
     return true;
@@ -352,8 +409,14 @@ bool ExpectCommand(Context& ctx, const Script::Command& c, std::string& error) {
 bool PrefCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string path = "pref " + c.words[1];
     Value v;
-    if (!ParseValue(c.words[2], v)) { error = "bad value in pref"; return false; }
-    if (!WritePath(ctx.world, path, v, error)) { error = path + ": " + error; return false; }
+    if (!ParseValue(c.words[2], v)) {
+        error = "bad value in pref";
+        return false;
+    }
+    if (!WritePath(ctx.world, path, v, error)) {
+        error = path + ": " + error;
+        return false;
+    }
     return true;
 }
 
@@ -372,15 +435,24 @@ bool SetCommand(Context& ctx, const Script::Command& c, std::string& error) {
         error = "bad value in set";
         return false;
     }
-    if (!WritePath(ctx.world, path, v, error)) { error = "set " + path + ": " + error; return false; }
+    if (!WritePath(ctx.world, path, v, error)) {
+        error = "set " + path + ": " + error;
+        return false;
+    }
     return true;
 }
 
 bool RemoveCommand(Context& ctx, const Script::Command& c, std::string& error) {
     auto [path, at] = PathWords(c);
-    if (at != c.words.size()) { error = "remove takes one PATH"; return false; }
+    if (at != c.words.size()) {
+        error = "remove takes one PATH";
+        return false;
+    }
     Object* o = ObjectAtPath(ctx.world, path, error);
-    if (!o) { error = "remove " + path + ": " + error; return false; }
+    if (!o) {
+        error = "remove " + path + ": " + error;
+        return false;
+    }
     ctx.world.Remove(*o);  // at the end of the next frame, as the game removes
     return true;
 }
@@ -391,7 +463,10 @@ bool LoadCommand(Context& ctx, const Script::Command& c, std::string& error) {
     std::string name = c.words[1];
     if (ToDouble(name, index)) {
         int i = int(index);
-        if (i < 0 || i >= int(w.BuildList().size())) { error = "no scene has build index " + name; return false; }
+        if (i < 0 || i >= int(w.BuildList().size())) {
+            error = "no scene has build index " + name;
+            return false;
+        }
         name = w.BuildList()[std::size_t(i)];
     }
     return w.LoadSceneNow(name, &error);
@@ -405,7 +480,10 @@ bool DumpCommand(Context& ctx, const Script::Command& c, std::string& error) {
 
 bool NavdebugCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& v = c.words[1];
-    if (v != "on" && v != "off") { error = "navdebug takes on or off"; return false; }
+    if (v != "on" && v != "off") {
+        error = "navdebug takes on or off";
+        return false;
+    }
     ctx.world.Module<engine::NavWorld>().SetDebugView(v == "on");
     return true;
 }
@@ -446,7 +524,10 @@ const CommandRow* FindCommand(std::string_view name) {
 
 bool Script::Execute(Host& host, const Command& c, std::string& error) {
     const CommandRow* row = FindCommand(c.words[0]);
-    if (!row) { error = "unknown command \"" + c.words[0] + "\""; return false; }
+    if (!row) {
+        error = "unknown command \"" + c.words[0] + "\"";
+        return false;
+    }
     Context ctx{host, *host.world, host.world->Module<engine::Input>(), mEnded};
     return row->run(ctx, c, error);
 }

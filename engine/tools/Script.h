@@ -13,7 +13,7 @@ class Script {
 public:
     struct Host {
         World* world = nullptr;
-        double frameTime = 1.0 / 60.0;     // real seconds per frame
+        double frameTime = 1.0 / 60.0;  // real seconds per frame
         // Runs one frame; false ends the run (the game quit, or the time ran out).
         std::function<bool()> frame;
         // Writes a picture of the screen; empty where there is no renderer.
@@ -37,7 +37,9 @@ public:
     bool Ended() const { return mEnded; }
     // Told of each command that changes the game other than through input (call, pref, set,
     // remove, load, navdebug), as one line, before it runs: a replay records them.
-    void OnStateCommand(std::function<void(const std::string& line)> listener) { mOnStateCommand = std::move(listener); }
+    void OnStateCommand(std::function<void(const std::string& line)> listener) {
+        mOnStateCommand = std::move(listener);
+    }
 
 private:
     bool Execute(Host& host, const Command& c, std::string& error);

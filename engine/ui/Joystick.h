@@ -49,17 +49,17 @@ public:
     // The bound direction action its knob shows; Action::Count: none.
     Action Bound() const { return mAction; }
 
-    float handleRange = 1;          // handle travel at full input, in background radii
-    float deadZone = 0;             // input lengths up to this read 0 (0..1)
+    float handleRange = 1;  // handle travel at full input, in background radii
+    float deadZone = 0;     // input lengths up to this read 0 (0..1)
     JoystickAxes axisOptions = JoystickAxes::Both;
-    bool snapX = false;             // horizontal value -1, 0 or 1
-    bool snapY = false;             // vertical value -1, 0 or 1
-    Ref<Object> background;   // the ring, a UiRect (default: this element)
-    Ref<Object> handle;       // the knob, a UiRect child of the background
-    std::string action;             // a direction action of the bindings that pushes it; empty: none
+    bool snapX = false;      // horizontal value -1, 0 or 1
+    bool snapY = false;      // vertical value -1, 0 or 1
+    Ref<Object> background;  // the ring, a UiRect (default: this element)
+    Ref<Object> handle;      // the knob, a UiRect child of the background
+    std::string action;      // a direction action of the bindings that pushes it; empty: none
 
-    bool pressed = false;           // run time
-    Vec2 input;                     // run time: the values as of the last read
+    bool pressed = false;  // run time
+    Vec2 input;            // run time: the values as of the last read
 
 protected:
     // The press went down at `position` (reference pixels); the variants place the background.
@@ -71,7 +71,7 @@ protected:
     // the background after it, and return the offset from where it is then.
     virtual Vec2 Dragged(Vec2 raw, float /*radius*/) { return raw; }
     UiRect* Background() const;
-    Vec2 mBackgroundHome;           // the background's anchored position as designed
+    Vec2 mBackgroundHome;  // the background's anchored position as designed
 
 private:
     void Refresh();
@@ -80,7 +80,7 @@ private:
     Vec2 Shape(Vec2 v) const;
     int mPointerId = 0;
     Action mAction = Action::Count;
-    bool mPushed = false;           // the bound devices push it this frame
+    bool mPushed = false;  // the bound devices push it this frame
     Vec2 mLastPointer;
     long mFrame = -1;
 };
@@ -99,7 +99,7 @@ public:
     void OnBegin() override;
 
     JoystickType joystickType = JoystickType::Fixed;
-    float moveThreshold = 1;        // Dynamic: radii past which the background follows
+    float moveThreshold = 1;  // Dynamic: radii past which the background follows
 
 protected:
     void Pressing(Vec2 position) override;

@@ -89,7 +89,10 @@ void Button::OnPointerUp(int, Vec2 position) {
     // Only a release over the button itself counts as a click.
     Object* hit = GetWorld().Module<engine::Ui>().HitTest(position);
     for (Object* o = hit; o; o = o->Parent())
-        if (o == &GetObject()) { Click(); return; }
+        if (o == &GetObject()) {
+            Click();
+            return;
+        }
 }
 
 void Button::Click() {
@@ -103,9 +106,8 @@ std::vector<Object*> Ui::DrawOrder() const {
     for (Object* o : mWorld.AllObjects())
         if (o->Shown() && o->Get<Canvas>() && !(o->Parent() && o->Parent()->GetInParent<Canvas>()))
             canvases.push_back(o);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Object* a, Object* b) {
-        return a->Get<Canvas>()->sortOrder < b->Get<Canvas>()->sortOrder;
-    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Object* a, Object* b) { return a->Get<Canvas>()->sortOrder < b->Get<Canvas>()->sortOrder; });
     std::vector<Object*> order;
     auto walk = [&](auto& self, Object* o) -> void {
         if (!o->Shown()) return;
@@ -211,10 +213,16 @@ void Ui::Navigate() {
     if (back) {
         Button* target = nullptr;
         for (Button* b : mCandidates)
-            if (b->back) { target = b; break; }
+            if (b->back) {
+                target = b;
+                break;
+            }
         if (!target)
             for (Button* b : mCandidates)
-                if (NamedBack(b->GetObject())) { target = b; break; }
+                if (NamedBack(b->GetObject())) {
+                    target = b;
+                    break;
+                }
         if (!target) return;
         in.Consume(Action::Back);
         Focus(nullptr);
@@ -228,7 +236,10 @@ void Ui::Navigate() {
         Vec2 best;
         for (Button* b : mCandidates) {
             Vec2 c = b->GetObject().Get<UiRect>()->ScreenRect().Center();
-            if (!first || c.y < best.y - 1 || (std::abs(c.y - best.y) <= 1 && c.x < best.x)) { first = b; best = c; }
+            if (!first || c.y < best.y - 1 || (std::abs(c.y - best.y) <= 1 && c.x < best.x)) {
+                first = b;
+                best = c;
+            }
         }
         Focus(first);
         if (press && first) in.Consume(Action::Press);
@@ -251,7 +262,10 @@ void Ui::Navigate() {
         const float across = std::abs(d.x * dir.y - d.y * dir.x);
         // Straight ahead wins over nearer but far off to the side.
         const float score = along + 2 * across;
-        if (!next || score < bestScore) { next = b; bestScore = score; }
+        if (!next || score < bestScore) {
+            next = b;
+            bestScore = score;
+        }
     }
     if (next) Focus(next);
 }

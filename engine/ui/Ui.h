@@ -38,11 +38,11 @@ public:
     // Makes sure the world routes pointers to the elements.
     void OnCreate() override;
 
-    Vec2 anchor{0.5f, 0.5f};    // point of the parent's rectangle, 0..1 from its top-left
-    Vec2 pivot{0.5f, 0.5f};     // point of this rectangle placed there, 0..1
-    Vec2 position;              // offset of the pivot from the anchor point, pixels
-    Vec2 size{100, 100};        // pixels
-    bool stretch = false;       // fill the parent's rectangle, inset by `position` on every side
+    Vec2 anchor{0.5f, 0.5f};  // point of the parent's rectangle, 0..1 from its top-left
+    Vec2 pivot{0.5f, 0.5f};   // point of this rectangle placed there, 0..1
+    Vec2 position;            // offset of the pivot from the anchor point, pixels
+    Vec2 size{100, 100};      // pixels
+    bool stretch = false;     // fill the parent's rectangle, inset by `position` on every side
 
     // The element's rectangle in reference pixels.
     Rect ScreenRect() const;
@@ -68,7 +68,7 @@ public:
     void Describe(Fields& f) override;
     Color color;
     std::string texture;
-    Vec2 uvPosition{0, 0};      // texture window, 0..1
+    Vec2 uvPosition{0, 0};  // texture window, 0..1
     Vec2 uvSize{1, 1};
     bool raycastTarget = true;
 };
@@ -81,7 +81,7 @@ public:
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
     std::string text;
-    float fontSize = 24;        // pixels
+    float fontSize = 24;  // pixels
     Color color{0, 0, 0, 1};
     TextAlign alignment = TextAlign::Center;
     bool raycastTarget = false;
@@ -119,9 +119,9 @@ public:
     bool interactable = true;
     std::vector<CallBinding> onClick;
     std::vector<std::function<void()>> listeners;
-    bool back = false;          // Escape or the pad's B presses it (a panel's way back)
-    bool pressed = false;       // run time: a pointer is down on it
-    bool focused = false;       // run time: the keys and the pad have it (a ring shows)
+    bool back = false;     // Escape or the pad's B presses it (a panel's way back)
+    bool pressed = false;  // run time: a pointer is down on it
+    bool focused = false;  // run time: the keys and the pad have it (a ring shows)
 };
 
 class Ui : public WorldModule {
@@ -163,10 +163,13 @@ private:
     void Down(int pointerId, Vec2 p);
     void Up(int pointerId, Vec2 p);
     World& mWorld;
-    struct PointerDown { int pointerId; Ref<Object> object; };
+    struct PointerDown {
+        int pointerId;
+        Ref<Object> object;
+    };
     std::vector<PointerDown> mDowns;
     Ref<Button> mFocus;
-    std::vector<Button*> mCandidates;   // reused: the buttons a key can reach
+    std::vector<Button*> mCandidates;  // reused: the buttons a key can reach
 };
 
 }  // namespace engine

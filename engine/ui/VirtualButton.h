@@ -17,8 +17,8 @@ public:
     void OnPointerDown(int pointerId, Vec2 position) override;
     void OnPointerUp(int pointerId, Vec2 position) override;
 
-    std::string button = "Jump";    // the virtual button's name
-    bool held = false;              // run time
+    std::string button = "Jump";  // the virtual button's name
+    bool held = false;            // run time
 
 private:
     void Release();

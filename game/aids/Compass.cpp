@@ -79,7 +79,8 @@ int Compass::RoundedHeading(float degrees) {
 void Compass::HeadingLabel(int v, char (&out)[8]) {
     const char* point = nullptr;
     switch (v) {
-        case 0: case 360: point = "N"; break;
+        case 0:
+        case 360: point = "N"; break;
         case 45: point = "NE"; break;
         case 90: point = "E"; break;
         case 135: point = "SE"; break;

@@ -41,13 +41,13 @@ public:
     engine::Ref<engine::RawImage> CompassImage;
     engine::Ref<engine::Object> Player;  // unset: the object tagged "Player"
     engine::Ref<engine::Text> CompassDirectionText;
-    float compassUnit = 0;               // strip width per degree, UI pixels
+    float compassUnit = 0;  // strip width per degree, UI pixels
 
 private:
     engine::Vec2 GetPosOnCompass(const ObjectiveMarker& marker) const;
     void PlaceMarkers();
     std::vector<engine::Ref<ObjectiveMarker>> objectiveMarkers;
-    float mHalfWidth = 0;                // half the strip's width, UI pixels
+    float mHalfWidth = 0;  // half the strip's width, UI pixels
 };
 
 }  // namespace game

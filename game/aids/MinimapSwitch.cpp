@@ -21,10 +21,12 @@ void MinimapSwitch::Describe(engine::Fields& f) {
 void MinimapSwitch::OnFrame() {
     const engine::Input& in = GetWorld().Module<engine::Input>();
     if (in.GetActionDown(engine::Action::MapTurn)) {
-        if (buttonA) buttonA->Click(); else ViewMinimapA();
+        if (buttonA) buttonA->Click();
+        else ViewMinimapA();
     }
     if (in.GetActionDown(engine::Action::MapNorth)) {
-        if (buttonB) buttonB->Click(); else ViewMinimapB();
+        if (buttonB) buttonB->Click();
+        else ViewMinimapB();
     }
 }
 

@@ -61,7 +61,8 @@ void Monitoring::OnFrame() {
     if (const engine::Object* player = GetWorld().Find(kPlayerName))
         distanceFromPlayer = engine::Distance(GetObject().Position(), player->Position());
     OnCrosshair();
-    if (interactionButton && interactionButton->Shown() && GetWorld().Module<engine::Input>().GetActionDown(engine::Action::Interact))
+    if (interactionButton && interactionButton->Shown() &&
+        GetWorld().Module<engine::Input>().GetActionDown(engine::Action::Interact))
         InteractPress();
 }
 

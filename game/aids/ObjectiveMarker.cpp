@@ -9,7 +9,7 @@
 namespace game {
 
 namespace {
-constexpr engine::Vec2 kImageSize{22, 22};         // UI pixels
+constexpr engine::Vec2 kImageSize{22, 22};  // UI pixels
 constexpr engine::Color kImageColor{0.95f, 0.25f, 0.15f, 1};
 constexpr const char* kMapMark = "MapMark";  // the creature's child that the mini map shows
 }  // namespace

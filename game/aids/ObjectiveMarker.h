@@ -34,7 +34,7 @@ public:
     engine::Vec2 position() const;
     bool OnCompass() const { return mCompass.get() != nullptr; }
 
-    std::string icon = "circle";     // sprite of the image it makes
+    std::string icon = "circle";  // sprite of the image it makes
     engine::Ref<engine::Image> image;
 
 private:

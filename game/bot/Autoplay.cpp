@@ -23,7 +23,10 @@ namespace {
 
 // Game seconds each story level may take the bot: the longest of a handful of seeded runs,
 // twice over. Levels not listed get the default.
-struct Limit { const char* scene; double seconds; };
+struct Limit {
+    const char* scene;
+    double seconds;
+};
 constexpr Limit kStoryLimits[] = {
     {"Level01", 300},
     {"Level02", 360},
@@ -198,8 +201,7 @@ void PrintOutcomes(const std::vector<LevelOutcome>& outcomes, std::FILE* out) {
     std::fflush(out);
 }
 
-int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame,
-             double forSeconds) {
+int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame, double forSeconds) {
     std::vector<LevelRun> plan;
     std::string error;
     if (!PlanAutoplay(world, which, plan, error)) {

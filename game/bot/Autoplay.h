@@ -17,17 +17,17 @@ namespace game::bot {
 struct LevelRun {
     std::string scene;
     bool hunt = false;
-    double limitSeconds = 0;   // game time the level may take
+    double limitSeconds = 0;  // game time the level may take
 };
 
 struct LevelOutcome {
     std::string scene;
-    double seconds = 0;        // game time played
+    double seconds = 0;  // game time played
     int shots = 0;
-    float damage = 0;          // health points lost
-    int score = 0;             // a hunt's score
-    bool passed = false;       // cleared within the limit; a hunt: scored above zero
-    std::string result;        // "cleared", "scored", "timed out", "died", "no score", "refused"
+    float damage = 0;     // health points lost
+    int score = 0;        // a hunt's score
+    bool passed = false;  // cleared within the limit; a hunt: scored above zero
+    std::string result;   // "cleared", "scored", "timed out", "died", "no score", "refused"
 };
 
 // The game-time limit of a story level (seconds): from the table, else the default.
@@ -55,7 +55,6 @@ std::filesystem::path FreshDataFolder();
 // The whole of `--autoplay`: plan, play, print. With `forSeconds` above zero the plan is played
 // again and again until that much wall-clock time has passed (a soak), each pass printing its
 // table under "pass N". The exit status: 0 when every level of every pass passed.
-int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame,
-             double forSeconds = 0);
+int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame, double forSeconds = 0);
 
 }  // namespace game::bot

@@ -33,7 +33,10 @@ int ChooseTarget(const std::vector<Creature>& seen, Vec3 player, Mode mode, std:
         const Creature& c = seen[std::size_t(i)];
         if (c.dead || c.kind != Kind::Raptor) continue;
         const float dist = Flat(c.position - player).Length();
-        if (dist < raptorDistance) { raptorDistance = dist; nearestRaptor = i; }
+        if (dist < raptorDistance) {
+            raptorDistance = dist;
+            nearestRaptor = i;
+        }
     }
     if (nearestRaptor >= 0) return nearestRaptor;
 
@@ -44,7 +47,10 @@ int ChooseTarget(const std::vector<Creature>& seen, Vec3 player, Mode mode, std:
         if (!Counts(c, mode)) continue;
         if (currentId != 0 && c.id == currentId) return i;
         const float dist = Flat(c.position - player).Length();
-        if (dist < best) { best = dist; nearest = i; }
+        if (dist < best) {
+            best = dist;
+            nearest = i;
+        }
     }
     return nearest;
 }

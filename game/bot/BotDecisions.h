@@ -19,12 +19,12 @@ enum class Kind {
 };
 
 struct Creature {
-    std::uint64_t id = 0;     // the object's id, stable while it lives
-    engine::Vec3 position;    // its feet
-    engine::Vec3 aimPoint;    // the middle of its body, where a shot should go
-    engine::Vec3 velocity;    // as seen over the last frame (units/s)
+    std::uint64_t id = 0;   // the object's id, stable while it lives
+    engine::Vec3 position;  // its feet
+    engine::Vec3 aimPoint;  // the middle of its body, where a shot should go
+    engine::Vec3 velocity;  // as seen over the last frame (units/s)
     Kind kind = Kind::Herbivore;
-    bool killer = false;      // the tyrant's model, an objective one too
+    bool killer = false;  // the tyrant's model, an objective one too
     bool dead = false;
 };
 

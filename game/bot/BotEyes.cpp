@@ -33,7 +33,8 @@ Kind KindOf(const engine::Object& o) {
 
 // The middle of the body: the centre of its solid box, else a metre up.
 Vec3 AimPointOf(const engine::Object& o) {
-    if (auto* box = o.Get<engine::BoxCollider>(); box && !box->isTrigger) return o.Position() + o.Rotation() * box->center;
+    if (auto* box = o.Get<engine::BoxCollider>(); box && !box->isTrigger)
+        return o.Position() + o.Rotation() * box->center;
     return o.Position() + Vec3{0, 1, 0};
 }
 

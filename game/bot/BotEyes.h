@@ -16,16 +16,16 @@ class World;
 namespace game::bot {
 
 struct Sight {
-    bool player = false;           // a player stands in the scene
-    engine::Vec3 feet;             // the player's position
-    engine::Vec3 eye;              // the main camera's position
-    engine::Vec3 forward;          // the main camera's view direction
-    float yaw = 0;                 // degrees: 0 faces +z, 90 faces +x
-    float pitch = 0;               // degrees: positive looks down
-    int magazine = -1;             // the HUD's counts, -1 when it shows none
+    bool player = false;   // a player stands in the scene
+    engine::Vec3 feet;     // the player's position
+    engine::Vec3 eye;      // the main camera's position
+    engine::Vec3 forward;  // the main camera's view direction
+    float yaw = 0;         // degrees: 0 faces +z, 90 faces +x
+    float pitch = 0;       // degrees: positive looks down
+    int magazine = -1;     // the HUD's counts, -1 when it shows none
     int reserve = -1;
-    float health = 0;              // the player's, 0..100
-    float stamina = 1;             // the stamina bars' fill, 0..1; 1 where none shows
+    float health = 0;   // the player's, 0..100
+    float stamina = 1;  // the stamina bars' fill, 0..1; 1 where none shows
     std::vector<Creature> creatures;
 };
 

@@ -45,11 +45,17 @@ bool PressPoint(engine::World& world, engine::Object* o, Vec2& out) {
             if (hit == o) return true;
         return false;
     };
-    if (lands(r.Center())) { out = r.Center(); return true; }
+    if (lands(r.Center())) {
+        out = r.Center();
+        return true;
+    }
     for (int i = 1; i < 8; ++i)
         for (int j = 1; j < 8; ++j) {
             const Vec2 p{r.x + r.width * float(i) / 8, r.y + r.height * float(j) / 8};
-            if (lands(p)) { out = p; return true; }
+            if (lands(p)) {
+                out = p;
+                return true;
+            }
         }
     return false;
 }
@@ -83,7 +89,8 @@ void BotHands::Attach(engine::World& world) {
             mHasMove = PressPoint(world, &move->GetObject(), mMoveCentre);
         }
     }
-    if (auto* look = world.FindComponent<FixedTouchField>()) mHasLook = PressPoint(world, &look->GetObject(), mLookAnchor);
+    if (auto* look = world.FindComponent<FixedTouchField>())
+        mHasLook = PressPoint(world, &look->GetObject(), mLookAnchor);
     mHasFire = ButtonCentre(world, "FireButton", mFireAt);
     mHasReload = ButtonCentre(world, "ReloadButton", mReloadAt);
     mHasAim = ButtonCentre(world, "AimButton", mAimAt);
@@ -209,8 +216,8 @@ void BotHands::ApplyKeyboard(engine::Input& input) {
 void BotHands::LetGo(engine::Input& input) {
     for (int finger : {kMoveFinger, kLookFinger, kFireFinger, kReloadFinger, kRunFinger, kTapFinger, kAimFinger})
         input.TouchUp(finger);
-    for (engine::Key k : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::LeftShift,
-                          engine::Key::R})
+    for (engine::Key k :
+         {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::LeftShift, engine::Key::R})
         input.SetKey(k, false);
     input.SetMouseButton(0, false);
     input.SetMouseButton(1, false);

@@ -49,7 +49,7 @@ private:
     Setup mSetup = Setup::Keyboard;
     // On-screen places, reference pixels.
     engine::Vec2 mMoveCentre, mLookAnchor, mFireAt, mReloadAt, mAimAt, mRunAt, mMouseRest;
-    float mMoveRadius = 100;       // pixels of finger travel to a full push
+    float mMoveRadius = 100;  // pixels of finger travel to a full push
     bool mHasMove = false, mHasLook = false, mHasFire = false, mHasReload = false, mHasAim = false, mHasRun = false;
 
     engine::Vec2 mWalk, mLook;

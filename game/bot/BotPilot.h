@@ -63,7 +63,7 @@ private:
     double mPathTime = -1e9;
     // Stuck: where the bot stood a while ago, and a sidestep under way.
     engine::Vec3 mStuckFrom;
-    bool mWinded = false;          // the stamina ran out: no running until some is back
+    bool mWinded = false;  // the stamina ran out: no running until some is back
     double mStuckSince = 0, mSidestepUntil = -1;
     float mSidestepSign = 1;
 

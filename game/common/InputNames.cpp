@@ -11,7 +11,7 @@ using engine::Action;
 struct AxisName {
     std::string_view name;
     Action action;
-    bool y;        // the vector's y, else its x
+    bool y;  // the vector's y, else its x
     float scale;
 };
 

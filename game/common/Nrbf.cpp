@@ -30,16 +30,28 @@ constexpr uint32_t kMaxStringBytes = 4096;
 
 constexpr int kMemberCount = 4;
 constexpr int kWeaponsSlot = 3;
-constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
-    "currentWeapon", "selectedWeapon", "money", "weaponsUnlocked"};
+constexpr std::array<std::string_view, kMemberCount> kMemberNames = {"currentWeapon", "selectedWeapon", "money",
+                                                                     "weaponsUnlocked"};
 
 std::string RecordName(uint8_t type) {
-    static constexpr std::array<const char*, 18> kNames = {
-        "SerializationHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
-        "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString",
-        "BinaryArray", "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd",
-        "BinaryLibrary", "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive",
-        "ArraySingleObject", "ArraySingleString"};
+    static constexpr std::array<const char*, 18> kNames = {"SerializationHeader",
+                                                           "ClassWithId",
+                                                           "SystemClassWithMembers",
+                                                           "ClassWithMembers",
+                                                           "SystemClassWithMembersAndTypes",
+                                                           "ClassWithMembersAndTypes",
+                                                           "BinaryObjectString",
+                                                           "BinaryArray",
+                                                           "MemberPrimitiveTyped",
+                                                           "MemberReference",
+                                                           "ObjectNull",
+                                                           "MessageEnd",
+                                                           "BinaryLibrary",
+                                                           "ObjectNullMultiple256",
+                                                           "ObjectNullMultiple",
+                                                           "ArraySinglePrimitive",
+                                                           "ArraySingleObject",
+                                                           "ArraySingleString"};
     std::string text = "record type " + std::to_string(type);
     if (type < kNames.size()) text += std::string(" (") + kNames[type] + ")";
     return text;
@@ -74,8 +86,7 @@ public:
     explicit Decoder(std::span<const std::byte> bytes) : mBytes(bytes) {}
 
     DecodeResult Run() {
-        if (!ReadHeader() || !ReadLibrariesAndClass() || !ReadMemberValues() || !ReadReferencedArray() ||
-            !ReadEnd()) {
+        if (!ReadHeader() || !ReadLibrariesAndClass() || !ReadMemberValues() || !ReadReferencedArray() || !ReadEnd()) {
             return DecodeResult::Failure(mError);
         }
         return DecodeResult::Success(std::move(mRecord));
@@ -142,8 +153,8 @@ private:
         const std::size_t versionAt = mPos;
         if (!ReadI32(major, "the header") || !ReadI32(minor, "the header")) return false;
         if (major != 1 || minor != 0) {
-            return Fail(versionAt, "format version " + std::to_string(major) + "." + std::to_string(minor) +
-                                       ", expected 1.0");
+            return Fail(versionAt,
+                        "format version " + std::to_string(major) + "." + std::to_string(minor) + ", expected 1.0");
         }
         if (mRootId == 0) return Fail(1, "root id 0 names no object");
         // headerId only matters for remoting messages; files carry -1 but nothing depends on it.
@@ -182,7 +193,8 @@ private:
         const std::size_t nameAt = mPos;
         if (!ReadString(className, "the class name")) return false;
         if (className != kPlayerDataClassName) {
-            return Fail(nameAt, "root class is '" + className + "', expected '" + std::string(kPlayerDataClassName) + "'");
+            return Fail(nameAt,
+                        "root class is '" + className + "', expected '" + std::string(kPlayerDataClassName) + "'");
         }
         const std::size_t countAt = mPos;
         if (!ReadI32(memberCount, "the class record")) return false;
@@ -261,9 +273,7 @@ private:
         uint8_t type = 0;
         if (!ReadRecordType(type, "member 'weaponsUnlocked'")) return false;
         switch (static_cast<RecordType>(type)) {
-            case RecordType::ObjectNull:
-                mRecord.weaponsUnlocked.reset();
-                return true;
+            case RecordType::ObjectNull: mRecord.weaponsUnlocked.reset(); return true;
             case RecordType::MemberReference:
                 if (!ReadI32(mPendingRef, "a member reference")) return false;
                 if (mPendingRef == mRootId || mPendingRef == 0) {
@@ -273,8 +283,7 @@ private:
                 mHasPendingRef = true;
                 return true;
             case RecordType::ArraySinglePrimitive:
-            case RecordType::BinaryArray:
-                return ReadArray(type);
+            case RecordType::BinaryArray: return ReadArray(type);
             default:
                 return Fail(mRecordStart, "member 'weaponsUnlocked' must be a bool array, a reference or null; found " +
                                               RecordName(type));
@@ -357,8 +366,8 @@ private:
         uint8_t binaryType = 0, primitive = 0;
         if (!ReadU8(binaryType, "an array record")) return false;
         if (binaryType != static_cast<uint8_t>(BinaryType::Primitive)) {
-            return Fail(at, "BinaryArray elements of binary type " + std::to_string(binaryType) +
-                                ", expected a primitive (0)");
+            return Fail(
+                at, "BinaryArray elements of binary type " + std::to_string(binaryType) + ", expected a primitive (0)");
         }
         if (!ReadU8(primitive, "an array record")) return false;
         if (primitive != static_cast<uint8_t>(PrimitiveType::Boolean)) {

@@ -79,8 +79,9 @@ void SaveManager::Load() {
     }
     // Keep the unreadable bytes for a look later; the next save writes a fresh file.
     auto aside = engine::MoveAside(path);
-    engine::Log("player data: cannot read " + path + ": " + why + "; starting from the defaults" +
-                (aside.ok ? ", the file is kept as " + aside.value.string() : ", and it cannot be kept aside: " + aside.error));
+    engine::Log(
+        "player data: cannot read " + path + ": " + why + "; starting from the defaults" +
+        (aside.ok ? ", the file is kept as " + aside.value.string() : ", and it cannot be kept aside: " + aside.error));
 }
 
 bool SaveManager::OwnsWeapon(int index) const {
@@ -122,7 +123,8 @@ engine::Status SaveManager::SaveWith(engine::Preferences& prefs, std::span<const
                                       {kPlayerDataFile, Encoded()}};
     engine::Status status = engine::WriteFilesTogether(folder, files);
     if (!status.ok) {
-        engine::Log("player data: cannot save " + path.string() + " with " + prefs.File().string() + ": " + status.error);
+        engine::Log("player data: cannot save " + path.string() + " with " + prefs.File().string() + ": " +
+                    status.error);
         return status;
     }
     prefs.SetInMemory(values);

@@ -54,7 +54,8 @@ public:
     // (negative, or from a file written for more weapons) reads as 0.
     static int WeaponIndex(int stored, int weaponCount) { return stored >= 0 && stored < weaponCount ? stored : 0; }
     // The library name the file records for PlayerData_Storage.
-    static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* kLibraryName =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // The live store; only the store itself sets it.
     static engine::Ref<SaveManager> instance;

@@ -16,10 +16,10 @@ namespace game {
 int AnimalsController::animalsDown = 0;
 
 namespace {
-constexpr float kDownHealth = 50;         // at or below: the animal falls
-constexpr double kEffectSeconds = 1;      // blood effects live this long
-constexpr double kRemoveDelay = 1;        // seconds from the final hit to the removal
-constexpr double kDeadSoundDelay = 0.1;   // seconds from the fall to its sound
+constexpr float kDownHealth = 50;        // at or below: the animal falls
+constexpr double kEffectSeconds = 1;     // blood effects live this long
+constexpr double kRemoveDelay = 1;       // seconds from the final hit to the removal
+constexpr double kDeadSoundDelay = 0.1;  // seconds from the fall to its sound
 }  // namespace
 
 void AnimalsController::Describe(engine::Fields& f) {

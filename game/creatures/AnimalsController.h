@@ -30,18 +30,18 @@ public:
     engine::Ref<engine::NavAgent> navAgent;
     AnimalsState animals_State = AnimalsState::PATROL;
     float health = 100;
-    bool is_Dead = false;                // health has reached 0; never cleared
-    engine::TemplateRef bloodHitSmall;   // at every hit
-    engine::TemplateRef bloodHitBig;     // when health reaches 0
-    float walk_Speed = 0.5f;             // units/s in PATROL
-    float run_Speed = 4;                 // units/s in SCARED
-    float safe_Distance = 7;             // units: a patrolling animal flees from a player this close
-    float alert_Distance = 7;            // units: in SCARED it calms down once the player is this far
-    float patrol_Radius_Min = 20;        // units from the animal, of a random destination
+    bool is_Dead = false;               // health has reached 0; never cleared
+    engine::TemplateRef bloodHitSmall;  // at every hit
+    engine::TemplateRef bloodHitBig;    // when health reaches 0
+    float walk_Speed = 0.5f;            // units/s in PATROL
+    float run_Speed = 4;                // units/s in SCARED
+    float safe_Distance = 7;            // units: a patrolling animal flees from a player this close
+    float alert_Distance = 7;           // units: in SCARED it calms down once the player is this far
+    float patrol_Radius_Min = 20;       // units from the animal, of a random destination
     float patrol_Radius_Max = 60;
-    float patrol_For_This_Time = 15;     // seconds between destinations in PATROL
+    float patrol_For_This_Time = 15;  // seconds between destinations in PATROL
     float patrol_Timer = 0;
-    float scared_For_This_Time = 15;     // seconds between destinations in SCARED
+    float scared_For_This_Time = 15;  // seconds between destinations in SCARED
     float scared_Timer = 0;
     engine::Ref<engine::Object> target;  // the player
     engine::Ref<AnimalsAudio> animals_Audio;

@@ -20,13 +20,13 @@
 namespace game {
 
 namespace {
-constexpr float kHitSafeDistance = 80;         // units: how far a hit dinosaur reacts
-constexpr double kEffectLifetime = 1;          // seconds of game time
-constexpr double kCarcassLifetime = 5;         // seconds of game time
-constexpr double kDeadSoundDelay = 0.1;        // seconds of game time
-constexpr float kDeathCamRate = 10;            // of the way per second
+constexpr float kHitSafeDistance = 80;   // units: how far a hit dinosaur reacts
+constexpr double kEffectLifetime = 1;    // seconds of game time
+constexpr double kCarcassLifetime = 5;   // seconds of game time
+constexpr double kDeadSoundDelay = 0.1;  // seconds of game time
+constexpr float kDeathCamRate = 10;      // of the way per second
 constexpr float kSlowTimeScale = 0.3f;
-constexpr double kSlowTimeLength = 0.5;        // seconds of game time
+constexpr double kSlowTimeLength = 0.5;  // seconds of game time
 }  // namespace
 
 void DinosaursController::Describe(engine::Fields& f) {

@@ -54,31 +54,31 @@ public:
     bool is_Enemy = false;
     bool is_Target = false;
     engine::Ref<engine::Object> deathCam;
-    engine::Ref<engine::Object> camPos;          // the pose the death camera glides to
-    engine::TemplateRef bloodHitSmall;           // at every hit
-    engine::TemplateRef bloodHitBig;             // at death
+    engine::Ref<engine::Object> camPos;  // the pose the death camera glides to
+    engine::TemplateRef bloodHitSmall;   // at every hit
+    engine::TemplateRef bloodHitBig;     // at death
     engine::TemplateRef footstepShaker;
-    engine::Ref<engine::Object> ui;              // the HUD root, tagged "UI"
-    float walk_Speed = 0.5f;                     // units/s
-    float run_Speed = 4;                         // units/s
-    float safe_Distance = 7;                     // units; the live reaction distance
-    float current_safe_Distance = 0;             // units; the configured one, to restore
-    float alert_Distance = 7;                    // units
-    float attack_Distance = 1.8f;                // units
-    float chase_After_Attack_Distance = 2;       // units past attack_Distance
-    float patrol_Radius_Min = 20;                // units
-    float patrol_Radius_Max = 60;                // units
-    float patrol_For_This_Time = 15;             // seconds
-    float patrol_Timer = 0;                      // seconds
-    float scared_For_This_Time = 15;             // seconds
-    float scared_Timer = 0;                      // seconds
-    float wait_Before_Attack = 2;                // seconds
-    float attack_Timer = 0;                      // seconds
-    engine::Ref<engine::Object> target;          // the player
+    engine::Ref<engine::Object> ui;         // the HUD root, tagged "UI"
+    float walk_Speed = 0.5f;                // units/s
+    float run_Speed = 4;                    // units/s
+    float safe_Distance = 7;                // units; the live reaction distance
+    float current_safe_Distance = 0;        // units; the configured one, to restore
+    float alert_Distance = 7;               // units
+    float attack_Distance = 1.8f;           // units
+    float chase_After_Attack_Distance = 2;  // units past attack_Distance
+    float patrol_Radius_Min = 20;           // units
+    float patrol_Radius_Max = 60;           // units
+    float patrol_For_This_Time = 15;        // seconds
+    float patrol_Timer = 0;                 // seconds
+    float scared_For_This_Time = 15;        // seconds
+    float scared_Timer = 0;                 // seconds
+    float wait_Before_Attack = 2;           // seconds
+    float attack_Timer = 0;                 // seconds
+    engine::Ref<engine::Object> target;     // the player
     engine::Ref<engine::Object> attack_Point;
     engine::Ref<DinosaursAudio> dinosaurs_Audio;
     engine::Ref<engine::Object> slowCam;
-    float fixedDeltaTime = 0;                    // seconds: the physics step when created
+    float fixedDeltaTime = 0;  // seconds: the physics step when created
 
 private:
     void Patrol();

@@ -30,8 +30,8 @@ bool EnemyManager::Validate(std::string& field, std::string& error) const {
            CheckSpawnObjects(boar_Enemy_Count, "boar_Enemy_Count", {&boar_Prefab, 1}, field, error);
 }
 
-bool EnemyManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots,
-                                   std::string& field, std::string& error) {
+bool EnemyManager::ValidateInScene(std::string_view file, const std::vector<engine::Object*>& roots, std::string& field,
+                                   std::string& error) {
     return CheckSpawnPoints(file, roots, cannibal_SpawnPoints, "cannibal_SpawnPoints", kType, field, error) &&
            CheckSpawnPoints(file, roots, boar_SpawnPoints, "boar_SpawnPoints", kType, field, error);
 }

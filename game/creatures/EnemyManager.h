@@ -31,9 +31,9 @@ public:
     engine::TemplateRef cannibal_Prefab;
     SpawnPoints cannibal_SpawnPoints;
     SpawnPoints boar_SpawnPoints;
-    int cannibal_Enemy_Count = 0;               // the initial batch, then the pending count
+    int cannibal_Enemy_Count = 0;  // the initial batch, then the pending count
     int boar_Enemy_Count = 0;
-    int initial_Cannibal_Count = 0;             // caps of the pending counts
+    int initial_Cannibal_Count = 0;  // caps of the pending counts
     int initial_Boar_Count = 0;
     float wait_Before_Spawn_Enemies_Time = 10;  // seconds of game time between spawn checks
 

@@ -53,8 +53,8 @@ constexpr float kGroundTolerance = 5;
 
 }  // namespace
 
-void SpawnInTurn(engine::World& world, const std::vector<engine::TemplateRef>& templates,
-                 const SpawnPoints& points, int count) {
+void SpawnInTurn(engine::World& world, const std::vector<engine::TemplateRef>& templates, const SpawnPoints& points,
+                 int count) {
     Spawn(world, points, count, [&]() -> const engine::TemplateRef* {
         if (templates.empty()) return nullptr;
         return &templates[std::size_t(world.Rand().Range(0, int(templates.size())))];
@@ -144,9 +144,10 @@ bool CheckSpawnPoints(std::string_view file, const std::vector<engine::Object*>&
         const engine::Vec3 centre = terrain.GetObject().Position();
         const float ground = centre.y + fields[under].HeightAt(at.x - centre.x, at.z - centre.z);
         if (std::fabs(at.y - ground) <= kGroundTolerance) continue;
-        engine::Log(std::string(file) + ": object \"" + point->Path() + "\": spawn point of " + std::string(owner) + "." +
-                    std::string(pointsField) + "[" + std::to_string(i) + "] stands " + Metres(std::fabs(at.y - ground)) +
-                    " m " + (at.y > ground ? "above" : "below") + " the ground: placed on it");
+        engine::Log(std::string(file) + ": object \"" + point->Path() + "\": spawn point of " + std::string(owner) +
+                    "." + std::string(pointsField) + "[" + std::to_string(i) + "] stands " +
+                    Metres(std::fabs(at.y - ground)) + " m " + (at.y > ground ? "above" : "below") +
+                    " the ground: placed on it");
         point->SetPosition({at.x, ground, at.z});
     }
     return true;

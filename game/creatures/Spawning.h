@@ -25,8 +25,8 @@ constexpr std::size_t kMaxSpawnObjects = 20000;
 // Places `count` copies at the points in list order, wrapping to the first (the i-th copy at
 // point i mod the number of points), with no rotation; each copy of a random one of `templates`.
 // A point whose object is gone places nothing in its turn.
-void SpawnInTurn(engine::World& world, const std::vector<engine::TemplateRef>& templates,
-                 const SpawnPoints& points, int count);
+void SpawnInTurn(engine::World& world, const std::vector<engine::TemplateRef>& templates, const SpawnPoints& points,
+                 int count);
 // The same with one template.
 void SpawnInTurn(engine::World& world, const engine::TemplateRef& tpl, const SpawnPoints& points, int count);
 

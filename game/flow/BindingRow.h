@@ -29,11 +29,11 @@ public:
     // Shows the action's name and sources now.
     void Refresh();
 
-    std::string action;                 // its name in the bindings ("fire")
+    std::string action;  // its name in the bindings ("fire")
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> value;
-    engine::Ref<engine::Button> button; // not interactable for move and look
-    bool listening = false;             // run time
+    engine::Ref<engine::Button> button;  // not interactable for move and look
+    bool listening = false;              // run time
 
 private:
     engine::Action Which() const { return engine::ActionFromName(action); }

@@ -73,7 +73,7 @@ void FrameTimeOverlay::Refresh() {
     const engine::FrameTimes& last = GetWorld().LastFrameTimes();
     // Before the first full period the last frame stands for the average.
     const engine::FrameTimes avg = mFrames > 0 ? engine::FrameTimes{mSum.logic / n, mSum.physics / n,
-                                                                   mSum.navigation / n, mSum.drawing / n}
+                                                                    mSum.navigation / n, mSum.drawing / n}
                                                : last;
     const double lastSeconds = GetWorld().RealFrameTime();
     const double fps = seconds > 0 && mFrames > 0 ? mFrames / seconds : lastSeconds > 0 ? 1 / lastSeconds : 0;

@@ -24,12 +24,12 @@ public:
 
     engine::Ref<engine::Object> panel;  // what shows and hides: the backing and the text
     engine::Ref<engine::Text> text;
-    float refreshSeconds = 0.5f;        // real seconds between updates of the text
+    float refreshSeconds = 0.5f;  // real seconds between updates of the text
 
 private:
     void Refresh();
 
-    double mSince = 0;                  // the world's real time of the last update
+    double mSince = 0;  // the world's real time of the last update
     int mFrames = 0;
     engine::FrameTimes mSum;
 };

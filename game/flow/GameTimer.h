@@ -31,7 +31,7 @@ public:
 private:
     engine::Sequence TimerTake();
     void TimeOut();
-    const int* mHuntScore = nullptr;  // the running hunt's process-wide score, if any
+    const int* mHuntScore = nullptr;          // the running hunt's process-wide score, if any
     engine::Ref<LevelClearCondition> mClear;  // the story level's objective, if any
 };
 

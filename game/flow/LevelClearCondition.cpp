@@ -105,7 +105,9 @@ void LevelClearCondition::LevelUp() {
 }
 
 std::string LevelClearCondition::ObjectiveName(std::string_view kind) {
-    struct Name { std::string_view kind, plural; };
+    struct Name {
+        std::string_view kind, plural;
+    };
     // The plurals a hunter says: triceratops is its own plural, the tyrant goes by T-REX.
     static constexpr Name kNames[] = {{"Raptor", "RAPTORS"},         {"Triceratops", "TRICERATOPS"},
                                       {"Stegosaurus", "STEGOSAURS"}, {"Trex", "T-REX"},
@@ -123,7 +125,8 @@ void LevelClearCondition::ShowCount() {
     if (!objectiveText || (shown == mShownCount && dinoToCapture == mShownTarget)) return;
     mShownCount = shown;
     mShownTarget = dinoToCapture;
-    objectiveText->text = ObjectiveName(targetKind) + " " + std::to_string(shown) + " / " + std::to_string(dinoToCapture);
+    objectiveText->text = ObjectiveName(targetKind) + " " + std::to_string(shown) + " / " +
+                          std::to_string(dinoToCapture);
 }
 
 int LevelClearCondition::ClearReward(int buttonPosition) { return 100 + 50 * std::max(buttonPosition, 0); }

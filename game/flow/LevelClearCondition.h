@@ -44,8 +44,8 @@ public:
     engine::Ref<engine::Object> gui;
     engine::Ref<engine::Object> confetti;
     engine::Ref<engine::Object> levelClearPanel;
-    std::string targetKind;                  // the objective dinosaurs' kind, as their templates name it
-    engine::Ref<engine::Text> objectiveText; // the HUD's count; may be unset
+    std::string targetKind;                   // the objective dinosaurs' kind, as their templates name it
+    engine::Ref<engine::Text> objectiveText;  // the HUD's count; may be unset
 
 private:
     void CreditClear();

@@ -49,7 +49,8 @@ void MenuController::OnFrame() {
     if (mAsked == Asked::Nothing || !MenuCanShow()) return;
     const Asked asked = mAsked;
     mAsked = Asked::Nothing;
-    if (asked == Asked::Pause) Pause(); else Resume();
+    if (asked == Asked::Pause) Pause();
+    else Resume();
 }
 
 bool MenuController::MenuCanShow() const {

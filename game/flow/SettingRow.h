@@ -23,7 +23,7 @@ public:
     // Shows the setting's name and value now.
     void Refresh();
 
-    std::string setting;                  // its key without "Settings." ("MasterVolume")
+    std::string setting;  // its key without "Settings." ("MasterVolume")
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> value;
     engine::Ref<engine::AudioSource> click;  // played on each change
@@ -32,8 +32,8 @@ private:
     const SettingInfo* Info() const;
     void Change(int direction);
 
-    const SettingInfo* mInfo = nullptr;   // the setting found by the last Refresh
-    int mShown = -1;                      // the value on show: another change (F3) shows at once
+    const SettingInfo* mInfo = nullptr;  // the setting found by the last Refresh
+    int mShown = -1;                     // the value on show: another change (F3) shows at once
 };
 
 }  // namespace game

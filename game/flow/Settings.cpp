@@ -71,9 +71,9 @@ void Settings::Load() {
             const int stored = mWorld.Module<engine::Preferences>().GetInt(info.key, info.start);
             value = ReadSetting(info, stored);
             if (value != stored)
-                engine::Log(mWorld.Module<engine::Preferences>().File().string() + ": " + std::string(info.key) + " = " +
-                            std::to_string(stored) + " is out of range (" + std::to_string(info.minimum) + " to " +
-                            std::to_string(info.maximum) + "); using " + std::to_string(value));
+                engine::Log(mWorld.Module<engine::Preferences>().File().string() + ": " + std::string(info.key) +
+                            " = " + std::to_string(stored) + " is out of range (" + std::to_string(info.minimum) +
+                            " to " + std::to_string(info.maximum) + "); using " + std::to_string(value));
         }
         mValues[Index(info.id)] = value;
     }
@@ -107,10 +107,11 @@ std::string Settings::Shown(Setting setting) const {
     const SettingInfo& info = InfoOf(setting);
     const int v = Get(setting);
     switch (info.kind) {
-    case SettingKind::Percent: return std::to_string(v) + " %";
-    case SettingKind::Degrees: return std::to_string(v) + "\xc2\xb0";  // UTF-8 degree sign
-    case SettingKind::Switch: return v ? "ON" : "OFF";
-    case SettingKind::WindowSize: return std::to_string(WindowSize().width) + " x " + std::to_string(WindowSize().height);
+        case SettingKind::Percent: return std::to_string(v) + " %";
+        case SettingKind::Degrees: return std::to_string(v) + "\xc2\xb0";  // UTF-8 degree sign
+        case SettingKind::Switch: return v ? "ON" : "OFF";
+        case SettingKind::WindowSize:
+            return std::to_string(WindowSize().width) + " x " + std::to_string(WindowSize().height);
     }
     return {};
 }
@@ -127,29 +128,41 @@ void Settings::Apply(Setting setting) {
     const bool on = Get(setting) != 0;
     engine::Audio& audio = mWorld.Module<engine::Audio>();
     switch (setting) {
-    case Setting::MasterVolume: audio.masterVolume = fraction; break;
-    case Setting::EffectsVolume: audio.effectsVolume = fraction; break;
-    case Setting::MusicVolume: audio.musicVolume = fraction; break;
-    case Setting::MouseSensitivity: LookSettings::mouseSensitivity = fraction; ApplyLook(); break;
-    case Setting::MouseInvertY: LookSettings::mouseInvertY = on; ApplyLook(); break;
-    case Setting::TouchSensitivity: LookSettings::touchSensitivity = fraction; break;
-    case Setting::TouchInvertY: LookSettings::touchInvertY = on; break;
-    case Setting::StickSensitivity: LookSettings::stickSensitivity = fraction; ApplyLook(); break;
-    case Setting::StickInvertY: LookSettings::stickInvertY = on; ApplyLook(); break;
-    case Setting::FieldOfView:
-        mWorld.Module<engine::RenderScene>().fieldOfViewScale = float(Get(setting)) / kDesignedFieldOfView;
-        break;
-    case Setting::Fullscreen:
-        if (mDisplay) mDisplay->SetFullscreen(on);
-        break;
-    case Setting::VSync:
-        if (mDisplay) mDisplay->SetVsync(on);
-        break;
-    case Setting::WindowSize:
-        if (mDisplay) mDisplay->SetWindowSize(WindowSize().width, WindowSize().height);
-        break;
-    case Setting::ShowFrameTime: FrameTimeOverlay::SetShown(mWorld, on); break;
-    case Setting::Count: break;
+        case Setting::MasterVolume: audio.masterVolume = fraction; break;
+        case Setting::EffectsVolume: audio.effectsVolume = fraction; break;
+        case Setting::MusicVolume: audio.musicVolume = fraction; break;
+        case Setting::MouseSensitivity:
+            LookSettings::mouseSensitivity = fraction;
+            ApplyLook();
+            break;
+        case Setting::MouseInvertY:
+            LookSettings::mouseInvertY = on;
+            ApplyLook();
+            break;
+        case Setting::TouchSensitivity: LookSettings::touchSensitivity = fraction; break;
+        case Setting::TouchInvertY: LookSettings::touchInvertY = on; break;
+        case Setting::StickSensitivity:
+            LookSettings::stickSensitivity = fraction;
+            ApplyLook();
+            break;
+        case Setting::StickInvertY:
+            LookSettings::stickInvertY = on;
+            ApplyLook();
+            break;
+        case Setting::FieldOfView:
+            mWorld.Module<engine::RenderScene>().fieldOfViewScale = float(Get(setting)) / kDesignedFieldOfView;
+            break;
+        case Setting::Fullscreen:
+            if (mDisplay) mDisplay->SetFullscreen(on);
+            break;
+        case Setting::VSync:
+            if (mDisplay) mDisplay->SetVsync(on);
+            break;
+        case Setting::WindowSize:
+            if (mDisplay) mDisplay->SetWindowSize(WindowSize().width, WindowSize().height);
+            break;
+        case Setting::ShowFrameTime: FrameTimeOverlay::SetShown(mWorld, on); break;
+        case Setting::Count: break;
     }
 }
 

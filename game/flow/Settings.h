@@ -16,10 +16,19 @@ class World;
 namespace game {
 
 enum class Setting {
-    MasterVolume, EffectsVolume, MusicVolume,
-    MouseSensitivity, MouseInvertY, TouchSensitivity, TouchInvertY, StickSensitivity, StickInvertY,
+    MasterVolume,
+    EffectsVolume,
+    MusicVolume,
+    MouseSensitivity,
+    MouseInvertY,
+    TouchSensitivity,
+    TouchInvertY,
+    StickSensitivity,
+    StickInvertY,
     FieldOfView,
-    Fullscreen, VSync, WindowSize,
+    Fullscreen,
+    VSync,
+    WindowSize,
     ShowFrameTime,
     Count
 };
@@ -31,9 +40,9 @@ struct SettingInfo {
     std::string_view key;    // the preferences key
     std::string_view label;  // as the settings page shows it
     SettingKind kind;
-    int minimum, maximum;    // a stored value outside these reads as `start`
-    int step;                // one press of the page's < or >
-    int start;               // the default
+    int minimum, maximum;  // a stored value outside these reads as `start`
+    int step;              // one press of the page's < or >
+    int start;             // the default
 };
 
 // Every setting, in the order of the enum (and of the settings page).
@@ -41,7 +50,9 @@ std::span<const SettingInfo> AllSettings();
 const SettingInfo& InfoOf(Setting setting);
 
 // The sizes the window can be given, WindowSize indexes this.
-struct WindowChoice { int width, height; };
+struct WindowChoice {
+    int width, height;
+};
 std::span<const WindowChoice> WindowChoices();
 
 // The window as the display settings change it; the app's window implements it.

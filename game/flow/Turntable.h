@@ -15,8 +15,8 @@ public:
     float degreesPerSecond = 30;  // positive turns +z toward +x, in game time
 
 private:
-    engine::Quat mRest;           // the rotation the scene gave it
-    float mHeading = 0;           // degrees turned so far, in [0, 360)
+    engine::Quat mRest;  // the rotation the scene gave it
+    float mHeading = 0;  // degrees turned so far, in [0, 360)
 };
 
 }  // namespace game

@@ -91,7 +91,8 @@ void WeaponsSelection::BuyWeapon() {
     if (!price || currentWeapon >= WeaponCount()) return;
     engine::Preferences& prefs = GetWorld().Module<engine::Preferences>();
     const int64_t left = int64_t{MoneyManager::totalMoneys} - *price;
-    const int total = int(std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const int total = int(
+        std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     const engine::Preferences::Value moneys[] = {{pref::kMoneys, total}};
     // The money and the weapon are one step: a kill in the middle leaves both or neither.
     if (SaveManager* store = SaveManager::instance.get()) {
@@ -145,9 +146,9 @@ void WeaponsSelection::ShowStats() {
     const WeaponHandler* h = weapon ? weapon->Get<WeaponHandler>() : nullptr;
     if (!h) return;
     auto count = [](int n) { return n > 0 ? std::to_string(n) : std::string("-"); };
-    statsText->text = "DAMAGE " + std::to_string(int(std::lround(h->damage))) + "   MAGAZINE " + count(h->bulletPerMag) +
-                      "   RESERVE " + count(h->bulletRemaining) + "   RANGE " + std::to_string(int(std::lround(h->range))) +
-                      " m";
+    statsText->text = "DAMAGE " + std::to_string(int(std::lround(h->damage))) + "   MAGAZINE " +
+                      count(h->bulletPerMag) + "   RESERVE " + count(h->bulletRemaining) + "   RANGE " +
+                      std::to_string(int(std::lround(h->range))) + " m";
 }
 
 void WeaponsSelection::UpdateUI() {
@@ -200,8 +201,9 @@ void WeaponsSelection::CheckLists() const {
     auto check = [&](std::size_t entries, const char* field, const char* consequence) {
         if (entries >= count) return;
         const std::string first = std::to_string(entries), last = std::to_string(count - 1);
-        engine::Log(where + field + " has " + first + " entries for " + std::to_string(count) + " weapon models; weapon" +
-                    (entries + 1 == count ? " " + last + " is " : "s " + first + " to " + last + " are ") + consequence);
+        engine::Log(
+            where + field + " has " + first + " entries for " + std::to_string(count) + " weapon models; weapon" +
+            (entries + 1 == count ? " " + last + " is " : "s " + first + " to " + last + " are ") + consequence);
     };
     check(weaponNames.size(), "weaponNames", "shown nameless");
     check(weaponPrices.size(), "weaponPrices", "not for sale");

@@ -32,12 +32,12 @@ public:
     engine::Ref<engine::Button> buy;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> nameText;
-    std::vector<std::string> weaponNames;   // by weapon index
-    std::vector<int> weaponPrices;          // money units, by weapon index
+    std::vector<std::string> weaponNames;      // by weapon index
+    std::vector<int> weaponPrices;             // money units, by weapon index
     std::vector<engine::TemplateRef> weapons;  // the weapons the levels hold, by weapon index: their data
-    engine::Ref<engine::Text> statsText;    // damage, magazine, reserve and range, read from `weapons`
-    int currentWeapon = 0;                  // run time: the weapon on show
-    int selectedWeapon = 0;                 // run time: the weapon chosen for play
+    engine::Ref<engine::Text> statsText;       // damage, magazine, reserve and range, read from `weapons`
+    int currentWeapon = 0;                     // run time: the weapon on show
+    int selectedWeapon = 0;                    // run time: the weapon chosen for play
     const engine::AudioClip* purchase = nullptr;
     engine::Ref<engine::AudioSource> source;  // run time: the one on this object
 

@@ -19,7 +19,7 @@ struct HeadBob {
     float HorizontalBobRange = 0.1f;  // units
     float VerticalBobRange = 0.1f;    // units
     float VerticaltoHorizontalRatio = 2;
-    float cycle = 0;                  // run time
+    float cycle = 0;  // run time
 
     void Describe(engine::Fields& f);
     // The camera's resting local position and the travel between two footsteps.
@@ -35,9 +35,9 @@ private:
 // Camera dip after a landing: the offset (taken off the camera's height) goes in a straight line
 // from 0 to BobAmount over BobDuration seconds of game time, then back to 0 over as long again.
 struct JumpBob {
-    float BobDuration = 0.2f;         // seconds down, then as long back
-    float BobAmount = 0.1f;           // units
-    float Offset = 0;                 // run time: current vertical offset
+    float BobDuration = 0.2f;  // seconds down, then as long back
+    float BobAmount = 0.1f;    // units
+    float Offset = 0;          // run time: current vertical offset
 
     void Describe(engine::Fields& f);
     // One dip, frame by frame; its owner begins it as a timed sequence.

@@ -95,8 +95,8 @@ void FirstPersonController::OnStep() {
     engine::RaycastHit hit;
     Vec3 normal;
     if (world.Module<engine::PhysicsWorld>().SphereCast(self.Position(), m_CharacterController->radius, {0, -1, 0}, hit,
-                                   m_CharacterController->height / 2, engine::kAllLayers,
-                                   engine::QueryTriggers::Ignore))
+                                                        m_CharacterController->height / 2, engine::kAllLayers,
+                                                        engine::QueryTriggers::Ignore))
         normal = hit.normal;
     desired = (desired - normal * engine::Dot(desired, normal)).Normalized();
 

@@ -25,24 +25,24 @@ public:
     void OnControllerHit(const engine::ControllerHit& hit) override;
 
     bool m_IsWalking = false;
-    float m_WalkSpeed = 0;               // units/s
-    float m_RunSpeed = 0;                // units/s
+    float m_WalkSpeed = 0;  // units/s
+    float m_RunSpeed = 0;   // units/s
     float m_RunstepLenghten = 0;
-    float m_JumpSpeed = 0;               // units/s
-    float m_StickToGroundForce = 0;      // units/s downward while grounded
+    float m_JumpSpeed = 0;           // units/s
+    float m_StickToGroundForce = 0;  // units/s downward while grounded
     float m_GravityMultiplier = 0;
     MouseLook m_MouseLook;
     bool m_UseHeadBob = false;
     HeadBob m_HeadBob;
     JumpBob m_JumpBob;
-    float m_StepInterval = 0;            // step-cycle distance between footsteps
+    float m_StepInterval = 0;  // step-cycle distance between footsteps
     std::vector<const engine::AudioClip*> m_FootstepSounds;
     const engine::AudioClip* m_JumpSound = nullptr;
     const engine::AudioClip* m_LandSound = nullptr;
     engine::Ref<engine::Object> m_Camera;
     bool m_Jump = false;
     engine::Vec2 m_Input;
-    engine::Vec3 m_MoveDir;              // units/s
+    engine::Vec3 m_MoveDir;  // units/s
     engine::Ref<engine::CharacterController> m_CharacterController;
     int m_CollisionFlags = 0;
     bool m_PreviouslyGrounded = false;
@@ -51,7 +51,7 @@ public:
     float m_NextStep = 0;
     bool m_Jumping = false;
     engine::Ref<engine::AudioSource> m_AudioSource;
-    engine::Vec2 WalkAxis;               // x right, y forward, each -1..1
+    engine::Vec2 WalkAxis;  // x right, y forward, each -1..1
 
 private:
     void RotateView();

@@ -36,7 +36,9 @@ void FixedButton::Describe(engine::Fields& f) {
 bool FixedButton::Validate(std::string& field, std::string& error) const {
     if (KnownKey(key)) return true;
     field = "key";
-    error = "\"" + key + "\" is neither a button action (fire, aim, reload, melee, switch, run, jump...), a key name nor Mouse0, Mouse1 or Mouse2";
+    error = "\"" + key +
+            "\" is neither a button action (fire, aim, reload, melee, switch, run, jump...), a key name nor Mouse0, "
+            "Mouse1 or Mouse2";
     return false;
 }
 

@@ -25,16 +25,16 @@ public:
     // gets this frame's drag whatever the order of the frame's calls.
     void Refresh();
 
-    engine::Vec2 TouchDist;          // pixels moved since the last frame; (0, 0) when not pressed
-    engine::Vec2 PointerOld;         // the pointer's position in the last frame
+    engine::Vec2 TouchDist;   // pixels moved since the last frame; (0, 0) when not pressed
+    engine::Vec2 PointerOld;  // the pointer's position in the last frame
     bool Pressed = false;
-    std::string action;              // an action of the bindings that drags it too; empty: none
+    std::string action;  // an action of the bindings that drags it too; empty: none
 
 protected:
-    int PointerId = 0;               // the pointer that pressed the area (-1: the mouse)
+    int PointerId = 0;  // the pointer that pressed the area (-1: the mouse)
 
 private:
-    long mFrame = -1;                // the frame of the last refresh
+    long mFrame = -1;  // the frame of the last refresh
     engine::Action mAction = engine::Action::Count;
 };
 

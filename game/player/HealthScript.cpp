@@ -55,7 +55,7 @@ void HealthScript::ApplyDamage(float damage) {
     }
     if (!TakesDamage()) return;
     health -= damage;
-    hurtScreenAlpha += kHitAlpha;  // the next frame clamps it
+    hurtScreenAlpha += kHitAlpha;                                                // the next frame clamps it
     if (IsPlayer()) GetWorld().Module<engine::Input>().Rumble(0.8f, 0.4f, 0.3);  // the pad feels the hit
     if (health > 0) return;
     // Only the player's own death clears the flag; anything else just dies.
@@ -70,9 +70,7 @@ void HealthScript::ApplyDamageFrom(float damage, engine::Vec3 source) {
     ApplyDamage(damage);
 }
 
-void HealthScript::TurnOffUI() {
-    ShowIfSet(UIScreen, false);
-}
+void HealthScript::TurnOffUI() { ShowIfSet(UIScreen, false); }
 
 void HealthScript::RegenerateHealth() {
     if (TakesDamage() && health < kFullHealth && hurtScreen) {

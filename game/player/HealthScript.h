@@ -35,15 +35,15 @@ public:
     // player's component clears it when created.
     static bool gameIsEnded;
 
-    float health = 100;                    // 0..100
+    float health = 100;  // 0..100
     bool is_Player = false;
-    engine::Ref<engine::Image> hurtScreen;   // only the alpha of its colour changes
-    float hurtScreenAlpha = 1;             // 0..1; +0.5 a hit, -0.15 a second of game time
+    engine::Ref<engine::Image> hurtScreen;  // only the alpha of its colour changes
+    float hurtScreenAlpha = 1;              // 0..1; +0.5 a hit, -0.15 a second of game time
     engine::Ref<engine::Object> UIScreen;
     engine::Ref<engine::Object> deathScreen;
     engine::Ref<engine::Object> deathCam;
-    engine::Vec3 hitFrom;                  // run time: where the last blow with a known source came from
-    int hitsFrom = 0;                      // run time: blows with a known source taken so far
+    engine::Vec3 hitFrom;  // run time: where the last blow with a known source came from
+    int hitsFrom = 0;      // run time: blows with a known source taken so far
 
 private:
     bool IsPlayer() const;

@@ -11,16 +11,16 @@ namespace game {
 // The look part of the first-person controller: a look input turns the player about the vertical
 // axis and tilts the camera about its sideways axis.
 struct MouseLook {
-    float XSensitivity = 2;          // degrees of turn per unit of look input
-    float YSensitivity = 2;          // degrees of tilt per unit of look input
+    float XSensitivity = 2;  // degrees of turn per unit of look input
+    float YSensitivity = 2;  // degrees of tilt per unit of look input
     bool clampVerticalRotation = true;
-    float MinimumX = -90;            // degrees (negative looks up)
-    float MaximumX = 90;             // degrees (positive looks down)
+    float MinimumX = -90;  // degrees (negative looks up)
+    float MaximumX = 90;   // degrees (positive looks down)
     bool smooth = false;
-    float smoothTime = 5;            // easing rate per second
+    float smoothTime = 5;  // easing rate per second
     engine::Quat m_CharacterTargetRot;
     engine::Quat m_CameraTargetRot;
-    engine::Vec2 LookAxis;           // x turns right, y tilts up
+    engine::Vec2 LookAxis;  // x turns right, y tilts up
 
     void Describe(engine::Fields& f);
     // Takes the current local rotations as the targets.

@@ -18,17 +18,16 @@ public:
     void OnCreate() override;
     void OnFrame() override { CheckToPlayFootstepSound(); }
 
-    float volume_Min = 0;             // 0..1
+    float volume_Min = 0;  // 0..1
     float volume_Max = 0;
-    float step_Distance = 0;          // seconds between steps
+    float step_Distance = 0;  // seconds between steps
 
 private:
     void CheckToPlayFootstepSound();
     engine::Ref<engine::AudioSource> footstep_Sound;
     std::vector<const engine::AudioClip*> footstep_Clip;
     engine::Ref<engine::CharacterController> character_Controller;
-    float accumulated_Distance = 0;   // seconds of moving since the last step
-
+    float accumulated_Distance = 0;  // seconds of moving since the last step
 };
 
 }  // namespace game

@@ -17,8 +17,8 @@ public:
     void OnFrame() override;
 
     MouseLook m_MouseLook;
-    engine::Ref<engine::Object> cameraObject;   // what tilts; default: the main camera
-    engine::Ref<FixedTouchField> TouchField;    // a look area to follow instead of the mouse
+    engine::Ref<engine::Object> cameraObject;  // what tilts; default: the main camera
+    engine::Ref<FixedTouchField> TouchField;   // a look area to follow instead of the mouse
 };
 
 }  // namespace game

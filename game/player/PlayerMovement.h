@@ -18,11 +18,11 @@ public:
     void OnFrame() override { MoveThePlayer(); }
 
     engine::Ref<engine::CharacterController> character_Controller;
-    engine::Vec3 move_Direction;      // this frame's displacement, world units
-    float speed = 5;                  // units/s
-    float gravity = 20;               // units/s², not set by designers
-    float jump_Force = 10;            // units/s upward at the start of a jump
-    float vertical_Velocity = 0;      // units/s, up positive
+    engine::Vec3 move_Direction;  // this frame's displacement, world units
+    float speed = 5;              // units/s
+    float gravity = 20;           // units/s², not set by designers
+    float jump_Force = 10;        // units/s upward at the start of a jump
+    float vertical_Velocity = 0;  // units/s, up positive
 
 protected:
     // The walk input (x right, y forward) of this frame.

@@ -27,9 +27,9 @@ public:
     engine::Ref<engine::FixedJoystick> MoveJoystick;
     bool is_sprinting = false;
     engine::Ref<FirstPersonController> firstPersonController;
-    static float stamina_Value;       // 0..100
-    float stamina_Treshold = 10;      // stamina used per second of sprinting
-    float recovery_value = 5;         // recovery runs at stamina_Treshold / recovery_value per second
+    static float stamina_Value;   // 0..100
+    float stamina_Treshold = 10;  // stamina used per second of sprinting
+    float recovery_value = 5;     // recovery runs at stamina_Treshold / recovery_value per second
 
 private:
     void ToggleOnSprint();

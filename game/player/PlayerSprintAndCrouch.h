@@ -22,7 +22,7 @@ public:
     float sprint_Speed = 10;
     float move_Speed = 5;
     float crouch_Speed = 2;
-    float sprint_Treshold = 10;       // stamina used per second of sprinting
+    float sprint_Treshold = 10;  // stamina used per second of sprinting
 
 private:
     enum class Mode { Walk, Sprint, Crouch };

@@ -21,10 +21,10 @@ public:
     void OnFrame() override;
 
     engine::Ref<FixedButton> toggleOnRunBtn;
-    float sprint_Speed = 10;          // units/s
-    float move_Speed = 5;             // units/s
-    float sprint_Treshold = 10;       // stamina used per second of sprinting
-    float sprint_Value = 100;         // 0..100
+    float sprint_Speed = 10;     // units/s
+    float move_Speed = 5;        // units/s
+    float sprint_Treshold = 10;  // stamina used per second of sprinting
+    float sprint_Value = 100;    // 0..100
     bool is_sprinting = false;
 
 private:
@@ -33,7 +33,7 @@ private:
 
     engine::Ref<PlayerMovement> playerMovement;
     engine::Ref<PlayerStats> player_Stats;
-    bool mRunHeld = false;            // Run as it was last frame, for its press and release
+    bool mRunHeld = false;  // Run as it was last frame, for its press and release
 };
 
 }  // namespace game

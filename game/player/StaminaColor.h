@@ -18,7 +18,7 @@ public:
     static constexpr engine::Color kRed{1, 0, 39 / 255.0f, 1};
 
     engine::Ref<engine::Image> stamina_Stats;
-    float stamina_Value = 0;          // the bar's fill as read this frame
+    float stamina_Value = 0;  // the bar's fill as read this frame
 };
 
 }  // namespace game

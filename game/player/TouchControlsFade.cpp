@@ -13,7 +13,8 @@ namespace game {
 namespace {
 
 bool IsControl(engine::Object& o) {
-    return o.Get<engine::Joystick>() || o.Get<engine::VirtualButton>() || o.Get<FixedButton>() || o.Get<FixedTouchField>();
+    return o.Get<engine::Joystick>() || o.Get<engine::VirtualButton>() || o.Get<FixedButton>() ||
+           o.Get<FixedTouchField>();
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ public:
     void OnBegin() override;
     void OnFrame() override;
 
-    float faintAlpha = 0.25f;   // 0..1, the controls' opacity until a touch
-    bool faint = true;          // run time: shown faint now
+    float faintAlpha = 0.25f;  // 0..1, the controls' opacity until a touch
+    bool faint = true;         // run time: shown faint now
 
 private:
     void Apply();
-    struct Control { engine::Ref<engine::Group> group; float alpha; };
+    struct Control {
+        engine::Ref<engine::Group> group;
+        float alpha;
+    };
     std::vector<Control> mControls;
 };
 

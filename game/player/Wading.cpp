@@ -39,7 +39,8 @@ engine::Vec3 Wading::Limit(const engine::CharacterController& controller, engine
         else if (!tooDeep(0, move.z)) move.x = 0;
         else move.x = move.z = 0;
     }
-    if (feet + move.y < deepest && terrain->GroundHeight(at + move) < deepest) move.y = std::max(move.y, deepest - feet);
+    if (feet + move.y < deepest && terrain->GroundHeight(at + move) < deepest)
+        move.y = std::max(move.y, deepest - feet);
     return move;
 }
 

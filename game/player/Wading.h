@@ -16,8 +16,8 @@ namespace game {
 // along the edge), and a fall into deeper water holds his feet at that depth.
 class Wading {
 public:
-    static constexpr float kChestDepth = 1.3f;   // metres of water over the feet at the deepest
-    static constexpr float kSlowest = 0.5f;      // share of the speed left at that depth
+    static constexpr float kChestDepth = 1.3f;  // metres of water over the feet at the deepest
+    static constexpr float kSlowest = 0.5f;     // share of the speed left at that depth
 
     // Finds the level's ground once; without one there is no water.
     void Begin(engine::World& world);

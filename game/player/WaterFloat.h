@@ -12,7 +12,7 @@ public:
     void Describe(engine::Fields& f) override { f.Designer("WaterHeight", WaterHeight); }
     void OnFrame() override;
 
-    float WaterHeight = 15.5f;        // world height
+    float WaterHeight = 15.5f;  // world height
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ public:
     void Describe(engine::Fields& f) override { f.Designer("rotate_amount", rotate_amount); }
     void OnFrame() override;
 
-    float rotate_amount = 0;         // degrees a frame at the peak of the sweep
+    float rotate_amount = 0;  // degrees a frame at the peak of the sweep
 };
 
 }  // namespace game

@@ -33,7 +33,8 @@ void AmmoCrate::OnBegin() {
     // The HUD may come later in the scene file than the crate.
     if (mLineText) return;
     FindLine();
-    if (!mLineText) engine::Log("AmmoCrate on " + GetObject().Path() + ": no HUD object named \"" + kLineName + "\" with a Text");
+    if (!mLineText)
+        engine::Log("AmmoCrate on " + GetObject().Path() + ": no HUD object named \"" + kLineName + "\" with a Text");
 }
 
 void AmmoCrate::FindLine() {

@@ -22,9 +22,9 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    float damage = 2;     // health points per blow
-    float radius = 1;     // units, around the object's world position
-    int layerMask = -1;   // one bit a layer: the layers searched
+    float damage = 2;    // health points per blow
+    float radius = 1;    // units, around the object's world position
+    int layerMask = -1;  // one bit a layer: the layers searched
 
 private:
     std::vector<engine::Collider*> mHits;  // reused by every search: no allocation per frame

@@ -23,11 +23,11 @@ public:
     void OnFrame() override;
 
     engine::Ref<FixedButton> fireButton;
-    engine::TemplateRef arrow;            // carries an ArrowBowScript
+    engine::TemplateRef arrow;               // carries an ArrowBowScript
     engine::Ref<engine::Object> spawnPoint;  // where arrows leave; unset: the bow itself
     engine::Ref<engine::Camera> mainCamera;  // unset: the main camera, looked up before the first frame
-    float arrowLifetime = 5;              // seconds of game time before a copy is removed
-    bool is_Firing = false;               // run time: an arrow left less than 2 s ago
+    float arrowLifetime = 5;                 // seconds of game time before a copy is removed
+    bool is_Firing = false;                  // run time: an arrow left less than 2 s ago
 
 private:
     void Launch();

@@ -19,9 +19,9 @@ public:
     void OnBegin() override;
     void OnFrame() override;
 
-    engine::Color color{1, 1, 1, 1};         // of the line; its alpha fades
-    float speed = 10;                        // fade rate, per second
-    engine::Ref<engine::LineRenderer> lr;    // the line on the same object, looked up before the first frame
+    engine::Color color{1, 1, 1, 1};       // of the line; its alpha fades
+    float speed = 10;                      // fade rate, per second
+    engine::Ref<engine::LineRenderer> lr;  // the line on the same object, looked up before the first frame
 };
 
 }  // namespace game

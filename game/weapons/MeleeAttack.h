@@ -23,9 +23,9 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    float radius = 1;       // units, around the object's world position
-    float damage = 25;      // health points per blow
-    int layerMask = -1;     // one bit a layer: the layers searched
+    float radius = 1;    // units, around the object's world position
+    float damage = 25;   // health points per blow
+    int layerMask = -1;  // one bit a layer: the layers searched
     bool is_Player = false;
     bool is_Dinosaurs = false;
     bool is_Animals = false;

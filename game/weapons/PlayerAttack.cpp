@@ -24,8 +24,8 @@ ShotHit PlayerAttack::hit;
 
 namespace {
 
-constexpr double kFirePause = 2;         // seconds of game time between shots
-constexpr double kAimInWait = 0.3;       // seconds before the view narrows
+constexpr double kFirePause = 2;    // seconds of game time between shots
+constexpr double kAimInWait = 0.3;  // seconds before the view narrows
 constexpr double kAimOutWait = 0.1;
 constexpr double kShotAimOutWait = 0.5;  // a shot while aiming widens the view after this
 constexpr double kHitParticlesLife = 1;  // seconds
@@ -52,7 +52,8 @@ engine::Quat UpAlong(engine::Vec3 normal) {
     if (n.SqrLength() < 0.5f) return {};
     const float cosAngle = engine::Clamp(engine::Dot(up, n), -1.0f, 1.0f);
     const engine::Vec3 axis = engine::Cross(up, n);
-    if (axis.SqrLength() < 1e-10f) return cosAngle > 0 ? engine::Quat() : engine::Quat::AngleAxis(180, engine::Vec3::Right());
+    if (axis.SqrLength() < 1e-10f)
+        return cosAngle > 0 ? engine::Quat() : engine::Quat::AngleAxis(180, engine::Vec3::Right());
     return engine::Quat::AngleAxis(std::acos(cosAngle) * engine::kRadToDeg, axis.Normalized());
 }
 

@@ -12,7 +12,7 @@ class WeaponHandler;
 // What the last shot's ray met: one value for the whole game.
 struct ShotHit {
     bool hitSomething = false;
-    float distance = 0;           // world units from the camera
+    float distance = 0;  // world units from the camera
     engine::Vec3 point;
     engine::Vec3 normal;
     engine::Ref<engine::Object> object;  // the hit collider's object
@@ -49,21 +49,21 @@ public:
     engine::Ref<FixedButton> ActionButton;      // fire
     engine::Ref<FixedButton> MeleeButton;
     engine::Ref<FixedButton> ReloadButton;
-    engine::Ref<FixedButton> AimButton;         // hidden while aiming
-    engine::Ref<FixedButton> NotAimButton;      // shown while aiming
-    engine::Ref<engine::Camera> mainCam;        // run time: the main camera, origin of every shot
-    engine::Ref<engine::Object> crosshair;      // run time: the object tagged "Crosshair"
+    engine::Ref<FixedButton> AimButton;     // hidden while aiming
+    engine::Ref<FixedButton> NotAimButton;  // shown while aiming
+    engine::Ref<engine::Camera> mainCam;    // run time: the main camera, origin of every shot
+    engine::Ref<engine::Object> crosshair;  // run time: the object tagged "Crosshair"
     engine::Ref<engine::Object> ScopeOverlay;
-    engine::Ref<engine::Object> WeaponCamera;   // draws the held weapon; hidden while aiming
-    engine::Ref<engine::Camera> MainCamera;     // its field of view narrows while aiming
-    float scopedFOV = 30;                       // degrees while aiming a weapon with no view of its own
-    float normalFOV = 0;                        // run time: degrees saved at each aim-in
+    engine::Ref<engine::Object> WeaponCamera;  // draws the held weapon; hidden while aiming
+    engine::Ref<engine::Camera> MainCamera;    // its field of view narrows while aiming
+    float scopedFOV = 30;                      // degrees while aiming a weapon with no view of its own
+    float normalFOV = 0;                       // run time: degrees saved at each aim-in
     bool is_Aiming = false;
-    bool is_Firing = false;                     // a shot less than 2 s of game time ago
-    engine::TemplateRef hitParticles;           // at every hit, for 1 s
-    engine::TemplateRef gunImpact;              // at every hit, for 2 s
-    engine::TemplateRef bulletTrail;            // a LineRenderer from the muzzle to the hit, for 1 s
-    engine::Ref<engine::Object> shootPoint;     // run time: the muzzle taken before the first frame
+    bool is_Firing = false;                  // a shot less than 2 s of game time ago
+    engine::TemplateRef hitParticles;        // at every hit, for 1 s
+    engine::TemplateRef gunImpact;           // at every hit, for 2 s
+    engine::TemplateRef bulletTrail;         // a LineRenderer from the muzzle to the hit, for 1 s
+    engine::Ref<engine::Object> shootPoint;  // run time: the muzzle taken before the first frame
 
 private:
     WeaponHandler* Current() const;

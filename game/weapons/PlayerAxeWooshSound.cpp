@@ -22,7 +22,8 @@ bool PlayerAxeWooshSound::Validate(std::string& field, std::string& error) const
 
 void PlayerAxeWooshSound::PlayWooshSound() {
     if (woosh_Sounds.empty()) {
-        if (!mToldEmpty) engine::Log("PlayerAxeWooshSound on " + GetObject().Path() + ": woosh_Sounds is empty, no swing sound");
+        if (!mToldEmpty)
+            engine::Log("PlayerAxeWooshSound on " + GetObject().Path() + ": woosh_Sounds is empty, no swing sound");
         mToldEmpty = true;
         return;
     }

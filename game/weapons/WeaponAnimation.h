@@ -16,8 +16,8 @@ public:
     void OnFrame() override;
     void OnDisabled() override;
 
-    engine::Vec3 finalPosition;     // world position glided to
-    engine::Vec3 initialPosition;   // world position at creation
+    engine::Vec3 finalPosition;    // world position glided to
+    engine::Vec3 initialPosition;  // world position at creation
 };
 
 }  // namespace game

@@ -123,7 +123,8 @@ void WeaponHandler::OnDisabled() {
 void WeaponHandler::OnBegin() {
     if (mAmmoText && mMagazineText) return;
     FindLabels();
-    if (!mAmmoText) engine::Log("WeaponHandler on " + GetObject().Path() + ": no HUD object named \"ammo\" with a Text");
+    if (!mAmmoText)
+        engine::Log("WeaponHandler on " + GetObject().Path() + ": no HUD object named \"ammo\" with a Text");
     if (!mMagazineText)
         engine::Log("WeaponHandler on " + GetObject().Path() + ": no HUD object named \"magazine\" with a Text");
 }

@@ -58,26 +58,26 @@ public:
 
     // Shared by every weapon: written by the weapon on show (damage and scope every physics
     // step, the muzzle and the counts when it is first shown) and read by the player's attack.
-    static float damagestatic;            // health points of the next bullet
+    static float damagestatic;  // health points of the next bullet
     static bool isScopedstatic;
     static engine::Ref<engine::Object> shootPoint;
-    static int static_currentBullet;      // in the magazine
+    static int static_currentBullet;  // in the magazine
     static int static_bulletPerMag;
-    static int static_bulletRemaining;    // in reserve
-    static bool is_Reloading;             // between the reload clip's ReloadIsTrue and ReloadIsFalse
+    static int static_bulletRemaining;  // in reserve
+    static bool is_Reloading;           // between the reload clip's ReloadIsTrue and ReloadIsFalse
 
-    engine::Ref<engine::Animator> anim;   // run time: the animator on this object
-    float damage = 20;                    // health points per bullet
-    float range = 50;                     // metres the weapon is meant for, as the shop shows it (the axe: its reach)
+    engine::Ref<engine::Animator> anim;  // run time: the animator on this object
+    float damage = 20;                   // health points per bullet
+    float range = 50;                    // metres the weapon is meant for, as the shop shows it (the axe: its reach)
     bool isScoped = false;
-    float aimFieldOfView = 0;             // degrees while aiming this weapon; 0: the attack's scopedFOV
+    float aimFieldOfView = 0;  // degrees while aiming this weapon; 0: the attack's scopedFOV
     engine::Ref<engine::ParticleEmitter> ShellParticle;
     engine::Ref<engine::Object> ShootPoint;  // the muzzle, where the bullet trail starts
-    int currentBullet = 7;                // loaded into the shared magazine count when first shown
+    int currentBullet = 7;                   // loaded into the shared magazine count when first shown
     int bulletPerMag = 7;
     int bulletRemaining = 14;
-    engine::Ref<engine::Object> ammo;     // run time: the HUD object named "ammo"
-    engine::Ref<engine::Object> magazine; // run time: the HUD object named "magazine"
+    engine::Ref<engine::Object> ammo;      // run time: the HUD object named "ammo"
+    engine::Ref<engine::Object> magazine;  // run time: the HUD object named "magazine"
     WeaponAim weapon_Aim = WeaponAim::NONE;
     engine::Ref<engine::Object> audioZone;  // trigger volume tagged "GunSound"
     engine::Ref<engine::Object> muzzleFlash;

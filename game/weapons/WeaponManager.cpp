@@ -22,7 +22,9 @@ void WeaponManager::OnCreate() {
     // A switcher beside it decides what is on show: the shop's choice does not count there.
     if (GetObject().Get<WeaponSwitcher>()) return;
     engine::World& w = GetWorld();
-    const int stored = w.FindModule<engine::Preferences>() ? w.Module<engine::Preferences>().GetInt(pref::kCurrentWeapon, 0) : 0;
+    const int stored = w.FindModule<engine::Preferences>()
+                           ? w.Module<engine::Preferences>().GetInt(pref::kCurrentWeapon, 0)
+                           : 0;
     current_Weapon_Index = CheckedWeaponIndex(stored, weapons.size(), weaponModels.size(), kType, GetObject(),
                                               "the preference \"CurrentWeapon\"");
     for (engine::Object* model : weaponModels)

@@ -25,7 +25,7 @@ public:
     // A switcher on this object showed `handler`: the attack goes to it from now on.
     void ShowInHand(WeaponHandler* handler);
 
-    std::vector<engine::Ref<WeaponHandler>> weapons;       // by the shop's weapon index
+    std::vector<engine::Ref<WeaponHandler>> weapons;        // by the shop's weapon index
     std::vector<engine::Ref<engine::Object>> weaponModels;  // the same index
     int current_Weapon_Index = 0;                           // run time: from the preferences store
 

@@ -20,11 +20,11 @@ public:
     // The sway step of one frame.
     void WeaponSwayStart();
 
-    float smooth = 0;                          // glide rate toward the target and back, per second
-    float swayMultiplier = 0;                  // local units of offset per unit of the mouse axes
-    float maxswayMultiplier = 0;               // largest offset on each axis, local units
-    engine::Ref<FixedTouchField> touchField;   // the look area; its press gates the sway
-    engine::Vec3 intialPosition;               // local rest position, taken before the first frame
+    float smooth = 0;                         // glide rate toward the target and back, per second
+    float swayMultiplier = 0;                 // local units of offset per unit of the mouse axes
+    float maxswayMultiplier = 0;              // largest offset on each axis, local units
+    engine::Ref<FixedTouchField> touchField;  // the look area; its press gates the sway
+    engine::Vec3 intialPosition;              // local rest position, taken before the first frame
 };
 
 }  // namespace game

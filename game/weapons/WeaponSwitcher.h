@@ -27,7 +27,7 @@ public:
     WeaponHandler* GetCurrentSelectedWeapon() const;
 
     std::vector<engine::Ref<WeaponHandler>> weapons;
-    int current_Weapon_Index = 0;                 // run time: 0 before the first frame
+    int current_Weapon_Index = 0;  // run time: 0 before the first frame
     engine::Ref<FixedButton> ChangeWeaponButton;
     // Key names (as the keyboard names them: "1", "2", "3") choosing slot 0, 1, 2...; empty: none.
     std::vector<std::string> slotKeys;

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         for (const std::string& f : part) std::cout << " " << f;
         std::cout << "\n";
     }
-    std::cout << files << " files, " << includes << " includes of our headers: " << refused
-              << " against the layers, " << cycles.size() << " cycles between folders\n";
+    std::cout << files << " files, " << includes << " includes of our headers: " << refused << " against the layers, "
+              << cycles.size() << " cycles between folders\n";
     return refused == 0 && cycles.empty() ? 0 : 1;
 }

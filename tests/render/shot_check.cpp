@@ -22,7 +22,9 @@
 
 namespace {
 
-struct Box { int x, y, w, h; };
+struct Box {
+    int x, y, w, h;
+};
 
 bool Clip(const engine::Picture& p, Box& b) {
     if (b.x < 0 || b.y < 0 || b.w <= 0 || b.h <= 0 || b.x + b.w > p.width || b.y + b.h > p.height) return false;
@@ -80,7 +82,10 @@ int main(int argc, char** argv) {
             continue;
         }
         Box b{};
-        if (!(words >> b.x >> b.y >> b.w >> b.h) || !Clip(pic, b)) { fail("bad or outside box"); continue; }
+        if (!(words >> b.x >> b.y >> b.w >> b.h) || !Clip(pic, b)) {
+            fail("bad or outside box");
+            continue;
+        }
         char buf[96];
         if (cmd == "varied") {
             std::set<std::uint32_t> colours;
@@ -101,7 +106,10 @@ int main(int argc, char** argv) {
             double want = 0;
             words >> hex >> tol >> want;
             unsigned rgb = 0;
-            if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) { fail("bad colour"); continue; }
+            if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) {
+                fail("bad colour");
+                continue;
+            }
             int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), bl = int(rgb & 255);
             const bool near = cmd == "near";
             double got = Share(pic, b, [&](const std::uint8_t* p) {
@@ -122,7 +130,9 @@ int main(int argc, char** argv) {
             std::string name;
             double want = 0;
             words >> name >> want;
-            auto clearly = [](int strong, int weak1, int weak2) { return strong > 120 && weak1 * 2 < strong && weak2 * 2 < strong; };
+            auto clearly = [](int strong, int weak1, int weak2) {
+                return strong > 120 && weak1 * 2 < strong && weak2 * 2 < strong;
+            };
             auto test = [&](const std::uint8_t* p) {
                 int r = p[0], g = p[1], bl = p[2];
                 if (name == "red") return clearly(r, g, bl);
@@ -141,7 +151,10 @@ int main(int argc, char** argv) {
             double want = 0;
             words >> hex >> tol >> want;
             unsigned rgb = 0;
-            if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) { fail("bad colour"); continue; }
+            if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%x", &rgb) != 1) {
+                fail("bad colour");
+                continue;
+            }
             const int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), bl = int(rgb & 255);
             auto matches = [&](int x, int y) {
                 const std::uint8_t* p = Pixel(pic, x, y);
@@ -152,7 +165,10 @@ int main(int argc, char** argv) {
             for (int y = b.y; y < b.y + b.h; ++y)
                 for (int x = b.x; x < b.x + b.w; ++x)
                     if (matches(x, y)) ++count, sx += x, sy += y;
-            if (count < 12) { fail("no patch of the colour"); continue; }
+            if (count < 12) {
+                fail("no patch of the colour");
+                continue;
+            }
             const double cx = sx / double(count), cy = sy / double(count);
             double farthest = 0;
             for (int y = b.y; y < b.y + b.h; ++y)
@@ -160,8 +176,8 @@ int main(int argc, char** argv) {
                     if (matches(x, y)) farthest = std::max(farthest, std::hypot(x - cx, y - cy));
             // Pixel centres: the disc's edge lies half a pixel beyond the farthest.
             const double got = double(count) / (3.14159265358979 * (farthest + 0.5) * (farthest + 0.5));
-            std::snprintf(buf, sizeof buf, "%ld pixels fill %.3f of their circle (radius %.1f), wanted %.3f", count, got,
-                          farthest + 0.5, want);
+            std::snprintf(buf, sizeof buf, "%ld pixels fill %.3f of their circle (radius %.1f), wanted %.3f", count,
+                          got, farthest + 0.5, want);
             if (got < want) fail(buf);
         } else {
             fail("unknown check");

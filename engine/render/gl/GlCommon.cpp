@@ -15,7 +15,8 @@ GLuint Compile(GLenum kind, const char* source, std::string_view name, std::stri
     if (ok) return s;
     char log[1024] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = "render: shader \"" + std::string(name) + (kind == GL_VERTEX_SHADER ? "\" (vertex): " : "\" (fragment): ") + log;
+    error = "render: shader \"" + std::string(name) + (kind == GL_VERTEX_SHADER ? "\" (vertex): " : "\" (fragment): ") +
+            log;
     glDeleteShader(s);
     return 0;
 }
@@ -46,7 +47,10 @@ bool Program::Build(const char* vertex, const char* fragment, std::string_view n
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, error);
-    if (!fs) { glDeleteShader(vs); return false; }
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
     mId = glCreateProgram();
     glAttachShader(mId, vs);
     glAttachShader(mId, fs);

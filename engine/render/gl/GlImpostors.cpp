@@ -54,9 +54,9 @@ bool ImpostorAtlas::Init(const std::filesystem::path& cacheFolder, std::string& 
         if (const auto* text = glGetString(name)) mDriver += reinterpret_cast<const char*>(text) + std::string("\n");
     mBakeProj = mBake.Uniform("uProj");
     const Program& p = mDraw;
-    mU = {p.Uniform("uViewProj"), p.Uniform("uEye"), p.Uniform("uFogDensity"),
-          p.Uniform("uColors"), p.Uniform("uNormals"), p.Uniform("uSunColor"),
-          p.Uniform("uAmbient"), p.Uniform("uGroundAmbient"), p.Uniform("uFogColor")};
+    mU = {p.Uniform("uViewProj"), p.Uniform("uEye"),           p.Uniform("uFogDensity"),
+          p.Uniform("uColors"),   p.Uniform("uNormals"),       p.Uniform("uSunColor"),
+          p.Uniform("uAmbient"),  p.Uniform("uGroundAmbient"), p.Uniform("uFogColor")};
     // The meshes' vertex arrays read instances: one that leaves them where they are.
     DrawInstance still{};
     for (int i = 0; i < 4; ++i) still.model[i * 5] = 1;
@@ -91,7 +91,8 @@ void ImpostorAtlas::Grow(int rows) {
         for (int t = 0; t < 2; ++t) {
             glBindTexture(GL_TEXTURE_2D, textures[t]);
             for (int level = 0; level <= kMaxLevel; ++level) {
-                old[t][level].resize(std::size_t(kWidth >> level) * std::size_t((kept * ImpostorSlots::kCell) >> level) * 4);
+                old[t][level].resize(std::size_t(kWidth >> level) *
+                                     std::size_t((kept * ImpostorSlots::kCell) >> level) * 4);
                 glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, old[t][level].data());
             }
         }
@@ -119,8 +120,8 @@ void ImpostorAtlas::Grow(int rows) {
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kWidth >> level, height >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
             if (kept > 0)
-                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kWidth >> level, (kept * ImpostorSlots::kCell) >> level, GL_RGBA,
-                                GL_UNSIGNED_BYTE, old[t][level].data());
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kWidth >> level, (kept * ImpostorSlots::kCell) >> level,
+                                GL_RGBA, GL_UNSIGNED_BYTE, old[t][level].data());
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
@@ -161,7 +162,8 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
         if (mMesh[i] == slots[i].mesh && mRevision[i] == slots[i].revision) continue;
         const int slot = int(i);
         const std::uint64_t key = ImpostorCacheKey(*slots[i].mesh, slots[i].box, mBakeSource, mDriver);
-        const std::filesystem::path file = mCacheFolder.empty() ? std::filesystem::path() : ImpostorCacheFile(mCacheFolder, key);
+        const std::filesystem::path file = mCacheFolder.empty() ? std::filesystem::path()
+                                                                : ImpostorCacheFile(mCacheFolder, key);
         std::string why;
         if (!file.empty() && ReadImpostorCache(file, key, kWidth, ImpostorSlots::kCell, mPainted, why)) {
             UploadLevels(slot, true);
@@ -247,16 +249,22 @@ void ImpostorAtlas::UploadLevels(int slot, bool withTop) {
     for (int t = 0; t < 2; ++t) {
         std::copy_n(rows[t]->begin(), bytes, mRow.begin());
         glBindTexture(GL_TEXTURE_2D, textures[t]);
-        if (withTop) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
+        if (withTop)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot * cell, kWidth, cell, GL_RGBA, GL_UNSIGNED_BYTE, mRow.data());
         int w = kWidth, h = cell;
         for (int level = 1; level <= kMaxLevel; ++level) {
             const int hw = w / 2, hh = h / 2;
             for (int y = 0; y < hh; ++y)
                 for (int x = 0; x < hw; ++x)
                     for (int c = 0; c < 4; ++c) {
-                        auto at = [&](int px, int py) { return unsigned(mRow[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]); };
-                        const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                        mHalf[(std::size_t(y) * std::size_t(hw) + std::size_t(x)) * 4 + std::size_t(c)] = std::uint8_t((sum + 2) / 4);
+                        auto at = [&](int px, int py) {
+                            return unsigned(
+                                mRow[(std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4 + std::size_t(c)]);
+                        };
+                        const unsigned sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                             at(2 * x + 1, 2 * y + 1);
+                        mHalf[(std::size_t(y) * std::size_t(hw) + std::size_t(x)) * 4 + std::size_t(c)] = std::uint8_t(
+                            (sum + 2) / 4);
                     }
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, slot * hh, hw, hh, GL_RGBA, GL_UNSIGNED_BYTE, mHalf.data());
             std::copy_n(mHalf.begin(), std::size_t(hw) * std::size_t(hh) * 4, mRow.begin());
@@ -296,7 +304,8 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         // The normals' matrix is the inverse of the model's turn and scale, transposed: its
         // transpose takes the eye into the prop's units.
         const Vec3 toEye = eye - centre;
-        const Vec3 local{n[0] * toEye.x + n[1] * toEye.y + n[2] * toEye.z, n[4] * toEye.x + n[5] * toEye.y + n[6] * toEye.z,
+        const Vec3 local{n[0] * toEye.x + n[1] * toEye.y + n[2] * toEye.z,
+                         n[4] * toEye.x + n[5] * toEye.y + n[6] * toEye.z,
                          n[8] * toEye.x + n[9] * toEye.y + n[10] * toEye.z};
         const float across = std::sqrt(local.x * local.x + local.z * local.z);
         const float dx = across > 1e-6f ? local.x / across : 0, dz = across > 1e-6f ? local.z / across : 1;
@@ -322,7 +331,8 @@ void ImpostorAtlas::Draw(const DrawInstance* instances, std::size_t count, Vec3 
         // there (exactly for a prop scaled evenly, which only turns its normals).
         auto inProp = [n](Vec3 v) {
             return Vec3{n[0] * v.x + n[1] * v.y + n[2] * v.z, n[4] * v.x + n[5] * v.y + n[6] * v.z,
-                        n[8] * v.x + n[9] * v.y + n[10] * v.z}.Normalized();
+                        n[8] * v.x + n[9] * v.y + n[10] * v.z}
+                .Normalized();
         };
         const Vec3 toSun = inProp(mToSun), sky = inProp({0, 1, 0});
         constexpr float kAt[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};

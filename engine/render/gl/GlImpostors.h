@@ -60,15 +60,15 @@ private:
         GLint viewProj, eye, fogDensity, colors, normals, sunColor, ambient, groundAmbient, fogColor;
     } mU{};
     GLint mBakeProj = -1;
-    Vec3 mToSun{0, 1, 0};                 // world: toward the sun, from the last Use
+    Vec3 mToSun{0, 1, 0};  // world: toward the sun, from the last Use
     GLuint mColors = 0, mNormals = 0, mFbo = 0, mDepth = 0, mInstance = 0;
-    int mRows = 0;                        // slots the textures hold
-    std::vector<const Mesh*> mMesh;       // by slot: the mesh painted and its revision
+    int mRows = 0;                   // slots the textures hold
+    std::vector<const Mesh*> mMesh;  // by slot: the mesh painted and its revision
     std::vector<int> mRevision;
-    std::vector<std::uint8_t> mRow, mHalf;   // scratch of UploadLevels, let go after Update
-    ImpostorRow mPainted;                 // the row painted or read from the cache, within Update
+    std::vector<std::uint8_t> mRow, mHalf;  // scratch of UploadLevels, let go after Update
+    ImpostorRow mPainted;                   // the row painted or read from the cache, within Update
     std::filesystem::path mCacheFolder;
-    std::string mBakeSource, mDriver;     // the painting program and the driver: in the cache key
+    std::string mBakeSource, mDriver;  // the painting program and the driver: in the cache key
     // Draw's corners: in the world, their place in the atlas, the prop's tint, and the light in its
     // own units (toward the sun, and up) for the lighting per texel.
     struct Corner {

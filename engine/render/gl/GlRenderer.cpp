@@ -64,7 +64,7 @@ private:
 
     // Lit, by index: + 1 faceted meshes (Mesh::flat), + 2 both faces lit.
     Program mLit[4], mFxProgram;
-    Program mSky[3];                 // by day, by night, the sun's disc
+    Program mSky[3];  // by day, by night, the sun's disc
     struct {
         GLint viewProj, sunDir, sunColor, ambient, groundAmbient, eye, fogColor, fogDensity;
     } mL[4]{};
@@ -95,9 +95,8 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!BuildLit(error) || !BuildSky(error) ||
-        !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) || !mImpostors.Init(DefaultFontCacheFolder(), error) ||
-        !mUi.Init(settings.fontFile, error))
+    if (!BuildLit(error) || !BuildSky(error) || !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) ||
+        !mImpostors.Init(DefaultFontCacheFolder(), error) || !mUi.Init(settings.fontFile, error))
         return false;
     mF = {mFxProgram.Uniform("uViewProj"), mFxProgram.Uniform("uEye"), mFxProgram.Uniform("uFogColor"),
           mFxProgram.Uniform("uFogDensity")};
@@ -108,19 +107,22 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     glGenBuffers(1, &mSkyIndices);
     glBindVertexArray(mSkyVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mSkyIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(SkyGrid::kColumns) * SkyGrid::kRows * 6 * sizeof(std::uint32_t)),
-                 nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 GLsizeiptr(std::size_t(SkyGrid::kColumns) * SkyGrid::kRows * 6 * sizeof(std::uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
     glBindVertexArray(0);
     glGenVertexArrays(1, &mFxVao);
     glGenBuffers(1, &mFxVbo);
     glBindVertexArray(mFxVao);
     glBindBuffer(GL_ARRAY_BUFFER, mFxVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                          reinterpret_cast<void*>(offsetof(FxVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FxVertex), reinterpret_cast<void*>(offsetof(FxVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FxVertex),
+                          reinterpret_cast<void*>(offsetof(FxVertex, color)));
     glBindVertexArray(0);
 
     mFxVertices.reserve(8192);
@@ -136,8 +138,8 @@ bool GlRenderer::BuildLit(std::string& error) {
         const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
         Program& p = mLit[i];
         if (!p.Build(vertex.c_str(), fragment.c_str(), names[i], error)) return false;
-        mL[i] = {p.Uniform("uViewProj"), p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
-                 p.Uniform("uGroundAmbient"), p.Uniform("uEye"), p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
+        mL[i] = {p.Uniform("uViewProj"),      p.Uniform("uSunDir"), p.Uniform("uSunColor"), p.Uniform("uAmbient"),
+                 p.Uniform("uGroundAmbient"), p.Uniform("uEye"),    p.Uniform("uFogColor"), p.Uniform("uFogDensity")};
     }
     return true;
 }
@@ -162,9 +164,9 @@ bool GlRenderer::BuildSky(std::string& error) {
     for (int i = 0; i < 3; ++i) {
         Program& p = mSky[i];
         if (!p.Build(vertex[i], fragment[i], names[i], error)) return false;
-        mS[i] = {p.Uniform("uRight"), p.Uniform("uUp"), p.Uniform("uForward"), p.Uniform("uTan"),
-                 p.Uniform("uTop"), p.Uniform("uHorizon"), p.Uniform("uSunDir"), p.Uniform("uSunColor"),
-                 p.Uniform("uGrid"), p.Uniform("uCentre"), p.Uniform("uHalf")};
+        mS[i] = {p.Uniform("uRight"), p.Uniform("uUp"),      p.Uniform("uForward"), p.Uniform("uTan"),
+                 p.Uniform("uTop"),   p.Uniform("uHorizon"), p.Uniform("uSunDir"),  p.Uniform("uSunColor"),
+                 p.Uniform("uGrid"),  p.Uniform("uCentre"),  p.Uniform("uHalf")};
     }
     return true;
 }
@@ -212,8 +214,8 @@ void GlRenderer::Draw(World& world, int width, int height) {
     // The screen's first camera clears it itself when it draws a sky over every pixel or clears
     // to a colour; a second clear would cost a pass over the screen for nothing.
     auto onScreen = std::find_if(mCameras.begin(), mCameras.end(), [](Camera* c) { return c->targetTexture.empty(); });
-    const bool covered = onScreen != mCameras.end() &&
-                         ((*onScreen)->clearFlags == CameraClear::Skybox || (*onScreen)->clearFlags == CameraClear::SolidColor);
+    const bool covered = onScreen != mCameras.end() && ((*onScreen)->clearFlags == CameraClear::Skybox ||
+                                                        (*onScreen)->clearFlags == CameraClear::SolidColor);
     if (!covered) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -255,7 +257,8 @@ void GlRenderer::Prepare(World& world) {
         for (std::size_t i = 0; i < tiles.Tiles().size(); ++i)
             for (int level = 0; level < TerrainTile::kLevels; ++level)
                 mMeshes.ForTile(t->GetObject().Id(), tiles.Generation(),
-                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level)), tiles.Tiles()[i].levels[level]);
+                                std::uint32_t(i * TerrainTile::kLevels + std::size_t(level)),
+                                tiles.Tiles()[i].levels[level]);
     }
     mUi.Prepare(world, *this);
     // And a frame of it, unseen (the next frame draws over all of it): the driver builds here the
@@ -383,8 +386,9 @@ void GlRenderer::DrawSky(const SkyView& sky, bool night) {
 }
 
 void GlRenderer::Submit(const DrawBatch& batch) {
-    const GpuMesh& gpu = batch.terrainId ? mMeshes.ForTile(batch.terrainId, batch.generation, batch.tileMesh, *batch.mesh)
-                                         : mMeshes.For(*batch.mesh);
+    const GpuMesh& gpu = batch.terrainId
+                             ? mMeshes.ForTile(batch.terrainId, batch.generation, batch.tileMesh, *batch.mesh)
+                             : mMeshes.For(*batch.mesh);
     glBindVertexArray(gpu.vao);
     mInstances.Bind();
     PointInstances(batch.first);
@@ -442,7 +446,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     for (; next < batches.size() && batches[next].pass == DrawPass::Opaque; ++next) {
         if (batches[next].mesh == impostor || batches[next].mesh == fromAbove) {
             // The quads turn to the eye whichever way their object faces: both sides drawn.
-            mImpostors.Use(viewProj, eye, {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
+            mImpostors.Use(viewProj, eye,
+                           {env.sunDir, env.sunColor, env.ambient, env.groundAmbient, env.fogColor, env.fogDensity});
             variant = -1;
             glDisable(GL_CULL_FACE);
             mImpostors.Draw(instances.data() + batches[next].first, batches[next].count, eye,

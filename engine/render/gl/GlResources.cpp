@@ -18,15 +18,20 @@ void Upload(GpuMesh& gpu, const Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     for (GLuint at = 3; at <= 10; ++at) {
         glEnableVertexAttribArray(at);
         glVertexAttribDivisor(at, 1);
@@ -54,9 +59,11 @@ void PointInstances(std::size_t first) {
     const std::size_t base = first * sizeof(DrawInstance);
     auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, model) + c * 16));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              at(offsetof(DrawInstance, model) + c * 16));
     for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, normal) + c * 16));
+        glVertexAttribPointer(7 + c, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              at(offsetof(DrawInstance, normal) + c * 16));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), at(offsetof(DrawInstance, color)));
 }
 
@@ -87,8 +94,10 @@ void InstanceBuffer::Release() {
     }
 }
 
-const GpuMesh& MeshCache::ForTile(std::uint64_t objectId, std::uint64_t generation, std::uint32_t index, const Mesh& mesh) {
-    auto it = std::find_if(mTerrains.begin(), mTerrains.end(), [&](const TerrainEntry& e) { return e.objectId == objectId; });
+const GpuMesh& MeshCache::ForTile(std::uint64_t objectId, std::uint64_t generation, std::uint32_t index,
+                                  const Mesh& mesh) {
+    auto it = std::find_if(mTerrains.begin(), mTerrains.end(),
+                           [&](const TerrainEntry& e) { return e.objectId == objectId; });
     if (it == mTerrains.end()) {
         mTerrains.push_back({objectId, generation, {}, false});
         it = mTerrains.end() - 1;
@@ -116,7 +125,10 @@ void MeshCache::KeepTerrain(std::uint64_t objectId) {
 
 void MeshCache::EndFrame() {
     for (std::size_t i = 0; i < mTerrains.size();) {
-        if (mTerrains[i].seen) { ++i; continue; }
+        if (mTerrains[i].seen) {
+            ++i;
+            continue;
+        }
         for (GpuMesh& g : mTerrains[i].tiles) gl::Release(g);
         mTerrains.erase(mTerrains.begin() + std::ptrdiff_t(i));
     }

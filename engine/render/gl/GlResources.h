@@ -14,14 +14,14 @@
 namespace engine {
 class Camera;
 class Mesh;
-}
+}  // namespace engine
 
 namespace engine::gl {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
-    int revision = -1;       // the mesh's revision when uploaded
+    int revision = -1;  // the mesh's revision when uploaded
 };
 
 // Uploads a mesh into a vertex array whose attributes 3 to 10 read instances (DrawInstance).
@@ -79,7 +79,7 @@ struct Target {
     // Drawn into `texture`; the UI samples `shown`, a copy made by TargetCache::Publish.
     GLuint fbo = 0, texture = 0, depth = 0, shown = 0;
     int width = 0, height = 0;
-    bool failed = false;     // the driver refused this size; not tried again until it changes
+    bool failed = false;  // the driver refused this size; not tried again until it changes
 };
 
 class TargetCache {
@@ -96,7 +96,7 @@ public:
 
 private:
     std::map<std::string, Target, std::less<>> mTargets;
-    std::vector<std::uint8_t> mPixels;   // Publish's scratch
+    std::vector<std::uint8_t> mPixels;  // Publish's scratch
 };
 
 }  // namespace engine::gl

@@ -173,7 +173,10 @@ void UiPainter::Flush(const UiBatch& batch, int width, int height) {
         const Program* want = c.mode == UiMode::Text      ? &mText.program
                               : c.mode == UiMode::Picture ? &mPicture.program
                                                           : &mSolid.program;
-        if (want != bound) { want->Use(); bound = want; }
+        if (want != bound) {
+            want->Use();
+            bound = want;
+        }
         if (c.blend != blending) {
             if (c.blend) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);

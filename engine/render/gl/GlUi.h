@@ -49,12 +49,12 @@ private:
         Program program;
         GLint proj = -1, tex = -1;
     };
-    Pass mSolid, mPicture, mText;   // by UiMode: plain colour, pictures, text
+    Pass mSolid, mPicture, mText;  // by UiMode: plain colour, pictures, text
     GLuint mVao = 0, mVbo = 0;
     std::size_t mVboBytes = 0;
     Font mFont;
     Texture mFontTexture;
-    Texture mWarmTarget;      // WarmUp's stand-in for a camera's picture
+    Texture mWarmTarget;  // WarmUp's stand-in for a camera's picture
     std::map<std::string, UiTexture, std::less<>> mPictures;
     std::vector<Texture> mOwned;
     std::vector<std::string> mWarned;

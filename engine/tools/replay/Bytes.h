@@ -106,9 +106,9 @@ public:
             v |= std::uint64_t(b & 0x7F) << shift;
             if (!(b & 0x80)) {
                 if (v > max)
-                    return Fail(std::string(what) + " " + std::to_string(v) + " is past its limit of " +
-                                    std::to_string(max),
-                                start);
+                    return Fail(
+                        std::string(what) + " " + std::to_string(v) + " is past its limit of " + std::to_string(max),
+                        start);
                 return true;
             }
         }
@@ -139,7 +139,8 @@ public:
         const std::size_t start = mPos;
         std::uint64_t n;
         if (!Varint(n, max, what)) return false;
-        if (n > Left()) return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
+        if (n > Left())
+            return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
         s.assign(reinterpret_cast<const char*>(mData + mPos), std::size_t(n));
         mPos += std::size_t(n);
         return true;
@@ -148,7 +149,8 @@ public:
         const std::size_t start = mPos;
         std::uint64_t n;
         if (!Varint(n, max, what)) return false;
-        if (n > Left()) return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
+        if (n > Left())
+            return FailCut(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end", start);
         out.assign(mData + mPos, mData + mPos + n);
         mPos += std::size_t(n);
         return true;
@@ -158,8 +160,7 @@ public:
         std::uint64_t d;
         if (!Varint(d, 0xFFFFFFFFu, what)) return false;
         value = BitsFloat(FloatBits(previous) + std::uint32_t(UnZigZag(std::uint32_t(d))));
-        if (!std::isfinite(value))
-            return Fail(std::string(what) + " is not a finite number", start);
+        if (!std::isfinite(value)) return Fail(std::string(what) + " is not a finite number", start);
         return true;
     }
 

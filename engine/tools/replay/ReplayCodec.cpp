@@ -207,7 +207,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
             case RecordKind::MouseDownPosition: {
                 Vec2& p = RecordKind(kind) == RecordKind::MousePosition ? mInput.mousePosition
                           : RecordKind(kind) == RecordKind::MouseMotion ? mInput.mouseMotion
-                                                                       : mInput.mouseDownPosition;
+                                                                        : mInput.mouseDownPosition;
                 if (!mIn.FloatDelta(p.x, p.x, "a mouse position") || !mIn.FloatDelta(p.y, p.y, "a mouse position"))
                     return Item::Error;
                 break;
@@ -223,8 +223,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
                 std::string line;
                 if (!mIn.Text(line, replay_limits::kCommand, "a command")) return Item::Error;
                 std::size_t space = line.find(' ');
-                if (!IsStateCommand(std::string_view(line).substr(0, space)) ||
-                    line.find('\n') != std::string::npos)
+                if (!IsStateCommand(std::string_view(line).substr(0, space)) || line.find('\n') != std::string::npos)
                     return fail("a command that a replay does not run: \"" + line.substr(0, 40) + "\"");
                 mCommands.push_back(std::move(line));
                 mFrameOpen = true;
@@ -267,8 +266,7 @@ ReplayDecoder::Item ReplayDecoder::Next() {
             }
             case RecordKind::Text:
                 return fail("record kind " + std::to_string(kind) + " (typed text) is not read by this version");
-            default:
-                return fail("unknown record kind " + std::to_string(kind));
+            default: return fail("unknown record kind " + std::to_string(kind));
         }
         mFrameOpen = true;
         mInputOpen = true;
@@ -307,16 +305,17 @@ bool ReplayDecoder::ReadHash() {
     std::uint64_t frame, count, changed;
     if (!mIn.Varint(frame, replay_limits::kFrames, "a hash's frame")) return false;
     if (frame != mFrames)
-        return mIn.Fail("a state hash for frame " + std::to_string(frame) + " follows frame " + std::to_string(mFrames), at);
+        return mIn.Fail("a state hash for frame " + std::to_string(frame) + " follows frame " + std::to_string(mFrames),
+                        at);
     if (!mIn.Fixed64(mHashes.state, "a state hash")) return false;
     if (!mIn.Varint(count, replay_limits::kObjects, "the number of objects")) return false;
     const std::size_t changedAt = mIn.Offset();
     if (!mIn.Varint(changed, count, "the number of changed objects")) return false;
     // Each changed object takes at least five bytes: what the file cannot hold is refused unread.
     if (changed > mIn.Left() / 5)
-        return mIn.FailCut("the number of changed objects " + std::to_string(changed) + " runs past the end", changedAt);
-    if (count > mHashes.objects.size() + changed)
-        return mIn.Fail("more objects than the hash gives", at);
+        return mIn.FailCut("the number of changed objects " + std::to_string(changed) + " runs past the end",
+                           changedAt);
+    if (count > mHashes.objects.size() + changed) return mIn.Fail("more objects than the hash gives", at);
     mHashes.objects.resize(std::size_t(count));
     std::uint64_t index = 0;
     for (std::uint64_t i = 0; i < changed; ++i) {

@@ -76,15 +76,16 @@ bool RestoreDataFolder(const fs::path& folder, const std::vector<ReplayFile>& fi
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && IsSnapshotFile(it->path())) old.push_back(it->path());
     for (const fs::path& p : old) {
-        bool kept = std::any_of(files.begin(), files.end(), [&](const ReplayFile& f) { return f.name == p.filename(); });
+        bool kept = std::any_of(files.begin(), files.end(),
+                                [&](const ReplayFile& f) { return f.name == p.filename(); });
         if (!kept && !fs::remove(p, ec)) {
             error = p.string() + ": cannot remove: " + ec.message();
             return false;
         }
     }
     for (const ReplayFile& f : files) {
-        auto status = WriteFileAtomically(folder / f.name,
-                                          std::span(reinterpret_cast<const std::byte*>(f.bytes.data()), f.bytes.size()));
+        auto status = WriteFileAtomically(
+            folder / f.name, std::span(reinterpret_cast<const std::byte*>(f.bytes.data()), f.bytes.size()));
         if (!status.ok) {
             error = status.error;
             return false;
@@ -142,8 +143,8 @@ bool ParseReplay(std::vector<std::uint8_t> bytes, LoadedReplay& out, bool allowC
     }
     out.frames = d.Frames();
     if (out.header.watchFrom > out.frames) {
-        error = "at byte " + std::to_string(watchFromAt) + ": the watch-from frame " + std::to_string(out.header.watchFrom) + " is past the last frame (" +
-                std::to_string(out.frames) + ")";
+        error = "at byte " + std::to_string(watchFromAt) + ": the watch-from frame " +
+                std::to_string(out.header.watchFrom) + " is past the last frame (" + std::to_string(out.frames) + ")";
         return false;
     }
     return true;

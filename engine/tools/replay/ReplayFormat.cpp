@@ -9,8 +9,8 @@ namespace engine {
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name.size() > replay_limits::kFileName || name[0] == '.') return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                  c == '_';
         if (!ok) return false;
     }
     return true;
@@ -56,11 +56,15 @@ bool ReadReplayHeader(ByteReader& in, ReplayHeader& h, std::size_t* watchFromAt)
     std::uint64_t seed;
     if (!in.Varint(seed, 0xFFFFFFFFu, "the seed")) return false;
     h.seed = std::uint32_t(seed);
-    struct Setting { double* value; const char* what; double lo, hi; };
+    struct Setting {
+        double* value;
+        const char* what;
+        double lo, hi;
+    };
     const std::size_t stepAt = in.Offset() + 8;
-    for (auto [value, what, lo, hi] : {Setting{&h.frameTime, "the frame time", 1e-6, 1.0},
-                                       Setting{&h.physicsStep, "the physics step", 1e-4, 1.0},
-                                       Setting{&h.maxFrameTime, "the longest frame", 1e-4, 10.0}}) {
+    for (auto [value, what, lo, hi] :
+         {Setting{&h.frameTime, "the frame time", 1e-6, 1.0}, Setting{&h.physicsStep, "the physics step", 1e-4, 1.0},
+          Setting{&h.maxFrameTime, "the longest frame", 1e-4, 10.0}}) {
         at = in.Offset();
         if (!in.Double(*value, what)) return false;
         if (!std::isfinite(*value) || *value < lo || *value > hi)

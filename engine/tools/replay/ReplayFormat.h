@@ -40,26 +40,26 @@ constexpr std::uint64_t kFrames = 1u << 31;
 }  // namespace replay_limits
 
 enum class RecordKind : std::uint8_t {
-    Frame = 1,             // ends a frame; its frame time is the last one's
-    FrameTime = 2,         // ends a frame: frame time (double, seconds)
-    KeyDown = 3,           // key (varint)
-    KeyUp = 4,             // key (varint)
-    MouseButton = 5,       // button * 2 + down (varint)
-    MousePosition = 6,     // x, y (float deltas)
-    MouseMotion = 7,       // x, y (float deltas from the last motion written)
-    MouseDownPosition = 8, // x, y (float deltas)
-    Fingers = 9,           // count, then each finger against the one at its place before (see ReplayEncoder)
-    Focus = 10,            // 0 or 1
-    Command = 11,          // a script line that changes the game outside input (text)
-    Hash = 12,             // frame (varint), state hash (8 bytes), object count, then the changed
-                           // objects' hashes: count, and (index step (varint), hash (4 bytes)) each
-    End = 14,              // the run ended; the commands since the last frame ran after it
-    PadAdded = 20,         // pad slot (varint): plugged in
-    PadRemoved = 21,       // pad slot (varint): unplugged
-    PadButton = 22,        // pad slot, button * 2 + down (varints)
-    PadAxis = 23,          // pad slot, axis (varints), value (float delta from the axis' last value)
+    Frame = 1,              // ends a frame; its frame time is the last one's
+    FrameTime = 2,          // ends a frame: frame time (double, seconds)
+    KeyDown = 3,            // key (varint)
+    KeyUp = 4,              // key (varint)
+    MouseButton = 5,        // button * 2 + down (varint)
+    MousePosition = 6,      // x, y (float deltas)
+    MouseMotion = 7,        // x, y (float deltas from the last motion written)
+    MouseDownPosition = 8,  // x, y (float deltas)
+    Fingers = 9,            // count, then each finger against the one at its place before (see ReplayEncoder)
+    Focus = 10,             // 0 or 1
+    Command = 11,           // a script line that changes the game outside input (text)
+    Hash = 12,              // frame (varint), state hash (8 bytes), object count, then the changed
+                            // objects' hashes: count, and (index step (varint), hash (4 bytes)) each
+    End = 14,               // the run ended; the commands since the last frame ran after it
+    PadAdded = 20,          // pad slot (varint): plugged in
+    PadRemoved = 21,        // pad slot (varint): unplugged
+    PadButton = 22,         // pad slot, button * 2 + down (varints)
+    PadAxis = 23,           // pad slot, axis (varints), value (float delta from the axis' last value)
     // Reserved for typed text; this version refuses it.
-    Text = 13,             // typed text (text)
+    Text = 13,  // typed text (text)
 };
 
 // Bits of a finger's flags in a Fingers record.
@@ -68,7 +68,7 @@ constexpr std::uint32_t kDown = 1, kSeen = 2, kId = 4, kPosition = 8, kDownPosit
 }
 
 struct ReplayFile {
-    std::string name;                 // a plain file name in the data folder
+    std::string name;  // a plain file name in the data folder
     std::vector<std::uint8_t> bytes;
 };
 
@@ -77,13 +77,13 @@ struct ReplayHeader {
     std::string gameVersion;
     std::uint64_t contentHash = 0;
     std::uint32_t seed = 1;
-    double frameTime = 1.0 / 60.0;      // the run's --frame-time, seconds (each frame keeps its own)
-    double physicsStep = 0.02;          // seconds
-    double maxFrameTime = 1.0 / 3.0;    // seconds
-    std::uint64_t hashEvery = 60;       // frames between state hashes; 0: none
-    std::uint64_t watchFrom = 0;        // frames before this one play unseen
+    double frameTime = 1.0 / 60.0;    // the run's --frame-time, seconds (each frame keeps its own)
+    double physicsStep = 0.02;        // seconds
+    double maxFrameTime = 1.0 / 3.0;  // seconds
+    std::uint64_t hashEvery = 60;     // frames between state hashes; 0: none
+    std::uint64_t watchFrom = 0;      // frames before this one play unseen
     std::string startScene;
-    std::vector<ReplayFile> files;      // the data folder's files at the start
+    std::vector<ReplayFile> files;  // the data folder's files at the start
 };
 
 void WriteReplayHeader(const ReplayHeader& header, std::vector<std::uint8_t>& out);

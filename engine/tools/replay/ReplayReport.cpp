@@ -62,7 +62,8 @@ void DiffObject(const std::string& path, const json& a, const json& b, std::stri
             continue;
         }
         const std::string type = ca[i].value("type", "");
-        DiffValues(path + ": " + type + ".enabled", ca[i].value("enabled", json()), cb[i].value("enabled", json()), out);
+        DiffValues(path + ": " + type + ".enabled", ca[i].value("enabled", json()), cb[i].value("enabled", json()),
+                   out);
         const json& fa = ca[i].contains("fields") ? ca[i]["fields"] : json::object();
         const json& fb = cb[i].contains("fields") ? cb[i]["fields"] : json::object();
         for (auto it = fa.begin(); it != fa.end(); ++it)
@@ -138,8 +139,9 @@ std::string DescribeMismatch(World& world, std::uint64_t frame, const StateHashe
                        Short(SaveField(TypeInfo::At(f, *c))) + "\n";
     }
     if (shown == 0)
-        out += "  every object matches: the time, the scene, the random generator, the preferences or a "
-               "process-wide value differs\n";
+        out +=
+            "  every object matches: the time, the scene, the random generator, the preferences or a "
+            "process-wide value differs\n";
     if (recordedDump.empty()) {
         out += "  (for the fields that differ: write the recording's state at this frame with --dump-frame " +
                std::to_string(frame) + " --dump FILE, and verify --against FILE)\n";

@@ -70,9 +70,7 @@ void StateHasher::Field(std::uint64_t& h, const FieldInfo& f, int depth) {
             break;
         }
         case FieldKind::Template: h = Mix(h, std::string_view(static_cast<const TemplateRef*>(f.ptr)->path)); break;
-        case FieldKind::Controller:
-            h = Mix(h, std::string_view(static_cast<const ControllerRef*>(f.ptr)->path));
-            break;
+        case FieldKind::Controller: h = Mix(h, std::string_view(static_cast<const ControllerRef*>(f.ptr)->path)); break;
         case FieldKind::Clip: {
             const AudioClip* clip = *static_cast<const AudioClip* const*>(f.ptr);
             h = clip ? Mix(HashMix(h, 1), std::string_view(clip->name)) : HashMix(h, 0);
@@ -142,7 +140,8 @@ void StateHasher::Compute(World& w, StateHashes& out) {
     all = Mix(all, std::string_view(w.SceneName()));
     all = HashMix(HashMix(all, w.Rand().CurrentSeed()), w.Rand().Draws());
     if (w.FindModule<engine::Preferences>())
-        for (auto& [key, value] : w.Module<engine::Preferences>().Values()) all = HashMix(Mix(all, std::string_view(key)), std::uint32_t(value));
+        for (auto& [key, value] : w.Module<engine::Preferences>().Values())
+            all = HashMix(Mix(all, std::string_view(key)), std::uint32_t(value));
     for (auto& e : Statics::Get().Entries()) {
         all = Mix(all, e.name);
         Field(all, e.field, 0);

@@ -54,8 +54,10 @@ TEST(AnimController, IsReadOnceAndSharedByEveryAnimatorThatNamesIt) {
 
     // Copies of a template share it too.
     folder.Write(R"({"name": "T", "components": [{"type": "Animator", "controller": "animations/walk.json"}],
-                     "children": [{"name": "Leg"}]})", "templates/t.json");
-    s.Build(R"({"objects": [{"name": "Pen", "children": [{"template": "templates/t.json"}, {"template": "templates/t.json"}]}]})");
+                     "children": [{"name": "Leg"}]})",
+                 "templates/t.json");
+    s.Build(
+        R"({"objects": [{"name": "Pen", "children": [{"template": "templates/t.json"}, {"template": "templates/t.json"}]}]})");
     for (engine::Object* copy : s.world.Find("Pen")->Children())
         EXPECT_EQ(copy->Get<engine::Animator>()->controller.desc, a->controller.desc);
 
@@ -66,7 +68,10 @@ TEST(AnimController, IsReadOnceAndSharedByEveryAnimatorThatNamesIt) {
 }
 
 TEST(AnimController, ABadFileIsRefusedNamingTheFileTheStateAndTheKey) {
-    struct Case { std::string text; std::string expected; };
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
     const Case cases[] = {
         {"{\"states\": [", "walk.json: JSON syntax error"},
         {R"({"stats": []})", "walk.json: unknown key \"stats\""},
@@ -109,7 +114,10 @@ TEST(AnimController, ABadFileIsRefusedNamingTheFileTheStateAndTheKey) {
 TEST(AnimController, PathsStayInsideTheContentFolder) {
     ControllerFolder folder;
     SceneFixture s(folder.dir.Path());
-    struct Case { const char* path; const char* expected; };
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
     for (auto [path, expected] : {Case{"../walk.json", "must be relative to the content folder"},
                                   {"/etc/passwd", "must be relative to the content folder"},
                                   {"animations/none.json", "none.json: cannot read"}}) {
@@ -129,7 +137,9 @@ TEST(AnimController, ParametersKeepTheirIndexWhoeverAsksFirst) {
     std::string error;
     ASSERT_TRUE(s.content.BuildFromText(s.world, R"({"objects": [{"name": "A", "shown": false, "components": [
       {"type": "Animator", "controller": "animations/walk.json", "parameters": [{"name": "Own"}]}],
-      "children": [{"name": "Leg"}]}]})", "test.json", roots, error)) << error;
+      "children": [{"name": "Leg"}]}]})",
+                                        "test.json", roots, error))
+        << error;
     s.world.Commit(*roots[0]);
     engine::Object& o = *roots[0];
     auto* a = o.Get<engine::Animator>();
@@ -159,12 +169,9 @@ TEST(AnimController, PreparedRotationsTurnAsTheAnglesDo) {
         const char* what;
         engine::Vec3 a, b;
     } cases[] = {
-        {"one angle", {0, 0, 0}, {40, 0, 0}},
-        {"one angle, the others held", {10, 30, -20}, {-35, 30, -20}},
-        {"heading only", {5, -170, 0}, {5, 150, 0}},
-        {"two angles", {0, 0, 0}, {40, 60, 0}},
-        {"past 180", {0, 0, 0}, {0, 270, 0}},
-        {"no turn", {12, 12, 12}, {12, 12, 12}},
+        {"one angle", {0, 0, 0}, {40, 0, 0}},        {"one angle, the others held", {10, 30, -20}, {-35, 30, -20}},
+        {"heading only", {5, -170, 0}, {5, 150, 0}}, {"two angles", {0, 0, 0}, {40, 60, 0}},
+        {"past 180", {0, 0, 0}, {0, 270, 0}},        {"no turn", {12, 12, 12}, {12, 12, 12}},
     };
     for (const Case& c : cases) {
         engine::AnimTrack track;

@@ -118,7 +118,10 @@ TEST(AnimatorTracks, KeysInterpolateAndLoopWithTheState) {
     engine::Object& leg = *engine::FindPart(a->GetObject(), "LegL");
     a->SetBool("Walk", true);
     s.Frames(1);  // into Walk, at its start
-    struct Case { int frames; float pitch, y; };
+    struct Case {
+        int frames;
+        float pitch, y;
+    };
     // Frames from the start of Walk: 15 = 0.25 s, 45 = 0.75 s, 75 = 1.25 s (the second round).
     for (auto [frames, pitch, y] : {Case{15, 20, 0.25f}, {30, 20, 0.75f}, {30, 20, 0.25f}}) {
         s.Frames(frames);
@@ -144,7 +147,8 @@ TEST(AnimatorTracks, TransitionsBlendFromThePoseTheyLeaveAndUnkeyedPartsRest) {
     ASSERT_EQ(a->state, "Walk");
     s.Frames(15);  // half the blend, a quarter into Walk: the clip's pose is 20 degrees
     EXPECT_NEAR(Pitch(right), 5, 0.2f) << "halfway back to its rest pose";
-    const float halfway = engine::Angle(left.localRotation, engine::Slerp(leftRest, engine::Quat::Euler(20, 0, 0), 0.5f));
+    const float halfway = engine::Angle(left.localRotation,
+                                        engine::Slerp(leftRest, engine::Quat::Euler(20, 0, 0), 0.5f));
     EXPECT_LT(halfway, 0.3f) << "halfway from its rest to the clip's pose";
     s.Frames(15);
     EXPECT_NEAR(Pitch(right), 0, 0.1f);

@@ -19,7 +19,11 @@ public:
         f.Operation("Turn_On_AttackPoint", &CreatureHooks::AttackOn);
         f.Operation("Turn_Off_AttackPoint", &CreatureHooks::AttackOff);
     }
-    struct Call { std::string operation; std::string state; float time; };
+    struct Call {
+        std::string operation;
+        std::string state;
+        float time;
+    };
     void Footstep() { Note("footstep"); }
     void FootstepsSound() { Note("Play_FootstepsSound"); }
     void AttackOn() { Note("Turn_On_AttackPoint"); }
@@ -42,9 +46,9 @@ struct Creature {
 };
 
 const Creature kCreatures[] = {
-    {"raptor", true, 0.8f, 0.45f, "LegL", true},          {"trex", true, 1.4f, 0.8f, "LegL", true},
-    {"triceratops", true, 1.3f, 0.7f, "LegFL", true},     {"stegosaurus", true, 1.4f, 0.8f, "LegFL", true},
-    {"deer", false, 0.9f, 0.45f, "LegFL", false},         {"boar", false, 0.6f, 0.35f, "LegFL", true},
+    {"raptor", true, 0.8f, 0.45f, "LegL", true},      {"trex", true, 1.4f, 0.8f, "LegL", true},
+    {"triceratops", true, 1.3f, 0.7f, "LegFL", true}, {"stegosaurus", true, 1.4f, 0.8f, "LegFL", true},
+    {"deer", false, 0.9f, 0.45f, "LegFL", false},     {"boar", false, 0.6f, 0.35f, "LegFL", true},
     {"rabbit", false, 0.5f, 0.3f, "LegFL", false},
 };
 

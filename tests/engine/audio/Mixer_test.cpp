@@ -24,10 +24,15 @@ std::vector<float> Mix(engine::Mixer& m, int frames) {
 }  // namespace
 
 TEST(Mixer, MixesVoicesAtTheirLevels) {
-    struct Case { float volume, gain, pan, master; float left, right; const char* what; };
-    for (auto c : {Case{1, 1, 0, 1, 0.4f, 0.4f, "as it is"}, Case{0.5f, 1, 0, 1, 0.2f, 0.2f, "half volume"},
-                   Case{1, 0.25f, 0, 1, 0.1f, 0.1f, "faded by distance"}, Case{1, 1, 0, 0.5f, 0.2f, 0.2f, "master at half"},
-                   Case{1, 1, 0.5f, 1, 0.2f, 0.4f, "to the right"}, Case{1, 1, -1, 1, 0.4f, 0, "far left"}}) {
+    struct Case {
+        float volume, gain, pan, master;
+        float left, right;
+        const char* what;
+    };
+    for (auto c :
+         {Case{1, 1, 0, 1, 0.4f, 0.4f, "as it is"}, Case{0.5f, 1, 0, 1, 0.2f, 0.2f, "half volume"},
+          Case{1, 0.25f, 0, 1, 0.1f, 0.1f, "faded by distance"}, Case{1, 1, 0, 0.5f, 0.2f, 0.2f, "master at half"},
+          Case{1, 1, 0.5f, 1, 0.2f, 0.4f, "to the right"}, Case{1, 1, -1, 1, 0.4f, 0, "far left"}}) {
         engine::Mixer m(48000);
         auto clip = Flat(0.4f, 1);
         m.SetMasterVolume(c.master);
@@ -58,10 +63,10 @@ TEST(Mixer, MainSoundIsReplacedOneShotsPileUpAndStopEndsAll) {
     engine::Mixer m(48000);
     auto a = Flat(0.1f, 1), b = Flat(0.2f, 1);
     m.Play(1, a, 1, false, false);
-    m.Play(1, b, 1, false, false);          // replaces a
+    m.Play(1, b, 1, false, false);  // replaces a
     EXPECT_NEAR(Mix(m, 4)[0], 0.2f, 1e-5);
     m.Play(1, a, 1, false, true);
-    m.Play(1, a, 1, false, true);           // two one-shots over it
+    m.Play(1, a, 1, false, true);  // two one-shots over it
     EXPECT_NEAR(Mix(m, 4)[0], 0.4f, 1e-5);
     EXPECT_EQ(m.PlayingVoices(), 3);
     m.Play(2, a, 1, false, false);
@@ -83,9 +88,12 @@ TEST(Mixer, WhenFullTheOldestVoiceGivesWay) {
 }
 
 TEST(Audio, SpatialSourcesFadeWithDistanceFromTheListener) {
-    struct Case { float distance; float gain; };
-    for (auto c : {Case{0.5f, 1}, Case{1, 1}, Case{4, 0.25f}, Case{100, 0.01f}, Case{460, 1 / 460.0f * 0.8f}, Case{500, 0},
-                   Case{800, 0}})
+    struct Case {
+        float distance;
+        float gain;
+    };
+    for (auto c : {Case{0.5f, 1}, Case{1, 1}, Case{4, 0.25f}, Case{100, 0.01f}, Case{460, 1 / 460.0f * 0.8f},
+                   Case{500, 0}, Case{800, 0}})
         EXPECT_NEAR(engine::Audio::DistanceGain(c.distance, 1, 500), c.gain, 1e-5) << "at " << c.distance;
 
     SceneFixture s;
@@ -108,7 +116,7 @@ TEST(Audio, SpatialSourcesFadeWithDistanceFromTheListener) {
     far.Play();
     s.world.Module<engine::Audio>().UpdateLevels();
     out = Mix(mixer, 8);
-    EXPECT_NEAR(out[0], 0.5f * 0.1f, 1e-4);    // a tenth as loud at 10 units, in the near ear
+    EXPECT_NEAR(out[0], 0.5f * 0.1f, 1e-4);  // a tenth as loud at 10 units, in the near ear
     EXPECT_NEAR(out[1], 0.5f * 0.1f * 0.3f, 1e-4);
     // A removed source falls silent at once.
     s.world.Remove(far.GetObject());
@@ -150,9 +158,9 @@ TEST(Synth, LayersFollowTheirDelaysAndTheFilterSoftens) {
 
 TEST(Synth, ContentSoundsAreHeardAndBarelyClip) {
     SceneFixture s;  // opens the content folder, which makes the clips
-    for (const char* name : {"click", "win", "lose", "gunshot", "rifle_shot", "dry_click", "reload", "bolt", "swing",
-                             "footstep1", "footstep3", "roar_raptor", "roar_trex", "scream", "scream_human", "death_dino",
-                             "death_animal"}) {
+    for (const char* name :
+         {"click", "win", "lose", "gunshot", "rifle_shot", "dry_click", "reload", "bolt", "swing", "footstep1",
+          "footstep3", "roar_raptor", "roar_trex", "scream", "scream_human", "death_dino", "death_animal"}) {
         const engine::AudioClip* c = engine::ClipLibrary::Get().Find(name);
         ASSERT_NE(c, nullptr) << name;
         ASSERT_GT(c->Length(), 0.01) << name;

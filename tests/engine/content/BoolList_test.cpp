@@ -33,7 +33,8 @@ TEST(BoolList, LoadsFromASceneFileAndRefusesOtherValues) {
         s.world, R"({"objects": [{"name": "Bad", "components": [{"type": "TestSwitches", "on": [true, 1]}]}]})",
         "bad.json", roots, error));
     EXPECT_NE(error.find("bad.json: object \"Bad\": field \"TestSwitches.on[1]\": expected true or false"),
-              std::string::npos) << error;
+              std::string::npos)
+        << error;
 }
 
 TEST(BoolList, EntriesReadAndWriteThroughPaths) {

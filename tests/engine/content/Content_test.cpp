@@ -35,7 +35,9 @@ std::string NestedObjects(int levels) {
 }
 
 // A value of `levels` lists, one inside the other, around a 1.
-std::string NestedLists(int levels) { return std::string(std::size_t(levels), '[') + "1" + std::string(std::size_t(levels), ']'); }
+std::string NestedLists(int levels) {
+    return std::string(std::size_t(levels), '[') + "1" + std::string(std::size_t(levels), ']');
+}
 
 // `count` objects at the top named "o0", "o1", ..., with the ones given in `instead` in place of
 // those numbers.
@@ -53,7 +55,8 @@ std::string ManyObjects(int count, const std::map<int, std::string>& instead) {
 std::string ManyChildren(int count, const std::string& last) {
     std::string text = R"({"name": "P", "children": [)";
     for (int i = 0; i < count; ++i)
-        text += (i ? ", " : "") + std::string(R"({"name": ")") + (i + 1 < count ? "c" + std::to_string(i) : last) + "\"}";
+        text += (i ? ", " : "") + std::string(R"({"name": ")") + (i + 1 < count ? "c" + std::to_string(i) : last) +
+                "\"}";
     return text + "]}";
 }
 
@@ -86,7 +89,10 @@ TEST(Content, BuildsObjectsFieldsAndReferences) {
 }
 
 TEST(Content, RefusesBadFilesWithFileObjectAndField) {
-    struct Case { std::string text; std::string message; };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
     const Case cases[] = {
         {R"({"objects": [{"name": "A", )", "test.json: JSON syntax error"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -112,12 +118,17 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
         // Numbers beyond what their field holds, not wrapped or turned into infinity.
         {WithComponent(R"({"type": "Terrain", "octaves": 18446744073709551516})"),
          "field \"Terrain.octaves\": expected a 32-bit integer, found 18446744073709551516"},
-        {WithComponent(R"({"type": "Terrain", "octaves": -2147483649})"), "field \"Terrain.octaves\": expected a 32-bit integer"},
-        {R"({"objects": [{"name": "A", "layer": 18446744073709551616}]})", "field \"layer\": expected an integer from 0 to 31"},
-        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", "field \"layer\": expected an integer from 0 to 31"},
-        {WithComponent(R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 18446744073709551516}]})"),
+        {WithComponent(R"({"type": "Terrain", "octaves": -2147483649})"),
+         "field \"Terrain.octaves\": expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551616}]})",
+         "field \"layer\": expected an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+         "field \"layer\": expected an integer from 0 to 31"},
+        {WithComponent(
+             R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 18446744073709551516}]})"),
          "field \"Button.onClick[0]\": \"arg\" must be a number"},
-        {WithComponent(R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 1e39}]})"),
+        {WithComponent(
+             R"({"type": "Button", "onClick": [{"target": "A", "type": "Button", "call": "Click", "arg": 1e39}]})"),
          "field \"Button.onClick[0]\": \"arg\" must be a number"},
         {WithComponent(R"({"type": "AudioSource", "volume": 1e39})"),
          "field \"AudioSource.volume\": expected a number within the range of a float, found 1e+39"},
@@ -125,18 +136,25 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
         // What only the component knows, checked once the file is built.
         {WithComponent(R"({"type": "MeshRenderer", "mesh": "rockk"})"),
          "object \"A\": field \"MeshRenderer.mesh\": no mesh named \"rockk\""},
-        {WithComponent(R"({"type": "ClipPlayer", "autoPlay": "Pop"})"), "field \"ClipPlayer.autoPlay\": no clip named \"Pop\""},
+        {WithComponent(R"({"type": "ClipPlayer", "autoPlay": "Pop"})"),
+         "field \"ClipPlayer.autoPlay\": no clip named \"Pop\""},
         {WithComponent(R"({"type": "ClipPlayer", "clips": [{"name": "Pop"}, {"length": 2}]})"),
          "field \"ClipPlayer.clips[1].name\": a clip needs a name"},
-        {WithComponent(R"({"type": "ClipPlayer", "clips": [{"name": "Pop", "events": [{"time": 0.5, "operation": "Hid"}]}]})"),
+        {WithComponent(
+             R"({"type": "ClipPlayer", "clips": [{"name": "Pop", "events": [{"time": 0.5, "operation": "Hid"}]}]})"),
          "field \"ClipPlayer.clips[0].events[0].operation\": no component here has an operation \"Hid\""},
-        {WithComponent(R"({"type": "Animator", "states": [{"name": "Walk", "events": [{"time": 0.2, "operation": "Step"}]}]})"),
-         "field \"Animator.states[0].events[0].operation\": no component here has an operation \"Step\" taking no argument"},
-        {WithComponent(R"({"type": "Animator", "states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Fly"}]})"),
+        {WithComponent(
+             R"({"type": "Animator", "states": [{"name": "Walk", "events": [{"time": 0.2, "operation": "Step"}]}]})"),
+         "field \"Animator.states[0].events[0].operation\": no component here has an operation \"Step\" taking no "
+         "argument"},
+        {WithComponent(
+             R"({"type": "Animator", "states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Fly"}]})"),
          "field \"Animator\": transition \"Idle\" -> \"Fly\": key \"to\": no state named \"Fly\""},
-        {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 3]})"),
+        {WithComponent(
+             R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1, 3]})"),
          "field \"MeshCollider.triangles[2]\": vertex 3 out of range (3 vertices)"},
-        {WithComponent(R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1]})"),
+        {WithComponent(
+             R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "triangles": [0, 1]})"),
          "field \"MeshCollider.triangles\": three indices per triangle, found 2"},
         // The parser would keep the last of two values silently.
         {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": [4, 5, 6]}, {"name": "Z"}]})",
@@ -152,15 +170,17 @@ TEST(Content, RefusesBadFilesWithFileObjectAndField) {
                          {"name": "A"}]})",
          "field \"Button.onClick[0]\": path \"A\" is ambiguous: two objects named \"A\" at the top"},
         // Nesting: refused before anything recurses that deep.
-        {NestedObjects(65), "test.json: object \"L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/"
-                            "L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/Deep\": objects nest deeper than 64 levels"},
+        {NestedObjects(65),
+         "test.json: object \"L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/"
+         "L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/L/Deep\": objects nest deeper than 64 levels"},
         {NestedObjects(20000), "test.json: line 1: brackets nest deeper than 200 levels"},
         {R"({"objects": [{"name": "A", "position": )" + NestedLists(100000) + "}]}",
          "test.json: line 1: brackets nest deeper than 200 levels"},
         {WithComponent(R"({"type": "AudioSource", "volume": )" + NestedLists(33) + "}"),
          "object \"A\": field \"AudioSource.volume\": the value nests deeper than 32 levels"},
         {WithComponent(R"({"type": "AudioSource", "volume": )" + NestedLists(32) + "}"),
-         "field \"AudioSource.volume\": expected a number, found [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]..."},
+         "field \"AudioSource.volume\": expected a number, found "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]..."},
     };
     for (auto& c : cases) {
         SceneFixture s;
@@ -182,9 +202,13 @@ TEST(Content, RefusesFaultsAmongManyObjects) {
         return R"({"name": "Menu", "components": [{"type": "MainMenu", )" + fields + "}]}";
     };
     const std::string twins = R"({"name": "Twin"})";
-    struct Case { std::string text; std::string message; };
+    struct Case {
+        std::string text;
+        std::string message;
+    };
     const Case cases[] = {
-        {ManyObjects(kCount, {{kCount - 1, R"({"name": "Last", "tag": "a", "children": [{"name": "x"}], "tag": "b"})"}}),
+        {ManyObjects(kCount,
+                     {{kCount - 1, R"({"name": "Last", "tag": "a", "children": [{"name": "x"}], "tag": "b"})"}}),
          "test.json: duplicate key \"tag\" in object \"Last\""},
         {ManyObjects(kCount, {{kCount / 2, R"({"name": "Mid", "children": [{"name": "In", "components": [
                                   {"type": "AudioSource", "volume": 1, "loop": true, "volume": 0.5}]}]})"}}),
@@ -195,7 +219,8 @@ TEST(Content, RefusesFaultsAmongManyObjects) {
          "field \"MainMenu.optionsPanel\": path \"Twin\" is ambiguous: two objects named \"Twin\" at the top"},
         {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
          "field \"MainMenu.fadeIn\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
-        {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/c7", "optionsPanel": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
+        {ManyObjects(kCount,
+                     {{0, menu(R"("fadeIn": "P/c7", "optionsPanel": "P/c0")")}, {1, ManyChildren(kCount, "c0")}}),
          "field \"MainMenu.optionsPanel\": path \"P/c0\" is ambiguous: two objects named \"c0\" under \"P\""},
         {ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/nothing")")}, {1, ManyChildren(kCount, "c")}}),
          "field \"MainMenu.fadeIn\": no object at path \"P/nothing\""},
@@ -214,7 +239,9 @@ TEST(Content, RefusesFaultsAmongManyObjects) {
     // Siblings that share a name are no fault until a path has to choose between them.
     SceneFixture s;
     s.Build(ManyObjects(kCount, {{0, menu(R"("fadeIn": "P/Last", "optionsPanel": "o29998")")},
-                                 {1, ManyChildren(kCount, "Last")}, {5, twins}, {kCount - 1, twins}}));
+                                 {1, ManyChildren(kCount, "Last")},
+                                 {5, twins},
+                                 {kCount - 1, twins}}));
     auto* found = s.world.FindComponent<game::MainMenu>();
     ASSERT_NE(found, nullptr);
     ASSERT_NE(found->fadeIn, nullptr);
@@ -237,7 +264,8 @@ TEST(Content, BuildsNestingUpToTheLimits) {
 TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
     SceneFixture s;
     ASSERT_FALSE(s.content.BuildList().empty());
-    EXPECT_FALSE(s.world.Module<engine::PhysicsWorld>().queriesHitTriggers) << "shots and looks pass through trigger volumes";
+    EXPECT_FALSE(s.world.Module<engine::PhysicsWorld>().queriesHitTriggers)
+        << "shots and looks pass through trigger volumes";
     for (const std::string& name : s.content.BuildList()) {
         std::vector<engine::Object*> roots;
         std::string error;
@@ -249,8 +277,7 @@ TEST(Content, EverySceneAndTemplateOfTheGameBuilds) {
         if (entry.path().extension() != ".json") continue;
         engine::TemplateRef tpl;
         std::string error;
-        EXPECT_TRUE(s.content.LoadTemplate(entry.path().lexically_relative(folder).string(), tpl, error))
-            << error;
+        EXPECT_TRUE(s.content.LoadTemplate(entry.path().lexically_relative(folder).string(), tpl, error)) << error;
     }
 }
 
@@ -267,11 +294,15 @@ TEST(Content, RefusesTemplatesThatCopyThemselvesOrNestTooDeep) {
         WriteText(folder / ("templates/T" + std::to_string(i) + ".json"),
                   R"({"name": "T", "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"(.json"}]})");
     WriteText(folder / "templates/T20.json", R"({"name": "End"})");
-    struct Case { const char* path; const char* message; };
+    struct Case {
+        const char* path;
+        const char* message;
+    };
     const Case cases[] = {
         {"templates/Self.json", "templates copy each other without end: templates/Self.json -> templates/Self.json"},
         {"templates/Child.json", "templates copy each other without end: templates/Child.json -> templates/Child.json"},
-        {"templates/A.json", "templates copy each other without end: templates/A.json -> templates/B.json -> templates/A.json"},
+        {"templates/A.json",
+         "templates copy each other without end: templates/A.json -> templates/B.json -> templates/A.json"},
         {"templates/T0.json", "templates nest too deep"},
     };
     for (auto& c : cases) {
@@ -299,7 +330,8 @@ TEST(Content, RefusedSceneLeavesTheRunningSceneAsItWas) {
     const auto& folder = dir.Path();
     WriteText(folder / "build.json", R"({"scenes": ["Good", "Bad"]})");
     WriteText(folder / "scenes/Good.json", R"({"objects": [{"name": "Keep", "components": [{"type": "Canvas"}]}]})");
-    WriteText(folder / "scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Canvas", "sortOrder": 1.5}]}]})");
+    WriteText(folder / "scenes/Bad.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Canvas", "sortOrder": 1.5}]}]})");
     {
         SceneFixture s(folder);
         ASSERT_TRUE(s.world.LoadSceneNow("Good"));
@@ -308,7 +340,8 @@ TEST(Content, RefusedSceneLeavesTheRunningSceneAsItWas) {
         EXPECT_EQ(s.world.SceneName(), "Good");
         EXPECT_NE(s.world.Find("Keep"), nullptr);
         ASSERT_EQ(s.world.SceneErrors().size(), 1u);
-        EXPECT_NE(s.world.SceneErrors()[0].find("Bad.json: object \"X\": field \"Canvas.sortOrder\""), std::string::npos)
+        EXPECT_NE(s.world.SceneErrors()[0].find("Bad.json: object \"X\": field \"Canvas.sortOrder\""),
+                  std::string::npos)
             << s.world.SceneErrors()[0];
         s.world.LoadScene(7);
         s.Frames(1);
@@ -366,11 +399,16 @@ TEST(Content, DumpListsObjectsAndFields) {
 }
 
 TEST(Content, RefusesBadSoundRecipesWhole) {
-    struct Case { const char* sound; const char* message; };
-    for (auto c : {Case{R"({"name": "x", "seed": 18446744073709551615})", R"(sound "x": "seed" must be a whole number)"},
-                   Case{R"({"name": "x", "seed": 1.5})", R"(sound "x": "seed" must be a whole number)"},
-                   Case{R"({"name": "x", "layers": [{"length": -1}]})", R"(sound "x": layer 1: "length" must be a number of 0 or more)"},
-                   Case{R"({"name": "x", "wave": "sine", "wave": "saw"})", R"(duplicate key "wave" in object "x")"}}) {
+    struct Case {
+        const char* sound;
+        const char* message;
+    };
+    for (auto c :
+         {Case{R"({"name": "x", "seed": 18446744073709551615})", R"(sound "x": "seed" must be a whole number)"},
+          Case{R"({"name": "x", "seed": 1.5})", R"(sound "x": "seed" must be a whole number)"},
+          Case{R"({"name": "x", "layers": [{"length": -1}]})",
+               R"(sound "x": layer 1: "length" must be a number of 0 or more)"},
+          Case{R"({"name": "x", "wave": "sine", "wave": "saw"})", R"(duplicate key "wave" in object "x")"}}) {
         TempDir dir;
         WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
         WriteText(dir.Path() / "sounds.json", std::string(R"({"sounds": [{"name": "fine_before"}, )") + c.sound + "]}");

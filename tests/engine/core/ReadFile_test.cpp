@@ -19,7 +19,11 @@ TEST(OpenForReading, TakesRegularFilesOnlyAndNeverWaits) {
     fs::create_symlink(d / "plain", d / "link");
     fs::create_symlink(d / "fifo", d / "link-to-fifo");
     fs::create_symlink(d / "gone", d / "dangling");
-    struct Case { fs::path path; Links links; const char* refusal; };  // refusal "" : read
+    struct Case {
+        fs::path path;
+        Links links;
+        const char* refusal;
+    };  // refusal "" : read
     const Case cases[] = {
         {d / "plain", Links::Refuse, ""},
         {d / "link", Links::Follow, ""},

@@ -14,13 +14,17 @@ class Probe : public engine::Component {
 public:
     static constexpr const char* kType = "Probe";
     std::string_view TypeName() const override { return kType; }
-    explicit Probe(std::vector<std::string>* journal = nullptr, std::string id = "p") : log(journal), tag(std::move(id)) {}
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string id = "p")
+        : log(journal), tag(std::move(id)) {}
     void OnCreate() override { Note("create"); }
     void OnEnabled() override { Note("enabled"); }
     void OnDisabled() override { Note("disabled"); }
     void OnBegin() override { Note("begin"); }
     void OnStep() override { ++steps; }
-    void OnFrame() override { ++frames; Note("frame"); }
+    void OnFrame() override {
+        ++frames;
+        Note("frame");
+    }
     void OnAfterFrame() override { Note("after"); }
     void OnRemove() override { Note("remove"); }
 
@@ -99,7 +103,12 @@ TEST(World, SwitchedOffComponentIsCreatedButNotRun) {
 }
 
 TEST(World, PhysicsStepsFollowGameTime) {
-    struct Case { double step; float scale; int frames; int steps; };
+    struct Case {
+        double step;
+        float scale;
+        int frames;
+        int steps;
+    };
     for (auto c : {Case{0.02, 1, 60, 50}, Case{0.02, 0, 60, 0}, Case{0.01, 1, 30, 50}, Case{0.02, 0.5f, 60, 25}}) {
         SceneFixture s;
         s.world.SetPhysicsStep(c.step);
@@ -114,7 +123,12 @@ TEST(World, PhysicsStepsFollowGameTime) {
 // game time goes on all the same.
 TEST(World, PhysicsStepsAFrameAreCapped) {
     using engine::kMaxPhysicsStepsPerFrame;
-    struct Case { double step, maxFrame; float scale; double frame; long steps; };
+    struct Case {
+        double step, maxFrame;
+        float scale;
+        double frame;
+        long steps;
+    };
     for (auto c : {Case{0.02, 1.0 / 3.0, 1, 1.0 / 3.0, 16}, Case{1e-4, 10, 1, 10, kMaxPhysicsStepsPerFrame},
                    Case{0.02, 1.0 / 3.0, 1000, 1.0 / 3.0, kMaxPhysicsStepsPerFrame}}) {
         engine::World w({.physicsStep = c.step, .maxFrameTime = c.maxFrame});
@@ -157,7 +171,10 @@ TEST(World, SequenceRunsToFirstWaitAtOnceThenInGameTime) {
 }
 
 TEST(World, SequencesEndWithTheirObjectButNotWhenSwitchedOff) {
-    struct Case { const char* what; int expected; };
+    struct Case {
+        const char* what;
+        int expected;
+    };
     for (auto c : {Case{"stop", 1}, Case{"hide", 1}, Case{"remove", 1}, Case{"switch off", 3}}) {
         SceneFixture s;
         auto& p = s.Make<Probe>();

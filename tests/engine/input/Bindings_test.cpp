@@ -22,12 +22,18 @@ std::vector<std::string> SourcesOf(const Bindings& b, Action a) {
 }  // namespace
 
 TEST(Bindings, ABadFileIsRefusedNamingTheLine) {
-    struct Case { const char* what; const char* text; const char* message; };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"syntax", "{\"play\": {\n\"fire\": [\"R\"\n}}", "input.json:3:"},
         {"unknown context", "{\n\"game\": {}}", "input.json:2: unknown context \"game\""},
-        {"unknown action", "{\"play\": {\n\"fire\": [\"R\"],\n\"shoot\": [\"T\"]}}", "input.json:3: unknown action \"shoot\" in play"},
-        {"action of the other context", "{\"play\": {\n\"up\": [\"W\"]}}", "input.json:2: unknown action \"up\" in play"},
+        {"unknown action", "{\"play\": {\n\"fire\": [\"R\"],\n\"shoot\": [\"T\"]}}",
+         "input.json:3: unknown action \"shoot\" in play"},
+        {"action of the other context", "{\"play\": {\n\"up\": [\"W\"]}}",
+         "input.json:2: unknown action \"up\" in play"},
         {"unknown key", "{\"play\": {\n\"fire\": [\"Mouse7\"]}}", "input.json:2: \"Mouse7\" of fire is no key"},
         {"unknown pad button", "{\"play\": {\"jump\": [\"Space\",\n\"Pad Z\"]}}", "input.json:2: \"Pad Z\" of jump"},
         {"a key in two actions", "{\"play\": {\"reload\": [\"R\"],\n\n\"melee\": [\"R\"]}}",
@@ -36,11 +42,14 @@ TEST(Bindings, ABadFileIsRefusedNamingTheLine) {
          "input.json:2: Return is already bound to press"},
         {"a key of the four keys", "{\"play\": {\"move\": [\"W/A/S/D\"],\n\"crouch\": [\"S\"]}}",
          "input.json:2: S is already bound to move (W/A/S/D)"},
-        {"a stick and its direction", "{\"menu\": {\"up\": [\"Pad LeftStickUp\"], \"down\": [\"Pad LeftStickDown\"],\n"
-                                      "\"left\": [\"Pad LeftStickUp\"]}}",
+        {"a stick and its direction",
+         "{\"menu\": {\"up\": [\"Pad LeftStickUp\"], \"down\": [\"Pad LeftStickDown\"],\n"
+         "\"left\": [\"Pad LeftStickUp\"]}}",
          "input.json:2: Pad LeftStickUp is already bound to up"},
-        {"a key given twice", "{\"play\": {\"fire\": [\"R\"],\n\"fire\": [\"T\"]}}", "input.json:2: \"fire\" is given twice"},
-        {"four keys on a button", "{\"play\": {\"fire\": [\n\"W/A/S/D\"]}}", "input.json:2: \"W/A/S/D\" of fire is no button"},
+        {"a key given twice", "{\"play\": {\"fire\": [\"R\"],\n\"fire\": [\"T\"]}}",
+         "input.json:2: \"fire\" is given twice"},
+        {"four keys on a button", "{\"play\": {\"fire\": [\n\"W/A/S/D\"]}}",
+         "input.json:2: \"W/A/S/D\" of fire is no button"},
         {"a button on move", "{\"play\": {\"move\": [\"Mouse\"]}}", "input.json:1: \"Mouse\" of move is no direction"},
         {"a number", "{\"play\": {\"fire\": [\n3]}}", "input.json:2: a binding of fire is a name, not a number"},
         {"not a list", "{\"play\": {\"fire\": \"R\"}}", "input.json:1: the bindings of fire are a list of names"},
@@ -56,7 +65,11 @@ TEST(Bindings, ABadFileIsRefusedNamingTheLine) {
 }
 
 TEST(Bindings, AFileThatLeavesThePlayerStuckIsRefusedNamingWhatIsMissing) {
-    struct Case { const char* what; const char* text; const char* message; };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"no play context", R"({"menu": {"press": ["Return"]}})", "input.json: no \"play\" context"},
         {"nothing at all", "{}", "input.json: no \"play\" context"},
@@ -89,15 +102,17 @@ TEST(Bindings, TheShippedFileIsTheBuiltInBindings) {
 }
 
 TEST(Bindings, EverySourceNameReadsBack) {
-    for (const char* name : {"R", "Left Shift", "Mouse0", "Mouse2", "Mouse", "W/A/S/D", "Up/Left/Down/Right", "Pad A",
-                             "Pad DpadLeft", "Pad LeftStickPress", "Pad RightTrigger", "Pad LeftStick", "Pad RightStickDown"}) {
+    for (const char* name :
+         {"R", "Left Shift", "Mouse0", "Mouse2", "Mouse", "W/A/S/D", "Up/Left/Down/Right", "Pad A", "Pad DpadLeft",
+          "Pad LeftStickPress", "Pad RightTrigger", "Pad LeftStick", "Pad RightStickDown"}) {
         engine::Source s, back;
         ASSERT_TRUE(engine::ParseSource(name, s)) << name;
         EXPECT_EQ(engine::SourceName(s), name);
         ASSERT_TRUE(engine::SourceFromCode(engine::SourceCode(s), back)) << name;
         EXPECT_EQ(back, s) << name;
     }
-    for (const char* bad : {"", "Mouse3", "W/A/S", "W/A/S/D/E", "Pad", "Pad LeftStickSideways", "Pad MiddleTrigger", "left shift"}) {
+    for (const char* bad :
+         {"", "Mouse3", "W/A/S", "W/A/S/D/E", "Pad", "Pad LeftStickSideways", "Pad MiddleTrigger", "left shift"}) {
         engine::Source s;
         EXPECT_FALSE(engine::ParseSource(bad, s)) << bad;
     }
@@ -125,18 +140,24 @@ TEST(Bindings, RebindRefusesAClashAndTheStoreKeepsTheChoice) {
     reread.Open();
     Bindings loaded;
     loaded.Load(reread);
-    EXPECT_EQ(SourcesOf(loaded, Action::Fire), (std::vector<std::string>{"T", "Left Ctrl", "Pad RightTrigger", "Pad Guide"}));
+    EXPECT_EQ(SourcesOf(loaded, Action::Fire),
+              (std::vector<std::string>{"T", "Left Ctrl", "Pad RightTrigger", "Pad Guide"}));
     EXPECT_EQ(SourcesOf(loaded, Action::Interact), (std::vector<std::string>{"Pad LeftShoulder"}));
     loaded.ResetToDefaults();
     EXPECT_EQ(SourcesOf(loaded, Action::Fire), SourcesOf(Bindings{}, Action::Fire));
 }
 
 TEST(Bindings, DamagedStoredBindingsKeepTheirOwn) {
-    struct Case { const char* what; int count; int code; };
+    struct Case {
+        const char* what;
+        int count;
+        int code;
+    };
     engine::Source r;
     ASSERT_TRUE(engine::ParseSource("R", r));
-    for (auto c : {Case{"a code of nothing", 1, 0x7fffffff}, Case{"a negative count", -1, 0},
-                   Case{"a count past the stored codes", 2, int(0x10000000)}, Case{"a clash", 1, engine::SourceCode(r)}}) {
+    for (auto c :
+         {Case{"a code of nothing", 1, 0x7fffffff}, Case{"a negative count", -1, 0},
+          Case{"a count past the stored codes", 2, int(0x10000000)}, Case{"a clash", 1, engine::SourceCode(r)}}) {
         TempDir dir;
         engine::Preferences prefs(dir.Path() / "prefs.txt");
         prefs.Open();

@@ -32,7 +32,10 @@ TEST(Input, KeyNamesFollowSdl) {
 TEST(Input, MoveAndLookFromKeysAndMouse) {
     using engine::Action;
     using engine::Vec2;
-    struct Case { Key key; Vec2 move; };
+    struct Case {
+        Key key;
+        Vec2 move;
+    };
     for (auto c : {Case{Key::W, {0, 1}}, Case{Key::Down, {0, -1}}, Case{Key::A, {-1, 0}}, Case{Key::Right, {1, 0}}}) {
         Input in;
         in.SetKey(c.key, true);
@@ -139,7 +142,7 @@ TEST(Input, APadFeedsTheActionsBesideTheKeys) {
     using engine::PadButton;
     Input in;
     auto pad = Plugged();
-    pad.axes[std::size_t(PadAxis::LeftY)] = -1;      // pushed up: forward
+    pad.axes[std::size_t(PadAxis::LeftY)] = -1;  // pushed up: forward
     pad.buttons[std::size_t(PadButton::A)] = true;
     pad.axes[std::size_t(PadAxis::RightTrigger)] = 0.8f;
     in.SetPad(0, pad);

@@ -13,7 +13,9 @@ TEST(Math, AxesAndTurns) {
 }
 
 TEST(Math, EulerAnglesReadBackInRange) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     for (auto [in, out] : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, -90, 0}, {350, 270, 0}},
                            Case{{0, 360, 0}, {0, 0, 0}}, Case{{45, 180, -45}, {45, 180, 315}}}) {
         Vec3 e = Quat::Euler(in).EulerAngles();

@@ -16,9 +16,11 @@ namespace {
 std::string Scene(std::string terrain = R"("resolution": 25, "size": 48, "height": 0)",
                   std::string crate = R"({"type": "BoxCollider", "size": [2, 2, 2]})") {
     return R"({"objects": [
-  {"name": "Ground", "components": [{"type": "Terrain", )" + terrain + R"(},
+  {"name": "Ground", "components": [{"type": "Terrain", )" +
+           terrain + R"(},
                                     {"type": "NavSurface", "tileSize": 48}]},
-  {"name": "Crate", "position": [0, 1, 0], "components": [)" + crate + R"(]},
+  {"name": "Crate", "position": [0, 1, 0], "components": [)" +
+           crate + R"(]},
   {"name": "A", "position": [-10, 0, -10], "components": [{"type": "NavAgent", "speed": 4, "acceleration": 10}]},
   {"name": "B", "position": [10, 0, -10], "components": [{"type": "NavAgent", "speed": 3, "stoppingDistance": 2}]},
   {"name": "C", "position": [-10, 0, 10], "components": [{"type": "NavAgent", "angularSpeed": 90}]}
@@ -48,14 +50,17 @@ TEST(NavAgent, SceneBakesTheMeshAndPlacesTheAgents) {
 }
 
 TEST(NavAgent, ObstacleFlagDecidesWhatIsCarved) {
-    struct Case { const char* crate; bool carved; };
-    for (auto [crate, carved] : {
-             Case{R"({"type": "BoxCollider", "size": [2, 2, 2]})", true},
-             {R"({"type": "BoxCollider", "size": [2, 2, 2], "navObstacle": false})", false},
-             {R"({"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true})", false},
-             {R"({"type": "SphereCollider", "radius": 1})", true},
-             {R"({"type": "CapsuleCollider", "radius": 0.6, "height": 3})", true},
-             {R"({"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "RigidBody", "isKinematic": true})", false}}) {
+    struct Case {
+        const char* crate;
+        bool carved;
+    };
+    for (auto [crate, carved] :
+         {Case{R"({"type": "BoxCollider", "size": [2, 2, 2]})", true},
+          {R"({"type": "BoxCollider", "size": [2, 2, 2], "navObstacle": false})", false},
+          {R"({"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true})", false},
+          {R"({"type": "SphereCollider", "radius": 1})", true},
+          {R"({"type": "CapsuleCollider", "radius": 0.6, "height": 3})", true},
+          {R"({"type": "BoxCollider", "size": [2, 2, 2]}, {"type": "RigidBody", "isKinematic": true})", false}}) {
         SceneFixture s;
         s.Build(Scene(R"("resolution": 25, "size": 48, "height": 0)", crate));
         s.Frames(1);
@@ -95,7 +100,7 @@ TEST(NavAgent, FollowsTheGroundAndTurnsAtItsAngularSpeed) {
     SceneFixture s;
     s.Build(Scene(R"("resolution": 49, "size": 48, "height": 3, "featureSize": 16, "flatRadius": 0, "seed": 4)"));
     s.Frames(1);
-    NavAgent& c = Agent(s, "C");  // 90 degrees/s, facing +z
+    NavAgent& c = Agent(s, "C");                 // 90 degrees/s, facing +z
     ASSERT_TRUE(c.SetDestination({10, 0, 10}));  // along +x: a quarter turn
     s.Frames(30);
     float heading = c.GetObject().Rotation().EulerAngles().y;
@@ -118,7 +123,7 @@ TEST(NavAgent, TurnsOnFromWhereGameCodeTurnedIt) {
     SceneFixture s;
     s.Build(Scene());
     s.Frames(1);
-    NavAgent& c = Agent(s, "C");  // 90 degrees/s, facing +z
+    NavAgent& c = Agent(s, "C");                  // 90 degrees/s, facing +z
     ASSERT_TRUE(c.SetDestination({-10, 0, 20}));  // straight on along +z
     s.Frames(30);
     // Faced about to look at something, as a creature faces its prey.
@@ -221,10 +226,13 @@ TEST(NavAgent, DebugViewFillsItsOwnLinesEachFrameWhileOn) {
 
     engine::Script script;
     std::string error;
-    engine::Script::Host host{&s.world, SceneFixture::kFrameTime, [&] {
+    engine::Script::Host host{&s.world,
+                              SceneFixture::kFrameTime,
+                              [&] {
                                   s.world.Frame(SceneFixture::kFrameTime);
                                   return true;
-                              }, {}};
+                              },
+                              {}};
     ASSERT_TRUE(script.Parse("navdebug on\n", "t.script", error)) << error;
     ASSERT_TRUE(script.Run(host, error)) << error;
     // At once: mesh edges, three agent squares and A's path.
@@ -308,7 +316,8 @@ TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
     EXPECT_TRUE(s.world.Module<engine::NavWorld>().HasMesh());
     bool named = false;
     for (const auto& line : engine::LoggedLines())
-        named |= line.find("NavSurface on \"Ground\"") != std::string::npos && line.find("maxSlope") != std::string::npos;
+        named |= line.find("NavSurface on \"Ground\"") != std::string::npos &&
+                 line.find("maxSlope") != std::string::npos;
     EXPECT_TRUE(named);
 }
 

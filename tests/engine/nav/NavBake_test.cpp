@@ -14,9 +14,7 @@ struct Baked {
     explicit Baked(const engine::NavInput& in, engine::NavBakeSettings s = SmallTiles()) {
         result = engine::BakeNavMesh(in, s);
         std::string error;
-        if (result.ok) {
-            EXPECT_TRUE(mesh.Build(result.mesh, error)) << error;
-        }
+        if (result.ok) { EXPECT_TRUE(mesh.Build(result.mesh, error)) << error; }
     }
 };
 
@@ -103,9 +101,12 @@ TEST(NavBake, LeavesOutDeepWater) {
     for (int j = 0; j < in.resolution; ++j)
         for (int i = 0; i < in.resolution; ++i)
             in.heights[std::size_t(j * in.resolution + i)] = ground(in.groundOrigin.x + float(i) * in.groundCell);
-    struct Case { float water, maxDepth; bool at6, at12; };
-    for (auto [water, maxDepth, at6, at12] : {Case{-1000, 1, true, true}, {0, 1, true, false}, {0, 3, true, true},
-                                              {1, 1, false, false}}) {
+    struct Case {
+        float water, maxDepth;
+        bool at6, at12;
+    };
+    for (auto [water, maxDepth, at6, at12] :
+         {Case{-1000, 1, true, true}, {0, 1, true, false}, {0, 3, true, true}, {1, 1, false, false}}) {
         in.waterLevel = water;
         engine::NavBakeSettings s = SmallTiles();
         s.maxWaterDepth = maxDepth;
@@ -113,8 +114,10 @@ TEST(NavBake, LeavesOutDeepWater) {
         ASSERT_TRUE(b.result.ok) << b.result.error;
         Vec3 p;
         EXPECT_TRUE(b.mesh.SamplePosition({-10, 0, 10}, 0.5f, p)) << "dry ground, water " << water;
-        EXPECT_EQ(b.mesh.SamplePosition({6, ground(6), 10}, 0.5f, p), at6) << "water " << water << ", depth " << maxDepth;
-        EXPECT_EQ(b.mesh.SamplePosition({12, ground(12), 10}, 0.5f, p), at12) << "water " << water << ", depth " << maxDepth;
+        EXPECT_EQ(b.mesh.SamplePosition({6, ground(6), 10}, 0.5f, p), at6)
+            << "water " << water << ", depth " << maxDepth;
+        EXPECT_EQ(b.mesh.SamplePosition({12, ground(12), 10}, 0.5f, p), at12)
+            << "water " << water << ", depth " << maxDepth;
     }
     engine::NavInput other = in;
     other.waterLevel += 0.1f;

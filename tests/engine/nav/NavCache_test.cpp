@@ -97,7 +97,12 @@ TEST(NavCache, RefusesEveryDamagedFileAndBakesAgain) {
         {"bad version", [](Bytes& b) { Put32(b, kVersionAt, 99); }, 0},
         {"checksum mismatch", [](Bytes& b) { b[b.size() - 5] ^= std::byte{0x40}; }, 0},
         {"payload size lying", [](Bytes& b) { Put32(b, kPayloadSizeAt, Get32(b, kPayloadSizeAt) + 4); }, 0},
-        {"tile size lying", [](Bytes& b) { Put32(b, kTileSizeAt, Get32(b, kTileSizeAt) - 4); Reseal(b); }, 0},
+        {"tile size lying",
+         [](Bytes& b) {
+             Put32(b, kTileSizeAt, Get32(b, kTileSizeAt) - 4);
+             Reseal(b);
+         },
+         0},
         {"tile count lying", [](Bytes& b) { Put32(b, 44, Get32(b, 44) + 1); }, 0},
         {"tile magic", tileHeaderInt(offsetof(dtMeshHeader, magic), 0x1234), 0},
         {"tile polygon count lying", tileHeaderInt(offsetof(dtMeshHeader, polyCount), 7), 0},
@@ -107,7 +112,8 @@ TEST(NavCache, RefusesEveryDamagedFileAndBakesAgain) {
          [](Bytes& b) {
              dtMeshHeader h;
              std::memcpy(&h, b.data() + kTileDataAt, sizeof h);
-             std::size_t polys = kTileDataAt + ((sizeof(dtMeshHeader) + 3) & ~3u) + ((12u * unsigned(h.vertCount) + 3) & ~3u);
+             std::size_t polys = kTileDataAt + ((sizeof(dtMeshHeader) + 3) & ~3u) +
+                                 ((12u * unsigned(h.vertCount) + 3) & ~3u);
              std::uint16_t bad = 60000;
              std::memcpy(b.data() + polys + offsetof(dtPoly, verts), &bad, 2);
              Reseal(b);
@@ -145,7 +151,9 @@ TEST(NavCache, StaleFileUnderTheNameIsRebuilt) {
     other.heights[0] = 0.5f;
     auto otherMesh = engine::BakeNavMesh(other, f.settings);
     ASSERT_TRUE(otherMesh.ok);
-    ASSERT_TRUE(engine::WriteFileAtomically(f.file, engine::EncodeNavCache(otherMesh.mesh, engine::HashNavInput(other, f.settings))).ok);
+    ASSERT_TRUE(engine::WriteFileAtomically(
+                    f.file, engine::EncodeNavCache(otherMesh.mesh, engine::HashNavInput(other, f.settings)))
+                    .ok);
     engine::ClearLog();
     auto rebuilt = engine::LoadOrBakeNavMesh(f.input, f.settings, f.dir.Path());
     EXPECT_TRUE(rebuilt.ok && !rebuilt.fromCache);
@@ -156,8 +164,13 @@ TEST(NavCache, StaleFileUnderTheNameIsRebuilt) {
 // A file whose checksum was made again after its vertices were moved passes every check of the
 // bytes; it is refused because the mesh no longer lies where the level is.
 TEST(NavCache, AMeshMovedAwayFromTheLevelIsRefusedAndBakedAgain) {
-    struct Case { const char* name; std::size_t vertex; float dx, dy; };
-    for (const Case& c : {Case{"a vertex 1000 m aside", 0, 1000, 0}, Case{"the last vertex 1000 m up", SIZE_MAX, 0, 1000}}) {
+    struct Case {
+        const char* name;
+        std::size_t vertex;
+        float dx, dy;
+    };
+    for (const Case& c :
+         {Case{"a vertex 1000 m aside", 0, 1000, 0}, Case{"the last vertex 1000 m up", SIZE_MAX, 0, 1000}}) {
         CacheFixture f;
         Bytes moved = f.good;
         dtMeshHeader h;

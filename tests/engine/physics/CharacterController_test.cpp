@@ -40,7 +40,7 @@ std::string Ramp(float degrees, float length = 6, float width = 4) {
     char buf[512];
     std::snprintf(buf, sizeof buf, R"(, {"name": "Ramp", "components": [{"type": "MeshCollider",
         "vertices": [[1, 0, %f], [1, 0, %f], [%f, %f, %f], [%f, %f, %f]], "triangles": [0, 1, 2, 1, 3, 2]}]})",
-        -z, z, x, rise, -z, x, rise, z);
+                  -z, z, x, rise, -z, x, rise, z);
     return buf;
 }
 
@@ -63,8 +63,10 @@ public:
 // any approach of the table.
 std::string Block(const char* name, float faceX, float top, float depth = 8) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, R"(, {"name": "%s", "position": [%f, %f, 0], "components": [{"type": "BoxCollider", "size": [%f, %f, 100]}]})",
-                  name, faceX + depth / 2, top / 2, depth, top);
+    std::snprintf(
+        buf, sizeof buf,
+        R"(, {"name": "%s", "position": [%f, %f, 0], "components": [{"type": "BoxCollider", "size": [%f, %f, 100]}]})",
+        name, faceX + depth / 2, top / 2, depth, top);
     return buf;
 }
 
@@ -93,7 +95,8 @@ TEST(CharacterController, WalksOnTheGroundAndReportsItsMove) {
 
 TEST(CharacterController, SlidesAlongAWallItWalksInto) {
     SceneFixture s;
-    s.Build(Level(R"(, {"name": "Wall", "position": [2, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 20]}]})"));
+    s.Build(Level(
+        R"(, {"name": "Wall", "position": [2, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 20]}]})"));
     auto& w = Walk(s, {3, 0, 3});
     s.Seconds(1);
     Vec3 p = s.world.Find("Player")->Position();
@@ -103,7 +106,11 @@ TEST(CharacterController, SlidesAlongAWallItWalksInto) {
 }
 
 TEST(CharacterController, ClimbsStepsAndSlopesWithinItsLimits) {
-    struct Case { std::string level; float minX, maxX, minY, maxY; const char* what; };
+    struct Case {
+        std::string level;
+        float minX, maxX, minY, maxY;
+        const char* what;
+    };
     const Case cases[] = {
         {R"(, {"name": "Step", "position": [2.5, 0.1, 0], "components": [{"type": "BoxCollider", "size": [2, 0.2, 4]}]})",
          2.5f, 3.5f, 1.2f, 1.25f, "a low step is climbed"},
@@ -128,7 +135,8 @@ TEST(CharacterController, ClimbsStepsAndSlopesWithinItsLimits) {
 
 TEST(CharacterController, FlagsTheCeilingAndFallsOffEdges) {
     SceneFixture s;
-    s.Build(Level(R"(, {"name": "Roof", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [4, 0.5, 4]}]})"));
+    s.Build(Level(
+        R"(, {"name": "Roof", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [4, 0.5, 4]}]})"));
     s.Frames(1);
     auto& cc = *s.world.Find("Player")->Get<CharacterController>();
     EXPECT_EQ(cc.Move({0, 2, 0}), CollisionFlags::Above);
@@ -142,7 +150,8 @@ TEST(CharacterController, FlagsTheCeilingAndFallsOffEdges) {
 
 TEST(CharacterController, ReportsEachColliderItTouchesWithItsBody) {
     SceneFixture s;
-    s.Build(Level(R"(, {"name": "Box", "position": [1.5, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 50}]})"));
+    s.Build(Level(
+        R"(, {"name": "Box", "position": [1.5, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "mass": 50}]})"));
     auto& w = Walk(s, {2, 0, 0});
     s.Frames(1);
     w.hits.clear();
@@ -168,8 +177,13 @@ TEST(CharacterController, ReportsEachColliderItTouchesWithItsBody) {
 
 namespace {
 
-struct Pace { const char* name; float speed; double fps; };
-constexpr Pace kPaces[] = {{"walk", 5, 60}, {"walk", 5, 10}, {"walk", 5, 4}, {"run", 10, 60}, {"run", 10, 10}, {"run", 10, 4}};
+struct Pace {
+    const char* name;
+    float speed;
+    double fps;
+};
+constexpr Pace kPaces[] = {{"walk", 5, 60}, {"walk", 5, 10}, {"walk", 5, 4},
+                           {"run", 10, 60}, {"run", 10, 10}, {"run", 10, 4}};
 
 // Walks `seconds` at `pace`, heading `degrees` off +x, with one move a frame.
 Vec3 WalkAt(SceneFixture& s, const Pace& pace, float degrees, float stopX, double seconds) {
@@ -197,8 +211,9 @@ TEST(CharacterController, ClimbsStepsUpToItsStepOffsetAtAnyPace) {
                 const Vec3 p = WalkAt(s, pace, angle, 3, 3);
                 const auto& cc = *s.world.Find("Player")->Get<CharacterController>();
                 const float feet = p.y - 1;
-                const std::string what = "step " + std::to_string(factor) + " x stepOffset, " + std::to_string(int(angle)) +
-                                         " degrees, " + pace.name + " at " + std::to_string(int(pace.fps)) + " fps";
+                const std::string what = "step " + std::to_string(factor) + " x stepOffset, " +
+                                         std::to_string(int(angle)) + " degrees, " + pace.name + " at " +
+                                         std::to_string(int(pace.fps)) + " fps";
                 EXPECT_TRUE(cc.IsGrounded()) << what;
                 if (factor <= 1) {
                     EXPECT_GE(p.x, 3) << what << ": on the step";
@@ -256,7 +271,11 @@ TEST(CharacterController, KeepsItsSlopeLimitAtAnyPace) {
 // Over a height field alone the sweeps are worked out on its triangles; they must come to the
 // stops Bullet's sweeps come to, in the open and beside a post (swept through Bullet) alike.
 TEST(CharacterController, WalksTerrainAsBulletSweepsIt) {
-    struct Case { const char* what; Vec3 start, velocity; bool post; };
+    struct Case {
+        const char* what;
+        Vec3 start, velocity;
+        bool post;
+    };
     const Case cases[] = {
         {"up and down the hills", {-20, 0, -14}, {4, 0, 3}, false},
         {"across a steep flank", {14, 0, 22}, {-5, 0, 1}, false},
@@ -268,10 +287,12 @@ TEST(CharacterController, WalksTerrainAsBulletSweepsIt) {
             CharacterController::sweepHeightFields = reference == 1;
             SceneFixture s;
             std::string post = c.post ? R"(, {"name": "Post", "position": [0, 0, 0], "components": [
-                {"type": "CapsuleCollider", "radius": 0.4, "height": 40}]})" : "";
+                {"type": "CapsuleCollider", "radius": 0.4, "height": 40}]})"
+                                      : "";
             s.Build(R"({"objects": [{"name": "Ground", "position": [3, -6, -2], "components": [
                 {"type": "TerrainCollider"}, {"type": "Terrain", "resolution": 65, "size": 128, "height": 14, "seed": 3}]},
-                {"name": "Player", "components": [{"type": "CharacterController"}]})" + post + "]}");
+                {"name": "Player", "components": [{"type": "CharacterController"}]})" +
+                    post + "]}");
             Object& player = *s.world.Find("Player");
             Vec3 start = c.start;
             start.y = s.world.Find("Ground")->Get<Terrain>()->GroundHeight(start) + 1.5f;

@@ -79,7 +79,8 @@ TEST(Physics, RaycastReportsTheClosestColliderTheQueryAccepts) {
 TEST(Physics, QueriesAndMovesWithoutNumbersFindNothing) {
     SceneFixture s;
     s.Build(kRow);
-    s.Build(R"({"objects": [{"name": "Player", "position": [0, 1.02, -3], "components": [{"type": "CharacterController"}]}]})");
+    s.Build(
+        R"({"objects": [{"name": "Player", "position": [0, 1.02, -3], "components": [{"type": "CharacterController"}]}]})");
     s.Frames(1);
     PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -102,7 +103,8 @@ TEST(Physics, QueriesAndMovesWithoutNumbersFindNothing) {
 TEST(Physics, SphereCastAndOverlapSkipWhatTheyStartInsideAndKeepJoinOrder) {
     SceneFixture s;
     s.Build(kRow);
-    s.Build(R"({"objects": [{"name": "Pillar", "position": [0, 1, -3], "components": [{"type": "CapsuleCollider"}]}]})");
+    s.Build(
+        R"({"objects": [{"name": "Pillar", "position": [0, 1, -3], "components": [{"type": "CapsuleCollider"}]}]})");
     PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
 
     RaycastHit hit;
@@ -116,7 +118,12 @@ TEST(Physics, SphereCastAndOverlapSkipWhatTheyStartInsideAndKeepJoinOrder) {
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3);
 
-    struct Case { bool global; std::uint32_t mask; QueryTriggers triggers; std::vector<std::string> expected; };
+    struct Case {
+        bool global;
+        std::uint32_t mask;
+        QueryTriggers triggers;
+        std::vector<std::string> expected;
+    };
     for (const Case& c : {Case{true, kAllLayers, QueryTriggers::UseGlobal, {"Ground", "Zone", "Hidden"}},
                           Case{false, kAllLayers, QueryTriggers::UseGlobal, {"Ground", "Hidden"}},
                           Case{true, kAllLayers, QueryTriggers::Ignore, {"Ground", "Hidden"}},
@@ -140,7 +147,8 @@ TEST(Physics, TerrainRaysHitTheSurfaceTheBodiesMeet) {
 
     // Straight down onto samples: the stored heights exactly.
     for (auto [i, j] : {std::pair{0, 0}, {10, 20}, {64, 64}, {33, 7}}) {
-        Vec3 top{ground.Position().x - 64 + float(i) * field.CellSize(), 30, ground.Position().z - 64 + float(j) * field.CellSize()};
+        Vec3 top{ground.Position().x - 64 + float(i) * field.CellSize(), 30,
+                 ground.Position().z - 64 + float(j) * field.CellSize()};
         RaycastHit hit;
         ASSERT_TRUE(physics.Raycast(top, {0, -1, 0}, hit)) << i << "," << j;
         EXPECT_NEAR(hit.point.y, ground.Position().y + field.Sample(i, j), 1e-3) << i << "," << j;
@@ -170,10 +178,14 @@ TEST(Physics, TerrainRaysHitTheSurfaceTheBodiesMeet) {
 }
 
 TEST(Physics, BodiesFallUnderTheWorldGravityAndComeToRest) {
-    struct Case { Vec3 gravity; float yAfterHalfSecond; const char* what; };
-    for (const Case& c : {Case{{0, -9.81f, 0}, 5 - 0.5f * 9.81f * 0.25f, "default gravity"},
-                          Case{{0, -20, 0}, 5 - 0.5f * 20 * 0.25f, "stronger gravity"},
-                          Case{{0, 0, 0}, 5, "no gravity"}}) {
+    struct Case {
+        Vec3 gravity;
+        float yAfterHalfSecond;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{{0, -9.81f, 0}, 5 - 0.5f * 9.81f * 0.25f, "default gravity"},
+          Case{{0, -20, 0}, 5 - 0.5f * 20 * 0.25f, "stronger gravity"}, Case{{0, 0, 0}, 5, "no gravity"}}) {
         SceneFixture s;
         s.Build(R"({"objects": [
           {"name": "Ground", "components": [{"type": "BoxCollider", "size": [40, 1, 40], "center": [0, -0.5, 0]}]},
@@ -264,7 +276,10 @@ TEST(Physics, OverlapsFollowObjectsShownHiddenCreatedAndRemovedInsideAVolume) {
 }
 
 TEST(Physics, StepsFollowThePhysicsStepLength) {
-    struct Case { double step; const char* what; };
+    struct Case {
+        double step;
+        const char* what;
+    };
     for (const Case& c : {Case{0.02, "default step"}, Case{0.005, "short step"}}) {
         SceneFixture s;
         s.world.SetPhysicsStep(c.step);
@@ -277,7 +292,10 @@ TEST(Physics, StepsFollowThePhysicsStepLength) {
 
 TEST(Physics, BadMeshesAreRefusedWithAMessage) {
     // Meshes set in code; a scene file with such a mesh is refused when it loads.
-    struct Case { std::vector<int> triangles; const char* message; };
+    struct Case {
+        std::vector<int> triangles;
+        const char* message;
+    };
     for (const Case& c : {Case{{0, 1}, "three indices per triangle"}, Case{{0, 1, 7}, "triangles[2] = 7"},
                           Case{{0, 1, -1}, "triangles[2] = -1"}}) {
         SceneFixture s;

@@ -43,11 +43,16 @@ protected:
 }  // namespace
 
 TEST_F(WindowTest, KeysByTheirPlaceOnTheKeyboardDriveTheAxes) {
-    struct Case { SDL_Scancode scancode; engine::Key key; engine::Vec2 move; };
-    for (auto c : {Case{SDL_SCANCODE_W, engine::Key::W, {0, 1}}, Case{SDL_SCANCODE_DOWN, engine::Key::Down, {0, -1}},
-                   Case{SDL_SCANCODE_A, engine::Key::A, {-1, 0}}, Case{SDL_SCANCODE_RIGHT, engine::Key::Right, {1, 0}},
-                   Case{SDL_SCANCODE_LSHIFT, engine::Key::LeftShift, {0, 0}},
-                   Case{SDL_SCANCODE_ESCAPE, engine::Key::Escape, {0, 0}}, Case{SDL_SCANCODE_7, engine::Key::Num7, {0, 0}}}) {
+    struct Case {
+        SDL_Scancode scancode;
+        engine::Key key;
+        engine::Vec2 move;
+    };
+    for (auto c :
+         {Case{SDL_SCANCODE_W, engine::Key::W, {0, 1}}, Case{SDL_SCANCODE_DOWN, engine::Key::Down, {0, -1}},
+          Case{SDL_SCANCODE_A, engine::Key::A, {-1, 0}}, Case{SDL_SCANCODE_RIGHT, engine::Key::Right, {1, 0}},
+          Case{SDL_SCANCODE_LSHIFT, engine::Key::LeftShift, {0, 0}},
+          Case{SDL_SCANCODE_ESCAPE, engine::Key::Escape, {0, 0}}, Case{SDL_SCANCODE_7, engine::Key::Num7, {0, 0}}}) {
         Key(c.scancode, true);
         Poll();
         EXPECT_TRUE(input.GetKeyDown(c.key)) << engine::KeyName(c.key);

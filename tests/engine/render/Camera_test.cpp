@@ -17,17 +17,25 @@ constexpr const char* kTwoCameras = R"({"objects": [
 
 // The main camera is also where the world is seen from, for modules that spare far work.
 TEST(Camera, MainIsTheFirstLiveCameraTaggedMainCamera) {
-    struct Case { const char* what; void (*change)(engine::World&); const char* main; };
+    struct Case {
+        const char* what;
+        void (*change)(engine::World&);
+        const char* main;
+    };
     for (auto c : {Case{"as loaded", [](engine::World&) {}, "First"},
-                   Case{"first switched off", [](engine::World& w) { w.Find("First")->Get<engine::Camera>()->SetEnabled(false); }, "Second"},
+                   Case{"first switched off",
+                        [](engine::World& w) { w.Find("First")->Get<engine::Camera>()->SetEnabled(false); }, "Second"},
                    Case{"first hidden", [](engine::World& w) { w.Find("First")->SetShown(false); }, "Second"},
                    Case{"first retagged", [](engine::World& w) { w.Find("First")->tag = "Untagged"; }, "Second"},
-                   Case{"none tagged", [](engine::World& w) { w.Find("First")->tag = w.Find("Second")->tag = "Untagged"; }, nullptr},
-                   Case{"first off and on again", [](engine::World& w) {
+                   Case{"none tagged",
+                        [](engine::World& w) { w.Find("First")->tag = w.Find("Second")->tag = "Untagged"; }, nullptr},
+                   Case{"first off and on again",
+                        [](engine::World& w) {
                             auto* cam = w.Find("First")->Get<engine::Camera>();
                             cam->SetEnabled(false);
                             cam->SetEnabled(true);
-                        }, "First"},
+                        },
+                        "First"},
                    Case{"first removed", [](engine::World& w) { w.Remove(*w.Find("First")); }, "Second"}}) {
         SceneFixture s;
         s.Build(kTwoCameras);
@@ -87,11 +95,15 @@ TEST(Camera, WorldToScreenPoint) {
     cam.fieldOfView = 90;
     // Turned to face +x: forward is +x, right is -z.
     cam.GetObject().localRotation = engine::Quat::Euler(0, 90, 0);
-    struct Case { engine::Vec3 world; engine::Vec3 screen; const char* what; };
-    for (auto c : {Case{{10, 0, 0}, {640, 360, 10}, "straight ahead"},
-                   Case{{10, 10, 0}, {640, 0, 10}, "up at the edge of a 90 degree view"},
-                   Case{{10, 0, -10}, {640 + 360, 360, 10}, "to the right"},
-                   Case{{-10, 0, 0}, {640, 360, -10}, "behind"}}) {
+    struct Case {
+        engine::Vec3 world;
+        engine::Vec3 screen;
+        const char* what;
+    };
+    for (auto c :
+         {Case{{10, 0, 0}, {640, 360, 10}, "straight ahead"},
+          Case{{10, 10, 0}, {640, 0, 10}, "up at the edge of a 90 degree view"},
+          Case{{10, 0, -10}, {640 + 360, 360, 10}, "to the right"}, Case{{-10, 0, 0}, {640, 360, -10}, "behind"}}) {
         engine::Vec3 p = cam.WorldToScreenPoint(c.world, 1280, 720);
         EXPECT_NEAR(p.x, c.screen.x, 0.01) << c.what;
         EXPECT_NEAR(p.y, c.screen.y, 0.01) << c.what;

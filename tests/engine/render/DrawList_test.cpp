@@ -153,7 +153,8 @@ TEST(DrawList, SolidBatchesAndTheirInstancesGoFromNearToFar) {
             EXPECT_GT(first, lastFirst);
             lastFirst = first;
             for (std::uint32_t k = 1; k < b.count; ++k)
-                EXPECT_LT(v.list.Instances()[b.first + k - 1].model[14], v.list.Instances()[b.first + k].model[14]) << b.mesh->name;
+                EXPECT_LT(v.list.Instances()[b.first + k - 1].model[14], v.list.Instances()[b.first + k].model[14])
+                    << b.mesh->name;
         }
     }
 }
@@ -187,7 +188,10 @@ TEST(DrawList, DrawsTheTerrainsTilesInViewAndCountsHeadless) {
 
 TEST(DrawListLevels, PicksTheLevelBySizeOnScreen) {
     // A sphere of radius 1 seen with a 90° field of view (focal 1) covers 1 / distance of the height.
-    struct Case { float radius, distance, focal; int level; };
+    struct Case {
+        float radius, distance, focal;
+        int level;
+    };
     // Below a share of 0.0014 (about a pixel of 720) it is not drawn: -1.
     for (auto c : {Case{1, 0.5f, 1, 0}, Case{1, 3.9f, 1, 0}, Case{1, 4.1f, 1, 1}, Case{1, 16, 1, 1}, Case{1, 17, 1, 2},
                    Case{1, 39, 1, 2}, Case{1, 41, 1, 3}, Case{1, 714, 1, 3}, Case{1, 715, 1, -1}, Case{1, 1e6f, 1, -1},
@@ -226,7 +230,10 @@ TEST(DrawListLevels, SmallerPicturesTakeSimplerLevelsAndTallerOnesNoFiner) {
     engine::Object& rig = v.s.Object("Rig");
     rig.Add<engine::Animator>();
     v.Put("Tree", {0, 0, tree->Radius() * std::sqrt(3.0f) / 0.1f}, "tree", &rig);
-    struct Case { engine::PictureSize picture; int level; };
+    struct Case {
+        engine::PictureSize picture;
+        int level;
+    };
     for (auto c : {Case{{1280, 720}, 1}, Case{{256, 256}, 2}, Case{{2560, 1440}, 1}, Case{{0, 0}, -1}}) {
         v.picture = c.picture;
         v.Gather();
@@ -338,7 +345,10 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
     // As far, seen from 60° above (a mini map's camera looking down): its picture from above, in
     // a batch of its own; from 40° above, between the side and the top views, and from 60° below:
     // its mesh.
-    struct Steep { float degrees; bool picture; };
+    struct Steep {
+        float degrees;
+        bool picture;
+    };
     for (auto c : {Steep{60, true}, Steep{40, false}, Steep{-60, false}}) {
         View above;
         above.camera.GetObject().SetRotation(engine::Quat::Euler(c.degrees, 0, 0));  // looking down (or up)
@@ -346,7 +356,8 @@ TEST(DrawListLevels, FarStillPropsAreDrawnAsPicturesInOneBatch) {
         above.Put("Below", engine::Vec3{0, -std::sin(angle), std::cos(angle)} * level2, "tree");
         above.Gather();
         // A new world lays the library out again.
-        const engine::Mesh* drawn = c.picture ? &engine::DrawList::ImpostorAboveQuad() : &library.Find("tree")->Level(2);
+        const engine::Mesh* drawn = c.picture ? &engine::DrawList::ImpostorAboveQuad()
+                                              : &library.Find("tree")->Level(2);
         ASSERT_EQ(above.list.Batches().size(), 1u) << c.degrees << "°";
         EXPECT_EQ(above.list.Batches()[0].mesh, drawn) << c.degrees << "°";
     }

@@ -49,7 +49,7 @@ protected:
         cacheFile = FontCacheFile(dir.Path(), FontCacheKey(FileBytes(kFontFile)));
     }
     TempDir dir;
-    Font reference;   // built without a cache
+    Font reference;  // built without a cache
     std::filesystem::path cacheFile;
 };
 
@@ -83,10 +83,15 @@ TEST_F(FontCacheTest, ADamagedOrStaleCacheIsRebuiltAndTheTextDrawsTheSame) {
         TempDir otherDir;
         Font other;
         ASSERT_TRUE(other.Load(kOtherFont, error, otherDir.Path())) << error;
-        otherFont = ReadWholeFile(FontCacheFile(otherDir.Path(), FontCacheKey(FileBytes(kOtherFont))), kFontCacheMaxBytes).bytes;
+        otherFont = ReadWholeFile(FontCacheFile(otherDir.Path(), FontCacheKey(FileBytes(kOtherFont))),
+                                  kFontCacheMaxBytes)
+                        .bytes;
         ASSERT_FALSE(otherFont.empty());
     }
-    struct Case { const char* what; std::function<void(Bytes&)> damage; };
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    };
     const std::vector<Case> cases = {
         {"truncated inside the atlas", [](Bytes& b) { b.resize(b.size() - 100); }},
         {"truncated inside the header", [](Bytes& b) { b.resize(20); }},

@@ -35,7 +35,10 @@ protected:
 
 TEST_F(FontTest, AlignsWithinItsBoxAndCentresUpAndDown) {
     const engine::Rect box{100, 200, 400, 80};
-    struct Case { engine::TextAlign align; const char* what; };
+    struct Case {
+        engine::TextAlign align;
+        const char* what;
+    };
     for (auto c : {Case{engine::TextAlign::Left, "left"}, Case{engine::TextAlign::Center, "centre"},
                    Case{engine::TextAlign::Right, "right"}}) {
         std::vector<engine::Font::Quad> quads;
@@ -75,11 +78,14 @@ TEST_F(FontTest, WrapsAtSpacesWithinTheWidthAndAtNewLines) {
 
 TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
     // Window pixels per atlas texel: small print keeps all its padding, large titles little of it.
-    struct Case { float pixelsPerTexel, margin; };
-    for (auto c : {Case{0, 6}, Case{-1, 6}, Case{0.1f, 6}, Case{0.25f, 5.5f}, Case{1, 2.5f}, Case{2, 2}, Case{8, 1.625f}})
+    struct Case {
+        float pixelsPerTexel, margin;
+    };
+    for (auto c :
+         {Case{0, 6}, Case{-1, 6}, Case{0.1f, 6}, Case{0.25f, 5.5f}, Case{1, 2.5f}, Case{2, 2}, Case{8, 1.625f}})
         EXPECT_FLOAT_EQ(engine::Font::GlyphMargin(c.pixelsPerTexel), c.margin) << c.pixelsPerTexel;
 
-    const float size = 60, scale = 1.5f;   // a title on a large window: 1.875 pixels a texel
+    const float size = 60, scale = 1.5f;  // a title on a large window: 1.875 pixels a texel
     const float perTexel = size * scale / engine::Font::kBaseSize;
     const engine::Rect box{0, 0, 2000, 200};
     std::vector<engine::Font::Quad> whole, trimmed;
@@ -98,7 +104,8 @@ TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
             return engine::Vec2{q.uv0.x + (x - q.rect.x) / q.rect.width * (q.uv1.x - q.uv0.x),
                                 q.uv0.y + (y - q.rect.y) / q.rect.height * (q.uv1.y - q.uv0.y)};
         };
-        for (auto [x, y] : {std::pair{b.rect.x, b.rect.y}, std::pair{b.rect.x + b.rect.width, b.rect.y + b.rect.height}}) {
+        for (auto [x, y] :
+             {std::pair{b.rect.x, b.rect.y}, std::pair{b.rect.x + b.rect.width, b.rect.y + b.rect.height}}) {
             const engine::Vec2 want = uvAt(a, x, y), got = uvAt(b, x, y);
             EXPECT_NEAR(got.x, want.x, 1e-5f) << i;
             EXPECT_NEAR(got.y, want.y, 1e-5f) << i;
@@ -121,10 +128,21 @@ TEST_F(FontTest, GlyphQuadsKeepOnlyThePaddingThatCanShow) {
 }
 
 TEST(Utf8, DecodesCodePointsAndReadsBadBytesAsQuestionMarks) {
-    struct Case { const char* text; std::vector<std::uint32_t> points; const char* what; };
-    for (const auto& c : {Case{"A\xC3\xA9", {'A', 0xE9}, "two-byte e acute"}, Case{"\xE2\x82\xAC", {0x20AC}, "three-byte euro"},
-                   Case{"\xC3", {'?'}, "cut short"}, Case{"\xFF" "A", {'?', 'A'}, "not a lead byte"},
-                   Case{"\xC3" "A", {'?', 'A'}, "lead byte without its follower"}}) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint32_t> points;
+        const char* what;
+    };
+    for (const auto& c : {Case{"A\xC3\xA9", {'A', 0xE9}, "two-byte e acute"},
+                          Case{"\xE2\x82\xAC", {0x20AC}, "three-byte euro"}, Case{"\xC3", {'?'}, "cut short"},
+                          Case{"\xFF"
+                               "A",
+                               {'?', 'A'},
+                               "not a lead byte"},
+                          Case{"\xC3"
+                               "A",
+                               {'?', 'A'},
+                               "lead byte without its follower"}}) {
         std::string_view s = c.text;
         std::vector<std::uint32_t> got;
         for (std::size_t i = 0; i < s.size();) got.push_back(engine::NextCodepoint(s, i));

@@ -48,7 +48,8 @@ TEST(ImpostorSlots, MeshesWithLevelsGetOneSlotEachKeptAcrossFrames) {
 
 TEST(ImpostorSlots, MeshesPastTheLastSlotKeepTheirMeshes) {
     engine::ImpostorSlots slots;
-    std::vector<engine::Mesh> meshes(engine::ImpostorSlots::kMaxSlots + 1, Recipe("ball", engine::Shape::Sphere, {1, 1, 1}));
+    std::vector<engine::Mesh> meshes(engine::ImpostorSlots::kMaxSlots + 1,
+                                     Recipe("ball", engine::Shape::Sphere, {1, 1, 1}));
     for (int i = 0; i < engine::ImpostorSlots::kMaxSlots; ++i) EXPECT_EQ(slots.SlotFor(meshes[std::size_t(i)]), i);
     EXPECT_EQ(slots.SlotFor(meshes.back()), -1);
     EXPECT_EQ(slots.SlotFor(meshes[3]), 3);
@@ -57,7 +58,10 @@ TEST(ImpostorSlots, MeshesPastTheLastSlotKeepTheirMeshes) {
 TEST(ImpostorViews, TheNearestViewIsPickedAndFramesThePicture) {
     constexpr int kViews = engine::ImpostorSlots::kViews;
     const float step = 2 * engine::kPi / kViews;
-    struct Case { float heading; int view; };
+    struct Case {
+        float heading;
+        int view;
+    };
     for (auto c : {Case{0, 0}, Case{step * 0.49f, 0}, Case{step * 0.51f, 1}, Case{-step * 0.4f, 0},
                    Case{-step * 0.6f, kViews - 1}, Case{engine::kPi, kViews / 2}, Case{-engine::kPi, kViews / 2},
                    Case{step * 3, 3}}) {
@@ -92,12 +96,17 @@ TEST(ImpostorViews, FromAboveTheNearestHeadingUntilAlmostStraightDown) {
         const float up = degrees * engine::kDegToRad;
         return Vec3{std::sin(heading) * std::cos(up), std::sin(up), std::cos(heading) * std::cos(up)} * 4;
     };
-    struct Case { float heading, degrees; int view; };
+    struct Case {
+        float heading, degrees;
+        int view;
+    };
     // Halfway between the 65° views and straight down (77.5°) the view from straight above takes over.
-    for (auto c : {Case{0, 65, kFirst}, Case{0, 50, kFirst}, Case{step * 0.49f, 60, kFirst}, Case{step * 0.51f, 60, kFirst + 1},
-                   Case{-step * 0.6f, 70, kFirst + kHeadings - 1}, Case{engine::kPi, 77, kFirst + kHeadings / 2},
-                   Case{1.0f, 78, engine::ImpostorSlots::kTopView}, Case{0, 90, engine::ImpostorSlots::kTopView}}) {
-        EXPECT_EQ(engine::ImpostorViewFromAbove(seen(c.heading, c.degrees)), c.view) << c.heading << " at " << c.degrees << "°";
+    for (auto c :
+         {Case{0, 65, kFirst}, Case{0, 50, kFirst}, Case{step * 0.49f, 60, kFirst}, Case{step * 0.51f, 60, kFirst + 1},
+          Case{-step * 0.6f, 70, kFirst + kHeadings - 1}, Case{engine::kPi, 77, kFirst + kHeadings / 2},
+          Case{1.0f, 78, engine::ImpostorSlots::kTopView}, Case{0, 90, engine::ImpostorSlots::kTopView}}) {
+        EXPECT_EQ(engine::ImpostorViewFromAbove(seen(c.heading, c.degrees)), c.view)
+            << c.heading << " at " << c.degrees << "°";
     }
     for (int v = kFirst; v < engine::ImpostorSlots::kCells; ++v)
         EXPECT_EQ(engine::ImpostorViewFromAbove(engine::ImpostorViewAt(v).toEye), v);

@@ -18,7 +18,9 @@ Vec3 Corner(const Mesh& m, std::size_t tri, int k) { return m.vertices[m.indices
 
 // Every edge of a closed surface is shared by exactly two triangles, once in each direction.
 bool Watertight(const Mesh& m) {
-    auto key = [](Vec3 p) { return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)); };
+    auto key = [](Vec3 p) {
+        return std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+    };
     std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
     for (std::size_t t = 0; t < m.indices.size() / 3; ++t)
         for (int k = 0; k < 3; ++k) edges[{key(Corner(m, t, k)), key(Corner(m, t, (k + 1) % 3))}]++;
@@ -32,7 +34,13 @@ bool Watertight(const Mesh& m) {
 }  // namespace
 
 TEST(Mesh, ShapesAreClosedAndFaceOutward) {
-    struct Case { Shape shape; int segments; float taper; float jitter; const char* what; };
+    struct Case {
+        Shape shape;
+        int segments;
+        float taper;
+        float jitter;
+        const char* what;
+    };
     for (auto c : {Case{Shape::Box, 8, 1, 0, "box"}, Case{Shape::Sphere, 12, 1, 0, "sphere"},
                    Case{Shape::Cylinder, 7, 1, 0, "cylinder"}, Case{Shape::Cylinder, 9, 0.4f, 0, "tapered cylinder"},
                    Case{Shape::Cone, 8, 1, 0, "cone"}, Case{Shape::Sphere, 8, 1, 0.2f, "jittered sphere (a rock)"}}) {
@@ -56,7 +64,12 @@ TEST(Mesh, ShapesAreClosedAndFaceOutward) {
 }
 
 TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
-    struct Case { Shape shape; int segments; bool closedFar; const char* what; };
+    struct Case {
+        Shape shape;
+        int segments;
+        bool closedFar;
+        const char* what;
+    };
     for (auto c : {Case{Shape::Sphere, 12, true, "sphere"}, Case{Shape::Cylinder, 7, false, "cylinder"},
                    Case{Shape::Cone, 8, true, "cone"}, Case{Shape::Cone, 4, true, "cone already at four"}}) {
         MeshPart part;
@@ -73,9 +86,7 @@ TEST(Mesh, FarVariantsHaveFewerTrianglesAndStillFaceOutward) {
             before = lod.indices.size();
             EXPECT_EQ(&m.Level(lod.level), &lod);
             const bool last = level + 1 == m.lods.size();
-            if (!last || c.closedFar) {
-                EXPECT_TRUE(Watertight(lod)) << c.what << " level " << lod.level;
-            }
+            if (!last || c.closedFar) { EXPECT_TRUE(Watertight(lod)) << c.what << " level " << lod.level; }
             for (std::size_t t = 0; t < lod.indices.size() / 3; ++t) {
                 Vec3 centre = (Corner(lod, t, 0) + Corner(lod, t, 1) + Corner(lod, t, 2)) / 3.0f;
                 EXPECT_GT(engine::Dot(lod.vertices[lod.indices[t * 3]].normal, centre - part.position), 0)
@@ -130,7 +141,8 @@ TEST(Mesh, FacesInsideAnotherPartAreLeftOut) {
     MeshPart beside = inner;
     beside.position = {1, 0, 0};
     MeshPart box;
-    EXPECT_EQ(engine::BuildMesh({"t", {ground, box}}).indices.size(), One(ground).indices.size() + One(box).indices.size());
+    EXPECT_EQ(engine::BuildMesh({"t", {ground, box}}).indices.size(),
+              One(ground).indices.size() + One(box).indices.size());
     EXPECT_EQ(engine::BuildMesh({"t", {box, beside}}).indices.size(), 2 * One(box).indices.size());
 }
 
@@ -177,7 +189,8 @@ TEST(Mesh, FacesTowardTheCameraTurnClockwiseOnScreen) {
     int facing = 0;
     for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
         Vec3 a = Corner(m, t, 0), b = Corner(m, t, 1), c = Corner(m, t, 2);
-        if (engine::Dot(m.vertices[m.indices[t * 3]].normal, (a + b + c) / 3.0f - cam.GetObject().Position()) >= 0) continue;
+        if (engine::Dot(m.vertices[m.indices[t * 3]].normal, (a + b + c) / 3.0f - cam.GetObject().Position()) >= 0)
+            continue;
         ++facing;
         // Screen points have y down; turn it up as GL sees it.
         Vec3 p[3];
@@ -201,23 +214,30 @@ TEST(Mesh, ContentRecipesLoadAndBadOnesAreRefusedWhole) {
     }
 
     // Each file has a good mesh before the bad one: a refused file adds neither.
-    struct Case { const char* mesh; const char* message; };
-    for (auto c : {Case{R"({"name": "x", "parts": [{"shape": "pyramid"}]})",
-                        R"(mesh "x": part 1: "shape" must be box, sphere, cylinder, cone or plane)"},
-                   Case{R"({"name": "x", "parts": [{}, {"size": [1, 0, 1]}]})", R"(mesh "x": part 2: "size" must be [x, y, z], each above 0)"},
-                   Case{R"({"name": "x", "parts": [{"segments": 100}]})", R"("segments" must be a whole number from 3 to 48)"},
-                   Case{R"({"name": "x", "parts": [{"colour": "#ffffff"}]})", R"(part 1: unknown key "colour")"},
-                   Case{R"({"name": "x"})", R"(mesh "x": needs a list of "parts")"},
-                   Case{R"({"parts": [{}]})", R"(needs a "name")"},
-                   Case{R"([1, 2])", R"(needs a "name")"},
-                   Case{R"({"name": "x", "parts": [{"taper": 3e627}]})", R"(unreadable JSON)"},
-                   Case{R"({"name": "x", "parts": [{"segments": 18446744073709551523}]})", R"("segments" must be a whole number from 3 to 48)"},
-                   Case{R"({"name": "x", "parts": [{"seed": 18446744073709551615}]})", R"("seed" must be a whole number from 0 to 4294967295)"},
-                   Case{R"({"name": "x", "parts": [{"position": [0, 1e39, 0]}]})", R"(part 1: "position" must be [x, y, z])"},
-                   Case{R"({"name": "x", "name": "y", "parts": [{}]})", R"(duplicate key "name" in object "y")"}}) {
+    struct Case {
+        const char* mesh;
+        const char* message;
+    };
+    for (auto c :
+         {Case{R"({"name": "x", "parts": [{"shape": "pyramid"}]})",
+               R"(mesh "x": part 1: "shape" must be box, sphere, cylinder, cone or plane)"},
+          Case{R"({"name": "x", "parts": [{}, {"size": [1, 0, 1]}]})",
+               R"(mesh "x": part 2: "size" must be [x, y, z], each above 0)"},
+          Case{R"({"name": "x", "parts": [{"segments": 100}]})", R"("segments" must be a whole number from 3 to 48)"},
+          Case{R"({"name": "x", "parts": [{"colour": "#ffffff"}]})", R"(part 1: unknown key "colour")"},
+          Case{R"({"name": "x"})", R"(mesh "x": needs a list of "parts")"},
+          Case{R"({"parts": [{}]})", R"(needs a "name")"}, Case{R"([1, 2])", R"(needs a "name")"},
+          Case{R"({"name": "x", "parts": [{"taper": 3e627}]})", R"(unreadable JSON)"},
+          Case{R"({"name": "x", "parts": [{"segments": 18446744073709551523}]})",
+               R"("segments" must be a whole number from 3 to 48)"},
+          Case{R"({"name": "x", "parts": [{"seed": 18446744073709551615}]})",
+               R"("seed" must be a whole number from 0 to 4294967295)"},
+          Case{R"({"name": "x", "parts": [{"position": [0, 1e39, 0]}]})", R"(part 1: "position" must be [x, y, z])"},
+          Case{R"({"name": "x", "name": "y", "parts": [{}]})", R"(duplicate key "name" in object "y")"}}) {
         TempDir dir;
         WriteText(dir.Path() / "build.json", R"({"scenes": ["Splash"]})");
-        WriteText(dir.Path() / "meshes.json", std::string(R"({"meshes": [{"name": "fine_before", "parts": [{}]}, )") + c.mesh + "]}");
+        WriteText(dir.Path() / "meshes.json",
+                  std::string(R"({"meshes": [{"name": "fine_before", "parts": [{}]}, )") + c.mesh + "]}");
         engine::Content content(dir.Path());
         std::string error;
         EXPECT_FALSE(content.Open(error)) << c.mesh;
@@ -231,7 +251,7 @@ TEST(Mesh, TerrainFollowsTheFieldWithGrassOnFlatsAndRockOnSlopes) {
     engine::HeightFieldSettings settings;
     settings.resolution = 65;
     settings.size = 128;
-    settings.height = 40;   // steep enough for rock
+    settings.height = 40;  // steep enough for rock
     settings.featureSize = 20;
     auto field = engine::HeightField::Generate(settings);
     const engine::Color grass{0, 1, 0, 1}, rock{1, 0, 0, 1};
@@ -244,8 +264,14 @@ TEST(Mesh, TerrainFollowsTheFieldWithGrassOnFlatsAndRockOnSlopes) {
             const auto& v = m.vertices[std::size_t(j) * 65 + std::size_t(i)];
             EXPECT_FLOAT_EQ(v.position.y, field.Sample(i, j));
             engine::Color c = engine::UnpackColor(v.color);
-            if (v.normal.y > 0.95f) { ++flat; flatGreen += c.g > c.r; }
-            if (v.normal.y < 0.6f) { ++steep; steepRed += c.r > c.g; }
+            if (v.normal.y > 0.95f) {
+                ++flat;
+                flatGreen += c.g > c.r;
+            }
+            if (v.normal.y < 0.6f) {
+                ++steep;
+                steepRed += c.r > c.g;
+            }
         }
     ASSERT_GT(flat, 0);
     ASSERT_GT(steep, 0);
@@ -279,9 +305,7 @@ TEST(Mesh, SharedCornersKeepEachFaceItsOwnLead) {
             const Vec3 face = engine::Cross(Corner(*m, t, 1) - Corner(*m, t, 0), Corner(*m, t, 2) - Corner(*m, t, 0));
             EXPECT_GT(engine::Dot(face.Normalized(), lead.normal), 0.999f) << "triangle " << t;
             const bool low = (Corner(*m, t, 0).y + Corner(*m, t, 1).y + Corner(*m, t, 2).y) / 3 < 1.2f;
-            if (low) {
-                EXPECT_EQ(lead.color, engine::PackColor(bark)) << "triangle " << t;
-            }
+            if (low) { EXPECT_EQ(lead.color, engine::PackColor(bark)) << "triangle " << t; }
         }
         for (int n : leads) ASSERT_LE(n, 1) << "a vertex leads two faces";
     }

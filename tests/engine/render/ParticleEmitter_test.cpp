@@ -4,7 +4,8 @@
 namespace {
 
 engine::ParticleEmitter& Emitter(SceneFixture& s, const char* fields) {
-    s.Build(std::string(R"({"objects": [{"name": "Fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", )") +
+    s.Build(std::string(
+                R"({"objects": [{"name": "Fx", "position": [0, 5, 0], "components": [{"type": "ParticleEmitter", )") +
             fields + "}]}]}");
     return *s.world.Find("Fx")->Get<engine::ParticleEmitter>();
 }
@@ -23,7 +24,11 @@ TEST(ParticleEmitter, BurstOnShowThenTheyFallAndDie) {
 }
 
 TEST(ParticleEmitter, RateFillsUpToTheBufferAndStops) {
-    struct Case { const char* fields; int after1s; const char* what; };
+    struct Case {
+        const char* fields;
+        int after1s;
+        const char* what;
+    };
     for (auto c : {Case{R"("burst": 0, "rate": 30, "lifetime": 5, "duration": 1)", 30, "30 a second for a second"},
                    Case{R"("burst": 0, "rate": 30, "lifetime": 5, "duration": 0.5)", 15, "stops after its duration"},
                    Case{R"("burst": 0, "rate": 30, "lifetime": 5, "duration": 0.1, "loop": true)", 30, "loops"},
@@ -58,10 +63,15 @@ TEST(ParticleEmitter, SpreadKeepsThemWithinTheConeAroundUp) {
 }
 
 TEST(ParticleEmitter, EffectTemplatesLoadAndPlay) {
-    struct Case { const char* file; int particles; const char* what; };
-    for (auto c : {Case{"templates/effects/Blood.json", 24, "blood"}, Case{"templates/effects/Impact.json", 16, "impact"},
-                   Case{"templates/effects/Shells.json", 0, "shells wait for Emit"},
-                   Case{"templates/effects/Confetti.json", 120, "confetti"}}) {
+    struct Case {
+        const char* file;
+        int particles;
+        const char* what;
+    };
+    for (auto c :
+         {Case{"templates/effects/Blood.json", 24, "blood"}, Case{"templates/effects/Impact.json", 16, "impact"},
+          Case{"templates/effects/Shells.json", 0, "shells wait for Emit"},
+          Case{"templates/effects/Confetti.json", 120, "confetti"}}) {
         SceneFixture s;
         engine::TemplateRef tpl;
         std::string error;

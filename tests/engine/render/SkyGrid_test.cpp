@@ -11,8 +11,15 @@ using engine::Vec3;
 
 // A level view of a sky whose sun stands `sunAhead` (true) in the middle of the view or behind it.
 engine::SkyView Level(bool sunAhead) {
-    engine::SkyView v{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1.0f, 0.577f,
-                      {0.24f, 0.44f, 0.78f, 1}, {0.72f, 0.80f, 0.88f, 1}, {0, 0, sunAhead ? -1.0f : 1.0f}, {1, 1, 1, 1}};
+    engine::SkyView v{{1, 0, 0},
+                      {0, 1, 0},
+                      {0, 0, 1},
+                      1.0f,
+                      0.577f,
+                      {0.24f, 0.44f, 0.78f, 1},
+                      {0.72f, 0.80f, 0.88f, 1},
+                      {0, 0, sunAhead ? -1.0f : 1.0f},
+                      {1, 1, 1, 1}};
     return v;
 }
 
@@ -31,7 +38,11 @@ std::vector<float> Coverage(const SkyGrid& g) {
 }
 
 TEST(SkyGrid, DrawsFineOnlyWhereTheBlendWouldShow) {
-    struct Case { const char* what; engine::SkyView view; bool sunAhead; };
+    struct Case {
+        const char* what;
+        engine::SkyView view;
+        bool sunAhead;
+    };
     for (const Case& c : {Case{"sun behind", Level(false), false}, Case{"sun ahead", Level(true), true}}) {
         SkyGrid g;
         g.Build(c.view);
@@ -44,7 +55,8 @@ TEST(SkyGrid, DrawsFineOnlyWhereTheBlendWouldShow) {
         bool fineAtHorizon = false;
         for (std::size_t t = 0; t < ix.size(); t += 6) {
             const int y = int(ix[t]) / (SkyGrid::kColumns + 1);
-            if (ix[t + 1] - ix[t] == 1 && (y == SkyGrid::kRows / 2 || y == SkyGrid::kRows / 2 - 1)) fineAtHorizon = true;
+            if (ix[t + 1] - ix[t] == 1 && (y == SkyGrid::kRows / 2 || y == SkyGrid::kRows / 2 - 1))
+                fineAtHorizon = true;
         }
         EXPECT_TRUE(fineAtHorizon) << c.what;
     }
@@ -60,19 +72,25 @@ TEST(SkyGrid, AnEvenSkyIsAllCoarse) {
     v.up = Vec3{0, 0, -1};
     SkyGrid g;
     g.Build(v);
-    EXPECT_EQ(g.Indices().size(), std::size_t(SkyGrid::kColumns / SkyGrid::kBlock) * (SkyGrid::kRows / SkyGrid::kBlock) * 6);
+    EXPECT_EQ(g.Indices().size(),
+              std::size_t(SkyGrid::kColumns / SkyGrid::kBlock) * (SkyGrid::kRows / SkyGrid::kBlock) * 6);
 }
 
 // The disc's square is centred where the sun is seen, in the view's units, and left out when the
 // sun is behind the eye or square to the view.
 TEST(SkyGrid, TheSunsSquareSitsWhereTheSunIsSeen) {
     const engine::SkyView level = Level(true);
-    struct Case { const char* what; Vec3 toSun; bool ahead; float x, y; };
-    for (const Case& c : {Case{"straight ahead", {0, 0, 1}, true, 0, 0},
-                          Case{"right and low", {0.5f * level.tanX, -0.25f * level.tanY, 1}, true, 0.5f, -0.25f},
-                          Case{"up and left", {-0.9f * level.tanX, 0.8f * level.tanY, 1}, true, -0.9f, 0.8f},
-                          Case{"beside the eye", {1, 0, 0}, false, 0, 0},
-                          Case{"behind", {0.1f, 0.2f, -1}, false, 0, 0}}) {
+    struct Case {
+        const char* what;
+        Vec3 toSun;
+        bool ahead;
+        float x, y;
+    };
+    for (const Case& c :
+         {Case{"straight ahead", {0, 0, 1}, true, 0, 0},
+          Case{"right and low", {0.5f * level.tanX, -0.25f * level.tanY, 1}, true, 0.5f, -0.25f},
+          Case{"up and left", {-0.9f * level.tanX, 0.8f * level.tanY, 1}, true, -0.9f, 0.8f},
+          Case{"beside the eye", {1, 0, 0}, false, 0, 0}, Case{"behind", {0.1f, 0.2f, -1}, false, 0, 0}}) {
         engine::SkyView v = level;
         v.sunDir = c.toSun.Normalized() * -1.0f;
         engine::SunSquare sun;

@@ -91,7 +91,11 @@ TEST(TerrainTiles, EachLevelCoversItsTileOnceFacingUpWithFewerTriangles) {
 }
 
 TEST(TerrainTiles, SplitsAnyFieldAndCoarsensWithDistance) {
-    struct Case { int resolution; std::size_t tiles; int lastCells; };
+    struct Case {
+        int resolution;
+        std::size_t tiles;
+        int lastCells;
+    };
     for (auto c : {Case{129, 16, 32}, Case{100, 16, 3}, Case{2, 1, 1}, Case{33, 1, 32}}) {
         engine::TerrainTiles tiles;
         tiles.Build(Field(c.resolution), {0, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 1}, -1000);
@@ -125,10 +129,16 @@ TEST(TerrainTileCache, MadeAgainWhenWhatTheyShowChanges) {
     const std::uint64_t made = cache.For(ground).Generation();
     EXPECT_FALSE(cache.For(ground).Tiles().empty());
     EXPECT_EQ(cache.For(ground).Generation(), made) << "nothing changed";
-    struct Case { const char* what; std::function<void()> change; };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
     for (const Case& c : {Case{"moved up", [&] { ground.GetObject().localPosition.y += 1; }},
                           Case{"water raised", [&] { ground.waterLevel = 2; }},
-                          Case{"other grass", [&] { ground.grass = {0.1f, 0.9f, 0.1f, 1}; }},
+                          Case{"other grass",
+                               [&] {
+                                   ground.grass = {0.1f, 0.9f, 0.1f, 1};
+                               }},
                           Case{"field made again", [&] { ground.Build(); }}}) {
         const std::uint64_t before = cache.For(ground).Generation();
         c.change();

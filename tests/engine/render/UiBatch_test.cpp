@@ -42,7 +42,12 @@ const std::string kIconImage = R"({"type": "Image", "sprite": "icon"})";
 const std::string kLabel = R"({"type": "Text", "text": "PLAY"})";
 const std::string kMissing = R"({"type": "Image", "sprite": "no-such-picture"})";
 
-struct Call { std::uint32_t texture; bool blend; int quads; UiMode mode; };
+struct Call {
+    std::uint32_t texture;
+    bool blend;
+    int quads;
+    UiMode mode;
+};
 constexpr UiMode kPlain = UiMode::Solid, kPicture = UiMode::Picture, kText = UiMode::Text;
 
 }  // namespace
@@ -52,7 +57,11 @@ TEST(UiBatch, MakesOneCallPerKindAndTextureAndKeepsTheOrderWhereQuadsOverlap) {
     Font font;
     std::string error;
     ASSERT_TRUE(font.Load(kFontFile, error)) << error;
-    struct Case { std::string scene; std::vector<Call> calls; const char* what; };
+    struct Case {
+        std::string scene;
+        std::vector<Call> calls;
+        const char* what;
+    };
     // Elements without a position lie on one another at the centre.
     const std::string menu = Element("Bg", kBg) + "," + Element("Play", kSolid) + "," + Element("PlayLabel", kLabel) +
                              "," + Element("Icon", kIconImage) + "," + Element("IconLabel", kLabel);
@@ -62,11 +71,14 @@ TEST(UiBatch, MakesOneCallPerKindAndTextureAndKeepsTheOrderWhereQuadsOverlap) {
                                 ElementAt("Exit", 0, kSolid) + "," + ElementAt("ExitLabel", 0, kLabel) + "," +
                                 ElementAt("Help", 400, kSolid) + "," + ElementAt("HelpLabel", 400, kLabel);
     const std::vector<Case> cases = {
-        {Element("A", kSolid) + "," + Element("B", kSolid) + "," + Element("C", kMissing), {{0, false, 3, kPlain}},
+        {Element("A", kSolid) + "," + Element("B", kSolid) + "," + Element("C", kMissing),
+         {{0, false, 3, kPlain}},
          "opaque solid rectangles and a missing picture: one call, no texture, no blending"},
-        {Element("A", kSeeThrough) + "," + Element("B", kSolid), {{0, true, 2, kPlain}},
+        {Element("A", kSeeThrough) + "," + Element("B", kSolid),
+         {{0, true, 2, kPlain}},
          "an opaque quad joins a blending call"},
-        {Element("A", kSolid) + "," + Element("B", kSeeThrough), {{0, false, 1, kPlain}, {0, true, 1, kPlain}},
+        {Element("A", kSolid) + "," + Element("B", kSeeThrough),
+         {{0, false, 1, kPlain}, {0, true, 1, kPlain}},
          "a see-through quad after an opaque call starts a blending one"},
         {Element("A", kIconImage) + "," + Element("B", kSolid) + "," + Element("C", kIconImage),
          {{kIcon, true, 1, kPicture}, {0, false, 1, kPlain}, {kIcon, true, 1, kPicture}},
@@ -76,7 +88,10 @@ TEST(UiBatch, MakesOneCallPerKindAndTextureAndKeepsTheOrderWhereQuadsOverlap) {
          "pictures apart from the rectangle between them share a call"},
         {buttons, {{0, false, 3, kPlain}, {kAtlas, true, 4 * 3, kText}}, "buttons with their labels"},
         {menu,
-         {{kBackground, false, 1, kPicture}, {0, false, 1, kPlain}, {kAtlas, true, 4, kText}, {kIcon, true, 1, kPicture},
+         {{kBackground, false, 1, kPicture},
+          {0, false, 1, kPlain},
+          {kAtlas, true, 4, kText},
+          {kIcon, true, 1, kPicture},
           {kAtlas, true, 4, kText}},
          "a background, a button, an icon over them and their labels"},
     };

@@ -172,16 +172,19 @@ TEST(DataFolder, OpeningRemovesOnlyStaleTemporariesOfOurs) {
     TempDir dir;
     const fs::path folder = dir.Path() / "sauria";
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-    struct Case { const char* name; bool removed; };
+    struct Case {
+        const char* name;
+        bool removed;
+    };
     const std::vector<Case> files = {
         {".prefs.txt.tmp.a1B2c3", true},
         {".playerInfo.dat.tmp.XyZ789", true},
         {".x.tmp.000000", true},
-        {"prefs.txt.tmp.a1B2c3", false},       // not hidden
-        {".prefs.txt.tmp.a1B2c", false},       // five characters
-        {".prefs.txt.tmp.a1B2c34", false},     // seven
-        {".prefs.txt.tmp.a1-2c3", false},      // not a letter or digit
-        {".tmp.a1B2c3", false},                // no target name
+        {"prefs.txt.tmp.a1B2c3", false},    // not hidden
+        {".prefs.txt.tmp.a1B2c", false},    // five characters
+        {".prefs.txt.tmp.a1B2c34", false},  // seven
+        {".prefs.txt.tmp.a1-2c3", false},   // not a letter or digit
+        {".tmp.a1B2c3", false},             // no target name
         {".prefs.txt.tmp.a1B2c3.txt", false},
         {".prefs.txt.temp.a1B2c3", false},
         {"prefs.txt", false},

@@ -93,7 +93,10 @@ TEST(FileStep, ASaveBesideAStepCutShortIsNotUndoneWhenTheFolderOpens) {
 TEST(FileStep, ADamagedRecordIsKeptAsideAndAppliesNothing) {
     TempDir dir;
     const std::string good = LeaveRecord(dir.Path());
-    struct Case { std::string record; std::string why; };
+    struct Case {
+        std::string record;
+        std::string why;
+    };
     std::string flipped = good;
     flipped[flipped.find("new b")] = 'N';
     std::string escaping = good;

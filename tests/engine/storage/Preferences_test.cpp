@@ -101,7 +101,9 @@ TEST(Preferences, BadLineIsSkippedNamedAndTheGoodOnesKept) {
         Values kept;
     };
     const std::vector<Case> cases = {
-        {"levelsUnlocked=7\nthis is no preference\nMoneys=750\n", "line 2: no '='", {{"Moneys", 750}, {"levelsUnlocked", 7}}},
+        {"levelsUnlocked=7\nthis is no preference\nMoneys=750\n",
+         "line 2: no '='",
+         {{"Moneys", 750}, {"levelsUnlocked", 7}}},
         {"a=1\na=2\n", "line 2: key 'a' appears twice", {{"a", 1}}},
         {"x\\==1\nx\\==2\n", "line 2: key 'x\\=' appears twice", {{"x=", 1}}},
         {"a=2147483648\nb=1\n", "line 1: value '2147483648' is outside the 32-bit range", {{"b", 1}}},

@@ -13,10 +13,13 @@ namespace {
 bool RunScript(SceneFixture& s, std::string_view text, std::string& error) {
     engine::Script script;
     if (!script.Parse(text, "t.script", error)) return false;
-    engine::Script::Host host{&s.world, SceneFixture::kFrameTime, [&] {
+    engine::Script::Host host{&s.world,
+                              SceneFixture::kFrameTime,
+                              [&] {
                                   s.world.Frame(SceneFixture::kFrameTime);
                                   return !s.world.QuitRequested();
-                              }, {}};
+                              },
+                              {}};
     return script.Run(host, error);
 }
 
@@ -52,7 +55,9 @@ TEST(Script, ReadsPathsThroughReferencesAndLists) {
         set timescale 0.5
         expect timescale 0.5
         expect static MenuController.GameIsPaused false
-    )", error)) << error;
+    )",
+                          error))
+        << error;
 }
 
 TEST(Script, FailedExpectNamesLinePathExpectedAndActual) {
@@ -64,7 +69,10 @@ TEST(Script, FailedExpectNamesLinePathExpectedAndActual) {
 }
 
 TEST(Script, RefusesBadCommandsAndPaths) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     for (auto c : {Case{"jump 3", "t.script:1: unknown command \"jump\""},
                    Case{"frames", "t.script:1: wrong number of words"},
                    Case{"key down Hyper", "unknown key \"Hyper\""},
@@ -102,7 +110,10 @@ TEST(Script, PointerAtAnElementClicksIt) {
     int clicks = 0;
     s.world.Find("B1")->Get<engine::Button>()->listeners.push_back([&] { ++clicks; });
     std::string error;
-    ASSERT_TRUE(RunScript(s, "pointer down @LevelManager.buttons[0]\nframes 1\npointer up @LevelManager.buttons[0] 5 5\nframes 1\n", error)) << error;
+    ASSERT_TRUE(RunScript(
+        s, "pointer down @LevelManager.buttons[0]\nframes 1\npointer up @LevelManager.buttons[0] 5 5\nframes 1\n",
+        error))
+        << error;
     EXPECT_EQ(clicks, 1);
 }
 
@@ -146,7 +157,9 @@ TEST(Script, ReachesEachComponentOfATypeInCreationOrder) {
         expect #HealthScript 3
         expect HealthScript[0].path "C"
         expect HealthScript[1].health 70
-    )", error)) << error;
+    )",
+                          error))
+        << error;
     EXPECT_EQ(s.world.Find("B"), nullptr);
 }
 
@@ -156,8 +169,10 @@ TEST(Script, RemovesTheObjectAReferenceNamesAsTheGameDoes) {
       {"name": "Player", "components": [{"type": "HealthScript", "deathScreen": "Canvas/Death"}]},
       {"name": "Canvas", "children": [{"name": "Death", "children": [{"name": "Text"}]}]}]})");
     std::string error;
-    ASSERT_TRUE(RunScript(s, "remove HealthScript.deathScreen\nexpect HealthScript.deathScreen.shown true\nframes 1\n"
-                             "expect HealthScript.deathScreen null\n", error))
+    ASSERT_TRUE(RunScript(s,
+                          "remove HealthScript.deathScreen\nexpect HealthScript.deathScreen.shown true\nframes 1\n"
+                          "expect HealthScript.deathScreen null\n",
+                          error))
         << error;
     EXPECT_EQ(s.world.Find("Death"), nullptr);
     EXPECT_EQ(s.world.Find("Text"), nullptr) << "its children go with it";
@@ -167,19 +182,28 @@ TEST(Script, RemovesTheObjectAReferenceNamesAsTheGameDoes) {
 }
 
 TEST(Script, SetsIntegerFieldsAcrossTheirWholeRange) {
-    struct Case { const char* value; bool ok; int expected; };
-    for (auto c : {Case{"-2147483648", true, INT_MIN}, {"2147483647", true, INT_MAX}, {"0", true, 0},
-                   {"-2147483649", false, 1}, {"2147483648", false, 1}, {"1e10", false, 1},
-                   {"1.5", false, 1}, {"\"7\"", false, 1}, {"true", false, 1}, {"null", false, 1}}) {
+    struct Case {
+        const char* value;
+        bool ok;
+        int expected;
+    };
+    for (auto c : {Case{"-2147483648", true, INT_MIN},
+                   {"2147483647", true, INT_MAX},
+                   {"0", true, 0},
+                   {"-2147483649", false, 1},
+                   {"2147483648", false, 1},
+                   {"1e10", false, 1},
+                   {"1.5", false, 1},
+                   {"\"7\"", false, 1},
+                   {"true", false, 1},
+                   {"null", false, 1}}) {
         SceneFixture s;
         s.Build(kScene);
         std::string error;
         ASSERT_TRUE(RunScript(s, "set LevelManager.levelsUnlocked 1", error)) << error;
         EXPECT_EQ(RunScript(s, std::string("set LevelManager.levelsUnlocked ") + c.value, error), c.ok)
             << c.value << ": " << error;
-        if (!c.ok) {
-            EXPECT_NE(error.find("cannot take"), std::string::npos) << c.value << ": " << error;
-        }
+        if (!c.ok) { EXPECT_NE(error.find("cannot take"), std::string::npos) << c.value << ": " << error; }
         engine::Value v;
         ASSERT_TRUE(engine::ReadPath(s.world, "LevelManager.levelsUnlocked", v, error)) << error;
         EXPECT_EQ(std::get<double>(v.v), double(c.expected)) << c.value;
@@ -187,26 +211,33 @@ TEST(Script, SetsIntegerFieldsAcrossTheirWholeRange) {
 }
 
 TEST(Script, PlacesThePlayerOfEitherSetupWithItsCapsule) {
-    struct Case { const char* setup; const char* components; };
+    struct Case {
+        const char* setup;
+        const char* components;
+    };
     for (auto c : {Case{"FirstPersonController", R"({"type": "FirstPersonController"})"},
                    Case{"PlayerMovement", R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})"}}) {
         SceneFixture s;
         s.Build(std::string(R"({"objects": [
           {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
           {"name": "PLAYER", "tag": "Player", "position": [0, 1.05, 0], "components": [
-             {"type": "CharacterController"}, )") + c.components + "]}]}");
+             {"type": "CharacterController"}, )") +
+                c.components + "]}]}");
         std::string error;
-        ASSERT_TRUE(RunScript(s, std::string("frames 3\nset ") + c.setup + ".position 20 1.05 -7\nset " + c.setup +
-                                     ".rotation.y 90\n", error)) << c.setup << ": " << error;
+        ASSERT_TRUE(RunScript(
+            s, std::string("frames 3\nset ") + c.setup + ".position 20 1.05 -7\nset " + c.setup + ".rotation.y 90\n",
+            error))
+            << c.setup << ": " << error;
         // The capsule is there before any frame has run: a ray from above meets it.
         engine::RaycastHit hit;
         auto* controller = s.world.Find("PLAYER")->Get<engine::CharacterController>();
         ASSERT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup;
-        ASSERT_TRUE(RunScript(s, std::string("frames 3\nexpect ") + c.setup + ".position.x 20\nexpect " + c.setup +
-                                     ".position.z -7\nexpect " + c.setup + ".rotation.y 90\n" +
-                                     "set CharacterController.velocity 1 2 3\nexpect CharacterController.velocity 1 2 3\n",
-                                 error))
+        ASSERT_TRUE(RunScript(s,
+                              std::string("frames 3\nexpect ") + c.setup + ".position.x 20\nexpect " + c.setup +
+                                  ".position.z -7\nexpect " + c.setup + ".rotation.y 90\n" +
+                                  "set CharacterController.velocity 1 2 3\nexpect CharacterController.velocity 1 2 3\n",
+                              error))
             << c.setup << ": " << error;
         ASSERT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({20, 10, -7}, {0, -1, 0}, hit)) << c.setup;
         EXPECT_EQ(hit.collider, controller) << c.setup << ": it stays where it was put";

@@ -23,7 +23,7 @@ const Vec2 kCentre{340, 460};
 
 TEST(Joystick, ReadsThePointerOffsetWithDeadZoneAxesAndSnapping) {
     struct Case {
-        Vec2 offset;            // screen pixels from the centre (y down)
+        Vec2 offset;  // screen pixels from the centre (y down)
         float deadZone;
         JoystickAxes axes;
         bool snap;
@@ -95,7 +95,12 @@ TEST(Joystick, PressedFollowsTheFingerThatWentDownOnIt) {
 TEST(Joystick, AQuickSwipeThatStartsOnItGrabsIt) {
     // The pointer goes down on the joystick and moves off it before the frame that sees it.
     enum class Way { Finger, Mouse, Script };
-    struct Case { Way way; Vec2 to; Vec2 expected; const char* what; };
+    struct Case {
+        Way way;
+        Vec2 to;
+        Vec2 expected;
+        const char* what;
+    };
     for (const Case& c : {Case{Way::Finger, {640, 460}, {1, 0}, "a finger swiped far right"},
                           Case{Way::Finger, kCentre + Vec2{0, 60}, {0, -0.6f}, "a finger within it"},
                           Case{Way::Mouse, {340, 100}, {0, 1}, "the mouse swiped far up"},
@@ -121,10 +126,13 @@ TEST(Joystick, AQuickSwipeThatStartsOnItGrabsIt) {
             const std::string text = "touch down 2 350 460\ntouch move 2 " + std::to_string(c.to.x) + " " +
                                      std::to_string(c.to.y) + "\nframes 1\n";
             ASSERT_TRUE(script.Parse(text, "t.script", error)) << error;
-            engine::Script::Host host{&s.world, SceneFixture::kFrameTime, [&] {
+            engine::Script::Host host{&s.world,
+                                      SceneFixture::kFrameTime,
+                                      [&] {
                                           s.Frames(1);
                                           return true;
-                                      }, {}};
+                                      },
+                                      {}};
             ASSERT_TRUE(script.Run(host, error)) << error;
         }
         EXPECT_TRUE(stick.Pressed()) << c.what;
@@ -135,7 +143,13 @@ TEST(Joystick, AQuickSwipeThatStartsOnItGrabsIt) {
 }
 
 TEST(VariableJoystick, FloatingAndDynamicBackgroundsFollowThePress) {
-    struct Case { JoystickType type; Vec2 drag; Vec2 ringCentre; Vec2 value; const char* what; };
+    struct Case {
+        JoystickType type;
+        Vec2 drag;
+        Vec2 ringCentre;
+        Vec2 value;
+        const char* what;
+    };
     const Vec2 press{1000, 300};
     for (const Case& c : {Case{JoystickType::Floating, {150, 0}, press, {1, 0}, "floating: stays where pressed"},
                           Case{JoystickType::Dynamic, {150, 0}, press + Vec2{100, 0}, {1, 0}, "dynamic: dragged along"},

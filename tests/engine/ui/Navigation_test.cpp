@@ -27,7 +27,10 @@ struct Menu {
     explicit Menu(SceneFixture& fixture) : s(fixture) {
         s.Build(kMenu);
         for (const char* name : {"Top", "Right", "Locked", "Bottom", "Close", "Covered"})
-            s.world.Find(name)->Get<engine::Button>()->listeners.push_back([this, name] { clicked += name; clicked += " "; });
+            s.world.Find(name)->Get<engine::Button>()->listeners.push_back([this, name] {
+                clicked += name;
+                clicked += " ";
+            });
         s.Frames(1);
     }
     std::string Focused() const {
@@ -46,11 +49,16 @@ TEST(Navigation, KeysWalkTheReachableButtonsAndPressThem) {
     EXPECT_EQ(m.Focused(), "") << "no ring before a key";
     s.Tap(Key::Down);
     EXPECT_EQ(m.Focused(), "Top") << "the first key shows the top-left button";
-    struct Step { Key key; const char* focused; };
-    for (auto step : {Step{Key::Right, "Right"}, Step{Key::Right, "Right"}, Step{Key::Left, "Top"},
-                      Step{Key::Down, "Bottom"}, Step{Key::S, "Close"}, Step{Key::Down, "Close"}, Step{Key::Up, "Bottom"}}) {
+    struct Step {
+        Key key;
+        const char* focused;
+    };
+    for (auto step :
+         {Step{Key::Right, "Right"}, Step{Key::Right, "Right"}, Step{Key::Left, "Top"}, Step{Key::Down, "Bottom"},
+          Step{Key::S, "Close"}, Step{Key::Down, "Close"}, Step{Key::Up, "Bottom"}}) {
         s.Tap(step.key);
-        EXPECT_EQ(m.Focused(), step.focused) << "after " << engine::KeyName(step.key) << " (locked and covered are passed by)";
+        EXPECT_EQ(m.Focused(), step.focused)
+            << "after " << engine::KeyName(step.key) << " (locked and covered are passed by)";
     }
     EXPECT_TRUE(s.world.Find("Bottom")->Get<engine::Button>()->focused) << "the ring is drawn from this";
     s.Tap(Key::Return);

@@ -8,8 +8,14 @@ class Pad : public engine::Component, public engine::PointerHandler {
 public:
     static constexpr const char* kType = "Pad";
     std::string_view TypeName() const override { return kType; }
-    void OnPointerDown(int id, engine::Vec2) override { downs++; lastId = id; }
-    void OnPointerUp(int id, engine::Vec2) override { ups++; lastId = id; }
+    void OnPointerDown(int id, engine::Vec2) override {
+        downs++;
+        lastId = id;
+    }
+    void OnPointerUp(int id, engine::Vec2) override {
+        ups++;
+        lastId = id;
+    }
     int downs = 0, ups = 0, lastId = 0;
 };
 
@@ -26,10 +32,13 @@ constexpr const char* kLayout = R"({"objects": [
 }  // namespace
 
 TEST(Ui, ClickNeedsPressAndReleaseOverTheButton) {
-    struct Case { engine::Vec2 down, up; int clicks; const char* what; };
+    struct Case {
+        engine::Vec2 down, up;
+        int clicks;
+        const char* what;
+    };
     const engine::Vec2 centre{640, 360};
-    for (auto c : {Case{centre, centre, 1, "press and release on it"},
-                   Case{centre, {10, 10}, 0, "released elsewhere"},
+    for (auto c : {Case{centre, centre, 1, "press and release on it"}, Case{centre, {10, 10}, 0, "released elsewhere"},
                    Case{{10, 10}, centre, 0, "pressed elsewhere"},
                    Case{{640 + 95, 360}, {640 - 95, 360}, 1, "moved within it"}}) {
         SceneFixture s;

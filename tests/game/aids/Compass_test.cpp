@@ -59,10 +59,14 @@ struct Hud {
 }  // namespace
 
 TEST(Compass, RoundsTheHeadingToFiveHalvesToEvenAndLabelsIt) {
-    struct Case { float heading; int rounded; const char* label; };
-    const Case cases[] = {{357.6f, 360, "N"}, {2.4f, 0, "N"},    {2.5f, 0, "N"},    {7.5f, 10, "10"},
-                          {12.5f, 10, "10"},  {134, 135, "SE"},  {132, 130, "130"}, {316, 315, "315"},
-                          {44, 45, "NE"},     {91, 90, "E"},     {181, 180, "S"},   {226, 225, "SW"},
+    struct Case {
+        float heading;
+        int rounded;
+        const char* label;
+    };
+    const Case cases[] = {{357.6f, 360, "N"}, {2.4f, 0, "N"},   {2.5f, 0, "N"},    {7.5f, 10, "10"},
+                          {12.5f, 10, "10"},  {134, 135, "SE"}, {132, 130, "130"}, {316, 315, "315"},
+                          {44, 45, "NE"},     {91, 90, "E"},    {181, 180, "S"},   {226, 225, "SW"},
                           {268.6f, 270, "W"}, {4, 5, "5"}};
     for (const Case& c : cases) {
         const int rounded = game::Compass::RoundedHeading(c.heading);

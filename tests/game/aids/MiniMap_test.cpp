@@ -30,8 +30,12 @@ TEST(MiniMap, FollowsThePlayerAtItsOwnHeightTurningOnlyWithTheHeading) {
     Object* a = s.world.Find("MapA");
     Object* b = s.world.Find("MapB");
     const Quat fixed = b->Rotation();
-    struct Pose { Vec3 position; Vec3 euler; };
-    for (const Pose& p : {Pose{{3, 1, 4}, {0, 0, 0}}, Pose{{-20, 7, 11}, {25, 70, 15}}, Pose{{5, -2, -9}, {-40, 200, 0}}}) {
+    struct Pose {
+        Vec3 position;
+        Vec3 euler;
+    };
+    for (const Pose& p :
+         {Pose{{3, 1, 4}, {0, 0, 0}}, Pose{{-20, 7, 11}, {25, 70, 15}}, Pose{{5, -2, -9}, {-40, 200, 0}}}) {
         player->SetPosition(p.position);
         player->SetRotation(Quat::Euler(p.euler));
         s.Frames(1);

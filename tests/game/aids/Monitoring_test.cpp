@@ -60,14 +60,16 @@ struct Desk {
 }  // namespace
 
 TEST(Monitoring, PromptShowsWithinTwoAndAHalfHidesFromTwoPointSixHoldsBetween) {
-    struct Case { float distance, crosshair; bool colliderOn, shownBefore, shownAfter; };
+    struct Case {
+        float distance, crosshair;
+        bool colliderOn, shownBefore, shownAfter;
+    };
     const Case cases[] = {
-        {2.0f, 2.0f, true, false, true},    {2.5f, 2.5f, true, false, true},
-        {2.55f, 2.0f, true, true, true},    {2.55f, 2.0f, true, false, false},  // the band holds
-        {2.0f, 2.55f, true, true, true},    {2.0f, 2.55f, true, false, false},
-        {2.6f, 0.0f, true, true, false},    {2.0f, 2.6f, true, true, false},
-        {2.0f, 2.0f, false, false, false},  // in use: never offered
-        {2.0f, 2.6f, false, true, true},    // the crosshair rule needs the collider on
+        {2.0f, 2.0f, true, false, true},   {2.5f, 2.5f, true, false, true},   {2.55f, 2.0f, true, true, true},
+        {2.55f, 2.0f, true, false, false},  // the band holds
+        {2.0f, 2.55f, true, true, true},   {2.0f, 2.55f, true, false, false}, {2.6f, 0.0f, true, true, false},
+        {2.0f, 2.6f, true, true, false},   {2.0f, 2.0f, false, false, false},  // in use: never offered
+        {2.0f, 2.6f, false, true, true},  // the crosshair rule needs the collider on
         {2.6f, 2.0f, false, true, false},
     };
     for (const Case& c : cases) {
@@ -77,14 +79,10 @@ TEST(Monitoring, PromptShowsWithinTwoAndAHalfHidesFromTwoPointSixHoldsBetween) {
         d.point->interactionButton->SetShown(c.shownBefore);
         d.point->interactionText->text = c.shownBefore ? "before" : "";
         d.At(c.distance, c.crosshair);
-        EXPECT_EQ(d.ButtonShown(), c.shownAfter) << c.distance << " / " << c.crosshair << " collider " << c.colliderOn
-                                                 << " shown before " << c.shownBefore;
-        if (c.shownAfter && !c.shownBefore) {
-            EXPECT_EQ(d.Prompt(), "E / tap: use the cameras");
-        }
-        if (!c.shownAfter && c.shownBefore) {
-            EXPECT_EQ(d.Prompt(), "");
-        }
+        EXPECT_EQ(d.ButtonShown(), c.shownAfter)
+            << c.distance << " / " << c.crosshair << " collider " << c.colliderOn << " shown before " << c.shownBefore;
+        if (c.shownAfter && !c.shownBefore) { EXPECT_EQ(d.Prompt(), "E / tap: use the cameras"); }
+        if (!c.shownAfter && c.shownBefore) { EXPECT_EQ(d.Prompt(), ""); }
     }
 }
 

@@ -21,7 +21,8 @@ std::string Player(Rig setup) {
                             ? R"({"type": "FirstPersonController", "m_WalkSpeed": 5, "m_GravityMultiplier": 2})"
                             : R"({"type": "PlayerMovement", "speed": 5})";
     return std::string(R"({"name": "PLAYER", "tag": "Player", "position": [0, 1.02, 0], "components": [
-      {"type": "CharacterController"}, )") + mover + R"(],
+      {"type": "CharacterController"}, )") +
+           mover + R"(],
       "children": [{"name": "Eyes", "tag": "Eyes", "position": [0, 0.8, 0],
                     "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.2}]}]})";
 }
@@ -41,10 +42,12 @@ constexpr const char* kHud = R"({"name": "Canvas", "components": [{"type": "Canv
 std::string Point(const std::string& type, const std::string& more = "") {
     return R"({"name": "Point", "layer": 2, "position": [0, 1.5, 6], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
-      {"type": ")" + type + R"(", "fpsplayer": "PLAYER", "interactionButton": "Canvas/Interact",
+      {"type": ")" +
+           type + R"(", "fpsplayer": "PLAYER", "interactionButton": "Canvas/Interact",
        "guiPanel": "Canvas/HUD", "narationPanel": "Canvas/Narration", "interactionText": "Canvas/Prompt",
        "interactTXT": "Tap: read the notice", "narationText": "Canvas/Narration/Says",
-       "narationTXT": "The raptors nest past the river.", "interactSFX": "Sfx")" + more + "}]}";
+       "narationTXT": "The raptors nest past the river.", "interactSFX": "Sfx")" +
+           more + "}]}";
 }
 
 struct Walk {
@@ -52,7 +55,7 @@ struct Walk {
         s.Build(Scene({playerscenes::kFloor, Player(setup), kHud, point}));
         player = s.world.Find("PLAYER");
         mover = setup == Rig::Touch ? static_cast<Component*>(player->Get<game::FirstPersonController>())
-                                      : player->Get<game::PlayerMovement>();
+                                    : player->Get<game::PlayerMovement>();
         // Hidden objects are not found by name: take them from the point.
         auto* narration = s.world.Find("Point")->Get<game::NarrationPoint>();
         button = narration->interactionButton;

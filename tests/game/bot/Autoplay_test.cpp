@@ -16,7 +16,10 @@ TEST(AutoplayPlan, WhatEachArgumentPlays) {
     engine::World world;
     world.SetBuildList({"Splash", "Level01", "Level02", "Level03", "MainMenu", "LevelSelect", "DayHunt", "NightHunt"});
     using Names = std::vector<std::string>;
-    struct Case { const char* arg; Names plays; };
+    struct Case {
+        const char* arg;
+        Names plays;
+    };
     const Case cases[] = {
         {"", {"Level01", "Level02", "Level03", "DayHunt hunt", "NightHunt hunt"}},
         {"2", {"Level02"}},

@@ -22,12 +22,8 @@ Creature At(std::uint64_t id, Kind kind, Vec3 position, bool dead = false, Vec3 
 
 TEST(BotTarget, PicksWhatCountsInTheMode) {
     const std::vector<Creature> seen = {
-        At(1, Kind::Tyrant, {5, 0, 0}),
-        At(2, Kind::Animal, {10, 0, 0}),
-        At(3, Kind::Objective, {40, 0, 0}, true),
-        At(4, Kind::Objective, {60, 0, 0}),
-        At(5, Kind::Brute, {3, 0, 0}),
-        At(6, Kind::Herbivore, {20, 0, 0}),
+        At(1, Kind::Tyrant, {5, 0, 0}),     At(2, Kind::Animal, {10, 0, 0}), At(3, Kind::Objective, {40, 0, 0}, true),
+        At(4, Kind::Objective, {60, 0, 0}), At(5, Kind::Brute, {3, 0, 0}),   At(6, Kind::Herbivore, {20, 0, 0}),
     };
     // A story level goes for the living objective, however far; a hunt for the nearest game,
     // never the tyrant or a brute that bullets do not hurt.
@@ -57,16 +53,23 @@ TEST(BotTarget, KeepsItsTargetUntilARaptorComesNear) {
 }
 
 TEST(BotReload, OnlyAnEmptyMagazineWithBulletsLeft) {
-    struct Case { int magazine, reserve; bool reload; };
-    for (auto [magazine, reserve, reload] : {Case{0, 21, true}, {0, 1, true}, {1, 21, false}, {0, 0, false},
-                                             {-1, 5, false}, {0, -1, false}}) {
+    struct Case {
+        int magazine, reserve;
+        bool reload;
+    };
+    for (auto [magazine, reserve, reload] :
+         {Case{0, 21, true}, {0, 1, true}, {1, 21, false}, {0, 0, false}, {-1, 5, false}, {0, -1, false}}) {
         EXPECT_EQ(game::bot::ShouldReload(magazine, reserve), reload) << magazine << " / " << reserve;
     }
 }
 
 TEST(BotBackAway, FromTheTyrantAndFromWhatComesAtIt) {
     const Vec3 player{0, 0, 0};
-    struct Case { const char* what; Creature c; Vec3 away; };
+    struct Case {
+        const char* what;
+        Creature c;
+        Vec3 away;
+    };
     const Case cases[] = {
         {"tyrant within reach", At(1, Kind::Tyrant, {0, 0, 30}), {0, 0, -1}},
         {"tyrant far off", At(1, Kind::Tyrant, {0, 0, 60}), {}},

@@ -9,7 +9,11 @@ using engine::Input;
 using engine::Key;
 
 TEST(InputNames, TheAxesReadTheMoveAndLookActions) {
-    struct Case { Key key; const char* axis; float value; };
+    struct Case {
+        Key key;
+        const char* axis;
+        float value;
+    };
     for (auto c : {Case{Key::W, game::Axis::VERTICAL, 1}, Case{Key::Down, game::Axis::VERTICAL, -1},
                    Case{Key::A, game::Axis::HORIZONTAL, -1}, Case{Key::Right, game::Axis::HORIZONTAL, 1}}) {
         Input in;

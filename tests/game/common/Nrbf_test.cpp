@@ -43,7 +43,10 @@ const std::vector<Member> kStandardMembers = {
 // Writes records the way a .NET formatter lays them out, with every field under test control.
 class Nrbf {
 public:
-    Nrbf& U8(uint8_t v) { mBytes.push_back(static_cast<std::byte>(v)); return *this; }
+    Nrbf& U8(uint8_t v) {
+        mBytes.push_back(static_cast<std::byte>(v));
+        return *this;
+    }
     Nrbf& I32(int32_t v) {
         for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
@@ -109,13 +112,23 @@ PlayerDataRecord Record(int32_t current, int32_t selected, int32_t money, std::o
 TEST(NrbfEncode, WritesTheFormatterLayoutByteForByte) {
     const auto expected = Table({
         "00 01000000 ffffffff 01000000 00000000",  // header: root 1, no headers, version 1.0
-        "0c 02000000 46", std::string("'") + std::string(kLibrary),
-        "05 01000000 12", "'PlayerData_Storage", "04000000",
-        "0d", "'currentWeapon", "0e", "'selectedWeapon", "05", "'money", "0f", "'weaponsUnlocked",
+        "0c 02000000 46",
+        std::string("'") + std::string(kLibrary),
+        "05 01000000 12",
+        "'PlayerData_Storage",
+        "04000000",
+        "0d",
+        "'currentWeapon",
+        "0e",
+        "'selectedWeapon",
+        "05",
+        "'money",
+        "0f",
+        "'weaponsUnlocked",
         "00 00 00 07  08 08 08 01  02000000",  // member types, then library id
-        "01000000 02000000 fbffffff",         // the three ints, money = -5
-        "09 03000000",                        // reference to the array
-        "0f 03000000 03000000 01  01 00 01",  // bool[3]
+        "01000000 02000000 fbffffff",          // the three ints, money = -5
+        "09 03000000",                         // reference to the array
+        "0f 03000000 03000000 01  01 00 01",   // bool[3]
         "0b",
     });
     EXPECT_EQ(EncodePlayerData(Record(1, 2, -5, std::vector<bool>{true, false, true}), kLibrary), expected);
@@ -162,8 +175,8 @@ struct Layout {
 std::vector<Layout> FormatterLayouts() {
     const auto weapons = std::vector<bool>{true, false, true, true};
     const std::vector<uint8_t> raw = {1, 0, 1, 1};
-    const std::vector<Member> reordered = {
-        kStandardMembers[3], kStandardMembers[2], kStandardMembers[0], kStandardMembers[1]};
+    const std::vector<Member> reordered = {kStandardMembers[3], kStandardMembers[2], kStandardMembers[0],
+                                           kStandardMembers[1]};
     return {
         {"ids 1 2 3 by reference", Standard().Ref(3).PrimArray(3, raw).End().Bytes(), Record(4, 2, 300, weapons)},
         {"other ids", Standard(7, 42).Ref(9).PrimArray(9, raw).End().Bytes(), Record(4, 2, 300, weapons)},
@@ -177,10 +190,21 @@ std::vector<Layout> FormatterLayouts() {
         {"system class, no library",
          Nrbf().Header(1).Class(1, -1).Ints(4, 2, 300).Ref(2).PrimArray(2, raw).End().Bytes(),
          Record(4, 2, 300, weapons)},
-        {"two libraries", Nrbf().Header(1).Library(5, "Other").Library(2).Class(1, 2).Ints(4, 2, 300).Null().End().Bytes(),
+        {"two libraries",
+         Nrbf().Header(1).Library(5, "Other").Library(2).Class(1, 2).Ints(4, 2, 300).Null().End().Bytes(),
          Record(4, 2, 300, std::nullopt)},
         {"members in another order",
-         Nrbf().Header(1).Library(2).Class(1, 2, reordered).Ref(3).I32(300).I32(4).I32(2).PrimArray(3, raw).End().Bytes(),
+         Nrbf()
+             .Header(1)
+             .Library(2)
+             .Class(1, 2, reordered)
+             .Ref(3)
+             .I32(300)
+             .I32(4)
+             .I32(2)
+             .PrimArray(3, raw)
+             .End()
+             .Bytes(),
          Record(4, 2, 300, weapons)},
     };
 }
@@ -213,8 +237,7 @@ TEST(NrbfDecode, RefusesMalformedFilesSayingWhy) {
         {Nrbf().Header(1).Library(2).U8(3).Bytes(), "found record type 3 (ClassWithMembers)"},
         {Nrbf().Header(1).Library(2).U8(6).Bytes(), "found record type 6 (BinaryObjectString)"},
         {Nrbf().Header(5).Library(2).Class(1, 2).Bytes(), "root id 5 points nowhere: the class record has id 1"},
-        {Nrbf().Header(1).Library(2).Class(1, 2, kStandardMembers, "PlayerData").Bytes(),
-         "root class is 'PlayerData'"},
+        {Nrbf().Header(1).Library(2).Class(1, 2, kStandardMembers, "PlayerData").Bytes(), "root class is 'PlayerData'"},
         {Nrbf().Header(1).Library(2).Class(1, 2, {kStandardMembers.begin(), kStandardMembers.end() - 1}).Bytes(),
          "class has 3 members, expected 4"},
         {Nrbf().Header(1).Library(2).Class(1, 2, members(2, {"cash", 0, 8})).Bytes(), "unknown member 'cash'"},
@@ -259,7 +282,8 @@ TEST(NrbfDecode, ErrorNamesTheByteOffset) {
     auto valid = Standard().Null().End().Bytes();
     auto trailing = valid;
     trailing.push_back(std::byte{0});
-    EXPECT_EQ(DecodePlayerData(trailing).error, "offset " + std::to_string(valid.size()) + ": 1 bytes after MessageEnd");
+    EXPECT_EQ(DecodePlayerData(trailing).error,
+              "offset " + std::to_string(valid.size()) + ": 1 bytes after MessageEnd");
 
     // The class name starts after the header (17), the library record (1 + 4 + 1 + 70) and 1 + 4.
     auto wrongName = Nrbf().Header(1).Library(2).Class(1, 2, kStandardMembers, "Other").Bytes();

@@ -52,10 +52,13 @@ TEST(SaveManager, FirstRunHasTheDefaultsAndNoFileUntilTheFirstSave) {
 }
 
 TEST(SaveManager, ValuesComeBackAfterARestart) {
-    struct Case { int money; std::vector<bool> weapons; };
+    struct Case {
+        int money;
+        std::vector<bool> weapons;
+    };
     const Case cases[] = {
         {-250, {true, true, false, true, false, true}},
-        {2147483647, {true}},                         // another length is used unchanged
+        {2147483647, {true}},  // another length is used unchanged
         {0, {}},
     };
     for (const Case& c : cases) {
@@ -114,7 +117,10 @@ TEST(SaveManager, AnUnreadableFileIsLoggedKeptAsideAndReplacedByTheNextSave) {
     std::string otherText(reinterpret_cast<const char*>(otherClass.data()), otherClass.size());
     otherText.replace(otherText.find("Storage"), 7, "Setting");
 
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"text", "not a formatter stream at all"},
         {"empty", ""},
@@ -179,14 +185,20 @@ TEST(SaveManager, TheWeaponsReadAndWriteThroughScriptPathsAndTheDump) {
 }
 
 TEST(SaveManager, TheWeaponListIsReadAndGrownSafely) {
-    struct Case { std::vector<bool> stored; int index, weaponCount; std::vector<bool> after; };
+    struct Case {
+        std::vector<bool> stored;
+        int index, weaponCount;
+        std::vector<bool> after;
+    };
     const Case cases[] = {
         {{}, 3, 6, {true, false, false, true, false, false}},
-        {{true, true}, 1, 6, {true, true, false, false, false, false}},   // grows though already owned
+        {{true, true}, 1, 6, {true, true, false, false, false, false}},  // grows though already owned
         {{true}, 2, 2, {true}},                                          // outside the weapons: nothing
-        {{true, false, false, false, false, false, false, true}, 2, 6,    // longer lists keep their length
+        {{true, false, false, false, false, false, false, true},
+         2,
+         6,  // longer lists keep their length
          {true, false, true, false, false, false, false, true}},
-        {{false, true}, -1, 6, {false, true}},                            // a negative index changes nothing
+        {{false, true}, -1, 6, {false, true}},  // a negative index changes nothing
     };
     for (const Case& c : cases) {
         SceneFixture s;
@@ -197,8 +209,6 @@ TEST(SaveManager, TheWeaponListIsReadAndGrownSafely) {
         EXPECT_FALSE(store.OwnsWeapon(std::max(int(c.stored.size()), 1)));  // past the end
         store.UnlockWeapon(c.index, c.weaponCount);
         EXPECT_EQ(store.weaponsUnlocked, c.after) << "index " << c.index;
-        if (c.index >= 0 && c.index < c.weaponCount) {
-            EXPECT_TRUE(store.OwnsWeapon(c.index));
-        }
+        if (c.index >= 0 && c.index < c.weaponCount) { EXPECT_TRUE(store.OwnsWeapon(c.index)); }
     }
 }

@@ -21,9 +21,7 @@ AnimalsController& Deer(SceneFixture& s, const char* name = "Deer") {
     return *s.world.Find(name)->Get<AnimalsController>();
 }
 
-bool Param(AnimalsController& a, const char* name) {
-    return a.GetObject().Get<engine::Animator>()->GetBool(name);
-}
+bool Param(AnimalsController& a, const char* name) { return a.GetObject().Get<engine::Animator>()->GetBool(name); }
 
 // Puts the player `d` units from the animal along +x, at its height, so the distance the
 // controller measures is the one returned.
@@ -72,7 +70,7 @@ TEST(AnimalsController, DistanceBoundaries) {
         float safe, alert;  // offsets from the player's distance d: 0 is d itself, -1 just below, +1 one unit more
         AnimalsState state;
         int screams;
-        bool redrew;        // the flight's timer branch drew a new destination
+        bool redrew;  // the flight's timer branch drew a new destination
     };
     for (const Case& c : {Case{"at the safe distance: noticed", 0, 1, AnimalsState::SCARED, 1, true},
                           Case{"just beyond the safe distance", -1, 1, AnimalsState::PATROL, 0, false},
@@ -80,8 +78,10 @@ TEST(AnimalsController, DistanceBoundaries) {
                           Case{"beyond the alert distance: calms down only", 0, -1, AnimalsState::PATROL, 1, false}}) {
         CreatureContent content;
         SceneFixture s(content.Path());
-        s.Build(Scene({Ground(), Player(),
-                       Animal("Deer", 0, 0, R"("walk_Speed": 0, "run_Speed": 0, "patrol_For_This_Time": 1000, "scared_For_This_Time": 0)")}));
+        s.Build(Scene(
+            {Ground(), Player(),
+             Animal("Deer", 0, 0,
+                    R"("walk_Speed": 0, "run_Speed": 0, "patrol_For_This_Time": 1000, "scared_For_This_Time": 0)")}));
         s.Frames(3);
         AnimalsController& deer = Deer(s);
         const Vec3 at = deer.GetObject().Position();
@@ -128,9 +128,15 @@ TEST(AnimalsController, FleesAtRunningSpeedAndRedrawsAfterItsTime) {
 // A gunshot frightens in either state; a player beyond the alert distance ends the flight in the
 // same frame, a nearer one keeps the animal running.
 TEST(AnimalsController, GunshotFrightensInAnyState) {
-    struct Case { bool startScared; float playerAt; AnimalsState after; };
-    for (auto [startScared, playerAt, after] : {Case{false, 20, AnimalsState::PATROL}, {false, 5, AnimalsState::SCARED},
-                                                {true, 20, AnimalsState::PATROL}, {true, 5, AnimalsState::SCARED}}) {
+    struct Case {
+        bool startScared;
+        float playerAt;
+        AnimalsState after;
+    };
+    for (auto [startScared, playerAt, after] : {Case{false, 20, AnimalsState::PATROL},
+                                                {false, 5, AnimalsState::SCARED},
+                                                {true, 20, AnimalsState::PATROL},
+                                                {true, 5, AnimalsState::SCARED}}) {
         CreatureContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({Ground(), Player(), Animal("Deer", 0, 0, R"("safe_Distance": 2, "alert_Distance": 10)")}));
@@ -145,9 +151,7 @@ TEST(AnimalsController, GunshotFrightensInAnyState) {
         PlacePlayer(s, deer, playerAt);
         engine::Object& noise = NoiseZone(s, deer.GetObject().Position());
         s.Frames(1);
-        if (!startScared) {
-            EXPECT_EQ(deer.animals_State, AnimalsState::PATROL) << "nothing heard yet";
-        }
+        if (!startScared) { EXPECT_EQ(deer.animals_State, AnimalsState::PATROL) << "nothing heard yet"; }
         noise.SetShown(true);
         s.Frames(3);
         EXPECT_EQ(s.Played("test_scream"), before + 1) << "scared " << startScared << " player at " << playerAt;
@@ -224,9 +228,13 @@ TEST(AnimalsController, GoesDownAtFiftyAndIsRemovedAtZero) {
 }
 
 TEST(AnimalsController, OneBigHitIsCountedOnceAndScoresInAHunt) {
-    struct Case { bool hunt; bool manager; int score; int pending; };
-    for (auto [hunt, manager, score, pending] :
-         {Case{true, true, 10, 1}, {false, true, 0, 1}, {true, false, 10, -1}}) {
+    struct Case {
+        bool hunt;
+        bool manager;
+        int score;
+        int pending;
+    };
+    for (auto [hunt, manager, score, pending] : {Case{true, true, 10, 1}, {false, true, 0, 1}, {true, false, 10, -1}}) {
         CreatureContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({Ground(), Player(), Animal("Deer", 0, 0),
@@ -244,9 +252,7 @@ TEST(AnimalsController, OneBigHitIsCountedOnceAndScoresInAHunt) {
         deer.ApplyDamage(50);
         EXPECT_TRUE(deer.is_Dead);
         EXPECT_EQ(game::ScoreScriptDay::scoreValue, score) << "hunt " << hunt;
-        if (manager) {
-            EXPECT_EQ(game::AnimalsManager::instance->animals_Count, pending);
-        }
+        if (manager) { EXPECT_EQ(game::AnimalsManager::instance->animals_Count, pending); }
         s.Seconds(1.1);
         EXPECT_FALSE(s.world.Find("Deer"));
     }
@@ -288,8 +294,13 @@ TEST(AnimalsController, AKilledAnimalIsReplacedAtTheNextCheck) {
 }
 
 TEST(AnimalsController, GoesDownAtFiftyOrBelow) {
-    struct Case { float damage; bool down; bool dead; };
-    for (auto [damage, down, dead] : {Case{49, false, false}, {50, true, false}, {99.5f, true, false}, {100, true, true}}) {
+    struct Case {
+        float damage;
+        bool down;
+        bool dead;
+    };
+    for (auto [damage, down, dead] :
+         {Case{49, false, false}, {50, true, false}, {99.5f, true, false}, {100, true, true}}) {
         CreatureContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({Ground(), Player(), Animal("Deer", 0, 0)}));

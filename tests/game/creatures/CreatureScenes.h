@@ -24,9 +24,10 @@ public:
                       std::string(R"({"name": ")") + name + R"("})");
         // Objective dinosaurs, switched off: the spawners' tests only count and place them.
         for (const char* name : {"Raptor", "Trex"})
-            WriteText(dir.Path() / "templates" / (std::string(name) + ".json"),
-                      std::string(R"({"name": ")") + name +
-                          R"(", "components": [{"type": "DinosaursController", "enabled": false, "is_Target": true}]})");
+            WriteText(
+                dir.Path() / "templates" / (std::string(name) + ".json"),
+                std::string(R"({"name": ")") + name +
+                    R"(", "components": [{"type": "DinosaursController", "enabled": false, "is_Target": true}]})");
     }
     const std::filesystem::path& Path() const { return dir.Path(); }
 
@@ -41,8 +42,8 @@ inline std::string Ground() {
 }
 
 inline std::string Player(float x = 20, float z = 20) {
-    return R"({"name": "Player", "tag": "Player", "position": [)" + std::to_string(x) + ", 0, " +
-           std::to_string(z) + "]}";
+    return R"({"name": "Player", "tag": "Player", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+           "]}";
 }
 
 // An animal at (x, 0, z) with a hearing volume; `fields` are extra AnimalsController values.

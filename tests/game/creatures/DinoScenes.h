@@ -29,8 +29,10 @@ inline std::string Dino(const std::string& name, Vec3 at, const std::string& fie
       {"type": "AudioSource"},
       {"type": "DinosaursAudio", "scream_Clip": "scream", "die_Clip": "death_dino", "eaten_clip": "thud",
        "throat_clip": "roar_trex", "attack_Clips": ["roar_raptor"], "footsteps_Clips": ["footstep1"]},
-      {"type": "DinosaursController", "deathCam": "DeathCam", "camPos": ")" + name + R"(/CamPos",
-       "slowCam": "SlowCam", "attack_Point": ")" + name + R"(/AttackPoint",
+      {"type": "DinosaursController", "deathCam": "DeathCam", "camPos": ")" +
+           name + R"(/CamPos",
+       "slowCam": "SlowCam", "attack_Point": ")" +
+           name + R"(/AttackPoint",
        "bloodHitSmall": "templates/effects/Blood.json", "bloodHitBig": "templates/effects/Impact.json")" +
            (fields.empty() ? "" : ", " + fields) + R"(}],
      "children": [{"name": "CamPos", "position": [0, 3, -4], "rotation": [20, 0, 0]},
@@ -50,7 +52,8 @@ inline std::string Scene(const std::string& objects, const std::string& playerCo
   {"name": "HUD", "tag": "UI"},
   {"name": "DeathCam", "shown": false},
   {"name": "SlowCam", "shown": false},
-  )" + objects + R"(
+  )" + objects +
+           R"(
 ]})";
 }
 

@@ -23,7 +23,10 @@ TEST(DinosaursAudio, EachOperationPlaysItsClipOnTheVoice) {
     s.Build(kScene);
     s.Frames(1);
     auto& voice = *s.world.Find("Trex")->Get<DinosaursAudio>();
-    struct Case { void (DinosaursAudio::*op)(); const char* clip; };
+    struct Case {
+        void (DinosaursAudio::*op)();
+        const char* clip;
+    };
     for (auto [op, clip] : {Case{&DinosaursAudio::Play_ScreamSound, "scream"},
                             {&DinosaursAudio::Play_EatenSound, "thud"},
                             {&DinosaursAudio::Play_ThroatSound, "roar_trex"},

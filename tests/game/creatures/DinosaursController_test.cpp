@@ -40,20 +40,23 @@ TEST(DinosaursController, FirstFrameDrawsADestinationWithinThePatrolRadius) {
 }
 
 TEST(DinosaursController, NoticesThePlayerAtTheSafeDistanceButNotBeyond) {
-    struct Case { const char* flags; float d; DinosaursState expected; };
-    for (auto [flags, d, expected] : {
-             Case{R"("alert_Distance": 10)", 7, DinosaursState::SCARED},
-             {R"("alert_Distance": 10)", 7.01f, DinosaursState::PATROL},
-             {R"("is_Predator": true)", 7, DinosaursState::CHASE},
-             {R"("is_Predator": true)", 7.01f, DinosaursState::PATROL},
-             {R"("is_Enemy": true)", 7, DinosaursState::CHASE},
-             // Fleeing with the player exactly at the alert distance ends in the same frame.
-             {R"("alert_Distance": 7)", 7, DinosaursState::PATROL},
-             // Within reach, the patrol passes through the chase into the attack or the kill.
-             {R"("is_Enemy": true)", 1.8f, DinosaursState::ATTACK},
-             {R"("is_Predator": true)", 1.8f, DinosaursState::KILL},
-             {R"("is_Predator": true)", 1.81f, DinosaursState::CHASE},
-             {R"("is_Predator": true, "is_Enemy": true)", 1, DinosaursState::CHASE}}) {
+    struct Case {
+        const char* flags;
+        float d;
+        DinosaursState expected;
+    };
+    for (auto [flags, d, expected] : {Case{R"("alert_Distance": 10)", 7, DinosaursState::SCARED},
+                                      {R"("alert_Distance": 10)", 7.01f, DinosaursState::PATROL},
+                                      {R"("is_Predator": true)", 7, DinosaursState::CHASE},
+                                      {R"("is_Predator": true)", 7.01f, DinosaursState::PATROL},
+                                      {R"("is_Enemy": true)", 7, DinosaursState::CHASE},
+                                      // Fleeing with the player exactly at the alert distance ends in the same frame.
+                                      {R"("alert_Distance": 7)", 7, DinosaursState::PATROL},
+                                      // Within reach, the patrol passes through the chase into the attack or the kill.
+                                      {R"("is_Enemy": true)", 1.8f, DinosaursState::ATTACK},
+                                      {R"("is_Predator": true)", 1.8f, DinosaursState::KILL},
+                                      {R"("is_Predator": true)", 1.81f, DinosaursState::CHASE},
+                                      {R"("is_Predator": true, "is_Enemy": true)", 1, DinosaursState::CHASE}}) {
         SceneFixture s;
         Level l(s, Dino("Dino", kMiddle, flags));
         l.PlayerAt(d);
@@ -182,12 +185,15 @@ TEST(DinosaursController, AHitRaisesTheSafeDistanceUntilItIsRestored) {
 }
 
 TEST(DinosaursController, GunshotScaresInEveryState) {
-    struct Case { const char* flags; DinosaursState from; bool playerAlive; };
-    for (auto [flags, from, alive] : {
-             Case{R"("alert_Distance": 20)", DinosaursState::PATROL, true},
-             {R"("alert_Distance": 20, "is_Enemy": true)", DinosaursState::ATTACK, true},
-             {R"("alert_Distance": 20, "is_Predator": true)", DinosaursState::KILL, true},
-             {R"("is_Predator": true)", DinosaursState::CHASE, false}}) {
+    struct Case {
+        const char* flags;
+        DinosaursState from;
+        bool playerAlive;
+    };
+    for (auto [flags, from, alive] : {Case{R"("alert_Distance": 20)", DinosaursState::PATROL, true},
+                                      {R"("alert_Distance": 20, "is_Enemy": true)", DinosaursState::ATTACK, true},
+                                      {R"("alert_Distance": 20, "is_Predator": true)", DinosaursState::KILL, true},
+                                      {R"("is_Predator": true)", DinosaursState::CHASE, false}}) {
         SceneFixture s;
         Level l(s, Dino("Dino", kMiddle, flags) + R"(,
   {"name": "Noise", "tag": "GunSound", "components": [{"type": "SphereCollider", "isTrigger": true}]},
@@ -284,11 +290,16 @@ TEST(DinosaursController, ObjectiveDeathCountsOnceForTheLevelClear) {
 }
 
 TEST(DinosaursController, KillsScoreInAHuntOnly) {
-    struct Case { bool hunt; const char* flags; int points; };
+    struct Case {
+        bool hunt;
+        const char* flags;
+        int points;
+    };
     for (auto [hunt, flags, points] : {Case{true, "", 25}, {true, R"("is_Target": true)", 50}, {false, "", 0}}) {
         SceneFixture s;
         Level l(s, Dino("Dino", kMiddle, flags) + (hunt ? R"(,
-  {"name": "Score", "components": [{"type": "ScoreScriptDay"}]})" : ""));
+  {"name": "Score", "components": [{"type": "ScoreScriptDay"}]})"
+                                                        : ""));
         l.Dino().ApplyDamage(100);
         l.Dino().ApplyDamage(100);
         EXPECT_EQ(game::ScoreScriptDay::scoreValue + game::ScoreScriptNight::scoreValue, points) << flags;

@@ -71,9 +71,9 @@ std::vector<Family> Families() {
 
 std::string Manager(const Family& f, int count, int points, const char* prefabs = R"(["templates/Deer.json"])",
                     const char* spawner = "Spawner") {
-    return R"({"type": ")" + std::string(f.type) + R"(", ")" + f.prefab + R"(": )" + prefabs + R"(, ")" +
-           f.points + R"(": )" + PointPaths(points, spawner) + R"(, ")" + f.count + R"(": )" + std::to_string(count) +
-           R"(, ")" + f.period + R"(": 10})";
+    return R"({"type": ")" + std::string(f.type) + R"(", ")" + f.prefab + R"(": )" + prefabs + R"(, ")" + f.points +
+           R"(": )" + PointPaths(points, spawner) + R"(, ")" + f.count + R"(": )" + std::to_string(count) + R"(, ")" +
+           f.period + R"(": 10})";
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ TEST(Spawners, TemplatesAreDrawnFromTheSeededGenerator) {
     auto names = [] {
         CreatureContent content;
         SceneFixture s(content.Path());
-        s.Build(Scene({Spawner(Manager(Families()[0], 12, 1, R"(["templates/Deer.json", "templates/Rabbit.json"])"), 1)}));
+        s.Build(
+            Scene({Spawner(Manager(Families()[0], 12, 1, R"(["templates/Deer.json", "templates/Rabbit.json"])"), 1)}));
         s.Frames(1);
         std::string order;
         s.world.EachObject([&](engine::Object& o) {
@@ -203,7 +204,8 @@ TEST(Spawners, EnemyManagerSpawnsCannibalsThenBoarsAtTheirOwnPoints) {
     s.Build(Scene({Spawner(R"({"type": "EnemyManager", "boar_Prefab": "templates/Boar.json",
         "cannibal_Prefab": "templates/Cannibal.json", "cannibal_SpawnPoints": ["Spawner/P0", "Spawner/P1"],
         "boar_SpawnPoints": ["Spawner/P2"], "cannibal_Enemy_Count": 3, "boar_Enemy_Count": 2,
-        "wait_Before_Spawn_Enemies_Time": 5})", 3)}));
+        "wait_Before_Spawn_Enemies_Time": 5})",
+                           3)}));
     s.Frames(1);
     game::EnemyManager& m = *game::EnemyManager::instance;
     EXPECT_EQ(Copies(s, "Cannibal"), (std::vector<Vec3>{Point(0), Point(1), Point(0)}));
@@ -238,7 +240,8 @@ TEST(Spawners, ObjectiveDinosaursArePlacedOnce) {
         CreatureContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({Spawner(R"({"type": "ObjectiveManager", "dinosaurs_Prefab": ["templates/Raptor.json"],
-            "dinosaurs_SpawnPoints": ["Spawner/P1"], "dinosaurs_Count": 4})", 2)}));
+            "dinosaurs_SpawnPoints": ["Spawner/P1"], "dinosaurs_Count": 4})",
+                               2)}));
         s.Frames(1);
         EXPECT_EQ(Copies(s, "Raptor"), (std::vector<Vec3>(4, Point(1)))) << "one point takes them all";
         EXPECT_EQ(game::ObjectiveManager::instance->dinosaurs_Count, 0);
@@ -250,7 +253,8 @@ TEST(Spawners, ObjectiveDinosaursArePlacedOnce) {
     SceneFixture s(content.Path());
     s.Build(Scene({Spawner(R"({"type": "ObjectiveManager",
         "dinosaurs_Prefab": ["templates/Raptor.json", "templates/Trex.json"],
-        "dinosaurs_SpawnPoints": ["Spawner/P0", "Spawner/P1", "Spawner/P2"], "dinosaurs_Count": 12})", 3)}));
+        "dinosaurs_SpawnPoints": ["Spawner/P0", "Spawner/P1", "Spawner/P2"], "dinosaurs_Count": 12})",
+                           3)}));
     s.Frames(1);
     std::vector<Vec3> all = Copies(s, "Raptor");
     for (Vec3 p : Copies(s, "Trex")) all.push_back(p);
@@ -261,16 +265,19 @@ TEST(Spawners, ObjectiveDinosaursArePlacedOnce) {
 }
 
 TEST(Spawners, SettingsThatCannotSpawnAreRefused) {
-    struct Case { std::string component; std::string message; };
-    for (const auto& [component, message] : {
-             Case{R"({"type": "AnimalsManager", "animals_Prefab": ["templates/Deer.json"], "animals_Count": 2})",
-                  "AnimalsManager.animals_SpawnPoints\": 2 to spawn need at least one spawn point"},
-             {R"({"type": "DinosaursManager", "dinosaurs_SpawnPoints": ["Spawner/P0"], "dinosaurs_Count": 1})",
-              "DinosaursManager.dinosaurs_Prefab\": 1 to spawn need at least one template"},
-             {R"({"type": "EnemyManager", "cannibal_Prefab": "templates/Cannibal.json", "boar_Enemy_Count": -1})",
-              "EnemyManager.boar_Enemy_Count\": expected an integer from 0 to 1000, found -1"},
-             {R"({"type": "ObjectiveManager", "dinosaurs_Prefab": ["templates/Raptor.json"], "dinosaurs_Count": 3})",
-              "ObjectiveManager.dinosaurs_SpawnPoints\": 3 to spawn need"}}) {
+    struct Case {
+        std::string component;
+        std::string message;
+    };
+    for (const auto& [component, message] :
+         {Case{R"({"type": "AnimalsManager", "animals_Prefab": ["templates/Deer.json"], "animals_Count": 2})",
+               "AnimalsManager.animals_SpawnPoints\": 2 to spawn need at least one spawn point"},
+          {R"({"type": "DinosaursManager", "dinosaurs_SpawnPoints": ["Spawner/P0"], "dinosaurs_Count": 1})",
+           "DinosaursManager.dinosaurs_Prefab\": 1 to spawn need at least one template"},
+          {R"({"type": "EnemyManager", "cannibal_Prefab": "templates/Cannibal.json", "boar_Enemy_Count": -1})",
+           "EnemyManager.boar_Enemy_Count\": expected an integer from 0 to 1000, found -1"},
+          {R"({"type": "ObjectiveManager", "dinosaurs_Prefab": ["templates/Raptor.json"], "dinosaurs_Count": 3})",
+           "ObjectiveManager.dinosaurs_SpawnPoints\": 3 to spawn need"}}) {
         CreatureContent content;
         SceneFixture s(content.Path());
         std::vector<engine::Object*> roots;
@@ -298,8 +305,10 @@ TEST(Spawners, SpawnPointsAreCheckedAgainstTheGround) {
         EXPECT_EQ(s.world.Find("Near")->Position(), Vec3(5, 1, 5));
         bool warned = false;
         for (const auto& line : engine::LoggedLines())
-            warned |= line.find("object \"Spawner/Other\": spawn point of AnimalsManager.animals_SpawnPoints[1] stands 400.0 m "
-                                "above the ground: placed on it") != std::string::npos;
+            warned |=
+                line.find(
+                    "object \"Spawner/Other\": spawn point of AnimalsManager.animals_SpawnPoints[1] stands 400.0 m "
+                    "above the ground: placed on it") != std::string::npos;
         EXPECT_TRUE(warned);
     }
     CreatureContent content;
@@ -307,8 +316,9 @@ TEST(Spawners, SpawnPointsAreCheckedAgainstTheGround) {
     std::vector<engine::Object*> roots;
     std::string error;
     EXPECT_FALSE(s.content.BuildFromText(s.world, level("5000", "0"), "test.json", roots, error));
-    EXPECT_NE(error.find("field \"AnimalsManager.animals_SpawnPoints[1]\": spawn point \"Spawner/Other\" at (5000.0, 0.0, "
-                         "3.0) lies off the terrain (x from -24.0 to 24.0, z from -24.0 to 24.0)"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("field \"AnimalsManager.animals_SpawnPoints[1]\": spawn point \"Spawner/Other\" at (5000.0, 0.0, "
+                   "3.0) lies off the terrain (x from -24.0 to 24.0, z from -24.0 to 24.0)"),
+        std::string::npos)
         << error;
 }

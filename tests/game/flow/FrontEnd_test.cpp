@@ -58,7 +58,10 @@ TEST(Splash, LoadsTheMainMenuAfterSixSeconds) {
 }
 
 TEST(LevelManager, UnlocksButtonsFromTheStoredCount) {
-    struct Case { std::optional<int> stored; std::vector<bool> expected; };
+    struct Case {
+        std::optional<int> stored;
+        std::vector<bool> expected;
+    };
     const Case cases[] = {
         {std::nullopt, {true, false, false, false, false}},  // first launch
         {0, {false, false, false, false, false}},
@@ -78,7 +81,12 @@ TEST(LevelManager, UnlocksButtonsFromTheStoredCount) {
 }
 
 TEST(LevelManager, PageOperationsSetTheirPagesAndLeaveTheRest) {
-    struct Case { const char* op; int shown; std::set<int> hidden; const char* sound; };
+    struct Case {
+        const char* op;
+        int shown;
+        std::set<int> hidden;
+        const char* sound;
+    };
     const Case cases[] = {
         {"Slide01", 1, {}, "click"},
         {"NextSlide02", 2, {1}, "click"},
@@ -155,7 +163,11 @@ TEST(LevelManager, BackToMenuKeepsTheCursorAndTakesThreeSeconds) {
 }
 
 TEST(MainMenu, PanelOperationsShowOnePanelWithTheirSound) {
-    struct Case { const char* op; const char* sound; bool main, options, howTo, credits; };
+    struct Case {
+        const char* op;
+        const char* sound;
+        bool main, options, howTo, credits;
+    };
     const Case cases[] = {
         {"ShowMainMenu", "click_back", true, false, false, false},
         {"ShowOptions", "click", false, true, false, false},

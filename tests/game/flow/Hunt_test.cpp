@@ -15,8 +15,10 @@ std::string Hunt(const std::string& timerFields, const char* score = "ScoreScrip
     const bool day = std::string_view(score) == "ScoreScriptDay";
     return std::string(R"({"objects": [
   {"name": "Hunt", "components": [{"type": "GameTimer", "textDisplay": "Canvas/Timer", "GameFail": "Canvas/TimeOut",
-     "LoseSFX": "LoseSFX", "fpsplayer": "PLAYER")") + timerFields + R"(},
-     {"type": ")" + score + R"(", ")" + (day ? "HighscoreDay" : "HighscoreNight") + R"(": "Canvas/Score", ")" +
+     "LoseSFX": "LoseSFX", "fpsplayer": "PLAYER")") +
+           timerFields + R"(},
+     {"type": ")" +
+           score + R"(", ")" + (day ? "HighscoreDay" : "HighscoreNight") + R"(": "Canvas/Score", ")" +
            (day ? "HighscoreDaySuccess" : "HighscoreNightSuccess") + R"(": "Canvas/Success", ")" +
            (day ? "HighscoreDayFail" : "HighscoreNightFail") + R"(": "Canvas/Fail"}]},
   {"name": "PLAYER", "tag": "Player", "components": [{"type": "FirstPersonController"}]},
@@ -165,7 +167,11 @@ TEST(ScoreScript, ShowsItsValueEveryFrame) {
 }
 
 TEST(HighScores, ShowsBothStoredScoresOnce) {
-    struct Case { std::optional<int> day, night; const char* dayText; const char* nightText; };
+    struct Case {
+        std::optional<int> day, night;
+        const char* dayText;
+        const char* nightText;
+    };
     const Case cases[] = {
         {std::nullopt, std::nullopt, "DayHunt Highscore : 0", "NightHunt Highscore : 0"},
         {17, 4, "DayHunt Highscore : 17", "NightHunt Highscore : 4"},
@@ -187,7 +193,10 @@ TEST(HighScores, ShowsBothStoredScoresOnce) {
 }
 
 TEST(HuntLauncher, OpensEachHuntByNameAfterItsDelay) {
-    struct Case { const char* operation; const char* scene; };
+    struct Case {
+        const char* operation;
+        const char* scene;
+    };
     for (auto [operation, scene] : {Case{"PlayDayHunt", "DayHunt"}, {"PlayNightHunt", "NightHunt"}}) {
         SceneFixture s;
         ASSERT_TRUE(s.world.LoadSceneNow("MainMenu"));

@@ -78,12 +78,13 @@ TEST(LevelClearCondition, AnObjectiveOfZeroClearsInTheFirstFrameAndShowsThePanel
 }
 
 TEST(LevelClearCondition, ACountThatReachesOrPassesTheObjectiveClearsOnce) {
-    struct Case { std::vector<int> counts; bool clears; };
+    struct Case {
+        std::vector<int> counts;
+        bool clears;
+    };
     const Case cases[] = {
-        {{1, 2}, false},
-        {{2, 3}, true},
-        {{2, 4}, true},       // two objective deaths in one frame jump past it
-        {{3, 4, 5}, true},    // later deaths change nothing
+        {{1, 2}, false},   {{2, 3}, true}, {{2, 4}, true},  // two objective deaths in one frame jump past it
+        {{3, 4, 5}, true},                                  // later deaths change nothing
         {{4, 4}, true},
     };
     for (const Case& c : cases) {
@@ -147,7 +148,10 @@ TEST(LevelClearCondition, CheckIsLevelClearShowsThePanelAtOnceWhenTheCountMatche
 }
 
 TEST(LevelClearCondition, LevelUpStoresTheBuildIndexPlusOneAndNeverLowersIt) {
-    struct Case { std::optional<int> stored; int expected; };
+    struct Case {
+        std::optional<int> stored;
+        int expected;
+    };
     // LevelSelect stands in for a level at build index 14.
     for (auto [stored, expected] : {Case{std::nullopt, 15}, {14, 15}, {3, 15}, {15, 15}, {16, 16}, {-2, 15}}) {
         SceneFixture s;
@@ -160,7 +164,10 @@ TEST(LevelClearCondition, LevelUpStoresTheBuildIndexPlusOneAndNeverLowersIt) {
 }
 
 TEST(LevelClearCondition, TheRewardGrowsWithTheButtonPosition) {
-    struct Case { int position; int reward; };
+    struct Case {
+        int position;
+        int reward;
+    };
     for (auto [position, reward] : {Case{0, 100}, {1, 150}, {11, 650}, {-1, 100}})
         EXPECT_EQ(LevelClearCondition::ClearReward(position), reward) << "position " << position;
 }

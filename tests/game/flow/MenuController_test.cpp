@@ -82,7 +82,11 @@ TEST(MenuController, EscapeOnTheHowToPlayPageResumesDirectly) {
 }
 
 TEST(MenuController, LeavingRestoresTimeAndWaitsATenthOfASecond) {
-    struct Case { const char* op; const char* scene; bool fade; };
+    struct Case {
+        const char* op;
+        const char* scene;
+        bool fade;
+    };
     for (auto c : {Case{"Restart", "Level01", false}, Case{"BackToMenu", "MainMenu", true},
                    Case{"NextMission", "LevelSelect", true}}) {
         SceneFixture s(kFlow);

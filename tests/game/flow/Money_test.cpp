@@ -41,7 +41,10 @@ int MoneyInFile(SceneFixture& s) {
 }  // namespace
 
 TEST(MoneyManager, ShowsTheStoredTotalOnTheTaggedText) {
-    struct Case { std::optional<int> stored; const char* shown; };
+    struct Case {
+        std::optional<int> stored;
+        const char* shown;
+    };
     for (auto [stored, shown] : {Case{std::nullopt, "MONEY  : $0"}, {250, "MONEY  : $250"}, {-40, "MONEY  : $-40"}}) {
         SceneFixture s;
         if (stored) s.prefs->SetInt("Moneys", *stored);
@@ -68,9 +71,14 @@ TEST(MoneyManager, TheTotalShowsAtTheNextPhysicsStepAndHoldsWhileTimeStops) {
 }
 
 TEST(MoneyManager, CreditAddsToTheStoredTotalAndSaturates) {
-    struct Case { int stored; int amount; int expected; };
+    struct Case {
+        int stored;
+        int amount;
+        int expected;
+    };
     const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-    for (auto [stored, amount, expected] : {Case{0, 100, 100}, {500, -150, 350}, {kMax - 5, 100, kMax}, {kMin, -1, kMin}}) {
+    for (auto [stored, amount, expected] :
+         {Case{0, 100, 100}, {500, -150, 350}, {kMax - 5, 100, kMax}, {kMin, -1, kMin}}) {
         SceneFixture s;
         s.prefs->SetInt("Moneys", stored);
         MoneyManager::Credit(s.world, amount);

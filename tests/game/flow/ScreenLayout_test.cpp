@@ -32,15 +32,18 @@ namespace {
 using engine::Object;
 using engine::Rect;
 
-struct Window { const char* name; int width, height; };
+struct Window {
+    const char* name;
+    int width, height;
+};
 constexpr Window kWindows[] = {
     {"16:9 1280x720", 1280, 720}, {"4:3 1024x768", 1024, 768}, {"21:9 2520x1080", 2520, 1080}, {"1280x800", 1280, 800}};
-constexpr float kSlack = 0.5f;      // window pixels a text may reach into another
-constexpr float kOverhang = 1.5f;   // reference pixels a glyph may pass its box by (J's tail at the left)
-constexpr int kRepeats = 8;         // presses of a button that only changes what a screen says
-constexpr int kSettleFrames = 12;   // frames after a click before the screen is looked at
-constexpr double kWarmUp = 1.5;     // seconds of a scene before its buttons are tried
-constexpr double kPastBanner = 2;   // seconds more before an end screen: the banner has gone by then
+constexpr float kSlack = 0.5f;     // window pixels a text may reach into another
+constexpr float kOverhang = 1.5f;  // reference pixels a glyph may pass its box by (J's tail at the left)
+constexpr int kRepeats = 8;        // presses of a button that only changes what a screen says
+constexpr int kSettleFrames = 12;  // frames after a click before the screen is looked at
+constexpr double kWarmUp = 1.5;    // seconds of a scene before its buttons are tried
+constexpr double kPastBanner = 2;  // seconds more before an end screen: the banner has gone by then
 
 std::string ContentFile(const std::string& name) { return std::string(SAURIA_CONTENT_DIR) + "/" + name; }
 
@@ -107,7 +110,10 @@ public:
                 float outBox = 0, outWindow = 0;
                 Rect worst;
                 for (const Rect& line : a.ink) {
-                    if (Beyond(line, a.box) > outBox) { outBox = Beyond(line, a.box); worst = line; }
+                    if (Beyond(line, a.box) > outBox) {
+                        outBox = Beyond(line, a.box);
+                        worst = line;
+                    }
                     outWindow = std::max(outWindow, Beyond(line, window));
                 }
                 if (outBox > kOverhang * scale)
@@ -115,7 +121,8 @@ public:
                          Describe(a) + " reaches " + Pixels(outBox / scale) + " outside its box (a line " +
                              Size(worst, scale) + " in a box " + Size(a.box, scale) + ")");
                 else if (outWindow > kSlack)
-                    Note(scene, screen, w, Describe(a) + " reaches " + Pixels(outWindow / scale) + " outside the window");
+                    Note(scene, screen, w,
+                         Describe(a) + " reaches " + Pixels(outWindow / scale) + " outside the window");
                 for (std::size_t j = i + 1; j < texts.size(); ++j) {
                     const auto& b = texts[j];
                     if (Measuring(a) || Measuring(b)) continue;
@@ -175,7 +182,11 @@ public:
     }
 
 private:
-    struct Fault { std::string where; std::vector<std::string> windows; std::string what; };
+    struct Fault {
+        std::string where;
+        std::vector<std::string> windows;
+        std::string what;
+    };
     std::map<std::string, std::size_t> mFaults;
     std::vector<Fault> mOrder;
     engine::UiBatch batch;
@@ -201,7 +212,8 @@ public:
 private:
     bool Load(const Setup* setup) {
         mFixture = std::make_unique<SceneFixture>();
-        mFixture->world.Module<engine::NavWorld>().SetCacheFolder(mNavCache.Path());  // one bake a scene, not one a load
+        mFixture->world.Module<engine::NavWorld>().SetCacheFolder(
+            mNavCache.Path());  // one bake a scene, not one a load
         if (setup && setup->beforeLoad) setup->beforeLoad(*mFixture);
         std::string error;
         if (!mFixture->world.LoadSceneNow(mScene, &error)) {
@@ -312,7 +324,10 @@ private:
             if (!b || !b->Live() || !b->interactable) continue;
             Object* hit = ui.HitTest(o->Get<engine::UiRect>()->ScreenRect().Center());
             for (Object* h = hit; h; h = h->Parent())
-                if (h == o) { out.push_back(b); break; }
+                if (h == o) {
+                    out.push_back(b);
+                    break;
+                }
         }
         return out;
     }
@@ -337,7 +352,10 @@ private:
         for (const std::string& path : clicks) {
             engine::Button* button = nullptr;
             for (engine::Button* b : Clickable())
-                if (PathOf(b->GetObject()) == path) { button = b; break; }
+                if (PathOf(b->GetObject()) == path) {
+                    button = b;
+                    break;
+                }
             if (!button) return false;
             button->Click();
             for (int f = 0; f < kSettleFrames && Stayed(); ++f) mFixture->Frames(1);
@@ -358,7 +376,10 @@ private:
     }
 
     void Explore(const Setup& setup) {
-        struct Todo { std::vector<std::string> clicks; int repeats; };
+        struct Todo {
+            std::vector<std::string> clicks;
+            int repeats;
+        };
         std::deque<Todo> todo{{{}, 0}};
         std::set<std::string> shownSets, screens;
         while (!todo.empty()) {

@@ -34,7 +34,11 @@ bool Logged(std::string_view part) {
 }  // namespace
 
 TEST(Settings, StoredValuesOutOfRangeReadAsTheirDefaults) {
-    struct Case { std::string_view key; int stored; int expected; };
+    struct Case {
+        std::string_view key;
+        int stored;
+        int expected;
+    };
     const Case cases[] = {
         {"Settings.MasterVolume", 0, 0},
         {"Settings.MasterVolume", 100, 100},
@@ -142,7 +146,10 @@ TEST(Settings, AdjustLookScalesAndInvertsEachDeviceOnItsOwn) {
     settings.Set(Setting::TouchInvertY, 1);
     settings.Set(Setting::StickSensitivity, 300);
     settings.Set(Setting::StickInvertY, 1);
-    struct Case { game::LookDevice device; engine::Vec2 expected; };
+    struct Case {
+        game::LookDevice device;
+        engine::Vec2 expected;
+    };
     for (auto [device, expected] : {Case{game::LookDevice::Mouse, {1, 2}}, Case{game::LookDevice::Touch, {2, -4}},
                                     Case{game::LookDevice::Stick, {6, -12}}}) {
         const engine::Vec2 look = game::AdjustLook(device, {2, 4});
@@ -236,7 +243,8 @@ TEST(SettingRow, ShowsItsSettingAndFollowsChangesMadeElsewhere) {
     std::vector<engine::Object*> roots;
     std::string error;
     EXPECT_FALSE(s.content.BuildFromText(s.world, R"({"objects": [{"name": "Bad", "components": [
-        {"type": "SettingRow", "setting": "Loudness"}]}]})", "bad.json", roots, error));
+        {"type": "SettingRow", "setting": "Loudness"}]}]})",
+                                         "bad.json", roots, error));
     EXPECT_NE(error.find("bad.json: object \"Bad\": field \"SettingRow.setting\": no setting named \"Loudness\""),
               std::string::npos)
         << error;
@@ -301,7 +309,8 @@ TEST(BindingRow, ThePressAfterListeningReplacesTheSourceOfItsDevice) {
     EXPECT_EQ(reload.value->text, "K, Pad Back");
     engine::Bindings stored;
     stored.Load(*s.prefs);
-    EXPECT_EQ(stored.Of(engine::Action::Reload), s.world.Module<engine::Input>().GetBindings().Of(engine::Action::Reload));
+    EXPECT_EQ(stored.Of(engine::Action::Reload),
+              s.world.Module<engine::Input>().GetBindings().Of(engine::Action::Reload));
 
     // DEFAULTS: the file's bindings again, shown at once, and the settings too.
     Settings::Of(s.world).Set(Setting::MusicVolume, 10);

@@ -119,12 +119,12 @@ TEST(WeaponsSelection, OpensOnTheWeaponLastBrowsedAndShowsEachState) {
 }
 
 TEST(WeaponsSelection, BrowsingWrapsAtBothEndsAndIsSaved) {
-    struct Case { int from, change, expected; };
+    struct Case {
+        int from, change, expected;
+    };
     const Case cases[] = {
-        {0, -1, 2}, {2, 1, 0}, {0, 1, 1},
-        {1, 5, 0},                          // any step past the end lands on the first weapon
-        {1, -5, 2},
-        {2, INT_MAX, 0}, {0, INT_MIN, 2},   // no overflow on the way
+        {0, -1, 2}, {2, 1, 0},       {0, 1, 1},       {1, 5, 0},  // any step past the end lands on the first weapon
+        {1, -5, 2}, {2, INT_MAX, 0}, {0, INT_MIN, 2},             // no overflow on the way
     };
     for (const Case& c : cases) {
         SceneFixture s;
@@ -138,7 +138,10 @@ TEST(WeaponsSelection, BrowsingWrapsAtBothEndsAndIsSaved) {
 }
 
 TEST(WeaponsSelection, TheBuyButtonIsEnabledOnlyWhileTheMoneyCoversThePrice) {
-    struct Case { int money; bool enabled; };
+    struct Case {
+        int money;
+        bool enabled;
+    };
     for (auto [money, enabled] : {Case{250, true}, {249, false}, {10000, true}, {-5, false}}) {
         SceneFixture s;
         Shop shop(s);
@@ -210,7 +213,10 @@ TEST(WeaponsSelection, ChoosingWritesThePreferenceAndThePlayerData) {
 }
 
 TEST(WeaponsSelection, AStoredIndexOutsideTheWeaponsReadsAsZero) {
-    struct Case { int current, selected; std::size_t lines; };
+    struct Case {
+        int current, selected;
+        std::size_t lines;
+    };
     for (auto [current, selected, lines] : {Case{9, 0, 1}, {-1, 0, 1}, {0, 3, 1}, {INT_MIN, INT_MAX, 2}}) {
         SceneFixture s;
         // Copied in: clang 14 cannot capture a structured binding.
@@ -231,10 +237,13 @@ TEST(WeaponsSelection, AStoredIndexOutsideTheWeaponsReadsAsZero) {
 }
 
 TEST(WeaponsSelection, AShortOwnershipListOwnsNothingPastItsEndAndAPurchaseGrowsIt) {
-    struct Case { std::vector<bool> stored; std::vector<bool> afterBuyingWeapon2; };
+    struct Case {
+        std::vector<bool> stored;
+        std::vector<bool> afterBuyingWeapon2;
+    };
     const Case cases[] = {
         {{}, {true, false, true}},
-        {{false}, {true, false, true}},           // weapon 0 is owned whatever the list says
+        {{false}, {true, false, true}},  // weapon 0 is owned whatever the list says
         {{true, true}, {true, true, true}},
     };
     for (const Case& c : cases) {
@@ -257,9 +266,11 @@ TEST(WeaponsSelection, WeaponsBeyondTheNamesOrPricesAreLoggedNamelessAndNotForSa
     Shop shop(s, 4, {}, {"PISTOL", "RIFLE"}, {0, 250, 400});
     ASSERT_EQ(engine::LoggedLines().size(), 2u);
     EXPECT_NE(engine::LoggedLines()[0].find("weaponNames has 2 entries for 4 weapon models; weapons 2 to 3"),
-              std::string::npos) << engine::LoggedLines()[0];
+              std::string::npos)
+        << engine::LoggedLines()[0];
     EXPECT_NE(engine::LoggedLines()[1].find("weaponPrices has 3 entries for 4 weapon models; weapon 3 is not for sale"),
-              std::string::npos) << engine::LoggedLines()[1];
+              std::string::npos)
+        << engine::LoggedLines()[1];
 
     // A price but no name.
     shop.shop->ChangeWeapon(2);
@@ -304,11 +315,13 @@ TEST(WeaponsSelection, TheMenuShopSellsTheSixWeaponsInOrder) {
     auto* shop = s.world.FindComponent<WeaponsSelection>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->GetObject().Children().size(), SaveManager::DefaultWeapons().size());
-    EXPECT_EQ(shop->weaponNames, (std::vector<std::string>{"PISTOL", "HUNTING RIFLE", "SHOTGUN", "SNIPER RIFLE", "BOW", "AXE"}));
+    EXPECT_EQ(shop->weaponNames,
+              (std::vector<std::string>{"PISTOL", "HUNTING RIFLE", "SHOTGUN", "SNIPER RIFLE", "BOW", "AXE"}));
     ASSERT_EQ(shop->weaponPrices.size(), 6u);
     EXPECT_EQ(shop->weaponPrices[0], 0);
     // The rifle costs what the first two levels pay; the dearer ones need more than all three.
-    EXPECT_EQ(shop->weaponPrices[1], game::LevelClearCondition::ClearReward(0) + game::LevelClearCondition::ClearReward(1));
+    EXPECT_EQ(shop->weaponPrices[1],
+              game::LevelClearCondition::ClearReward(0) + game::LevelClearCondition::ClearReward(1));
     const int storyMoney = game::LevelClearCondition::ClearReward(0) + game::LevelClearCondition::ClearReward(1) +
                            game::LevelClearCondition::ClearReward(2);
     EXPECT_GT(shop->weaponPrices[1] + shop->weaponPrices[2], storyMoney);

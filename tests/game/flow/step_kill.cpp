@@ -144,9 +144,15 @@ int Harness(const char* self, const fs::path& data, const std::string& step, int
     int insideStep = 0;
     for (int k = 0; k < kills; ++k) {
         int ready[2];
-        if (pipe(ready) != 0) { std::perror("step_kill: pipe"); return 1; }
+        if (pipe(ready) != 0) {
+            std::perror("step_kill: pipe");
+            return 1;
+        }
         pid_t pid = fork();
-        if (pid < 0) { std::perror("step_kill: fork"); return 1; }
+        if (pid < 0) {
+            std::perror("step_kill: fork");
+            return 1;
+        }
         if (pid == 0) {
             close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
@@ -160,8 +166,8 @@ int Harness(const char* self, const fs::path& data, const std::string& step, int
                 // It ended before its steps: its check found the folder broken, or it failed.
                 int status = 0;
                 waitpid(pid, &status, 0);
-                std::fprintf(stderr, "step_kill: kill %d of %d: the worker ended before its steps (status %d)\n",
-                             k + 1, kills, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                std::fprintf(stderr, "step_kill: kill %d of %d: the worker ended before its steps (status %d)\n", k + 1,
+                             kills, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
                 return WIFEXITED(status) && WEXITSTATUS(status) == kExitBroken ? kExitBroken : 1;
             }
         }
@@ -197,7 +203,8 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     const bool known = argc > 3 && (std::string(argv[3]) == "buy" || std::string(argv[3]) == "choose");
     if (!known) mode.clear();
-    if (mode == "harness" && argc == 6) return Harness(argv[0], argv[2], argv[3], std::atoi(argv[4]), unsigned(std::atoi(argv[5])));
+    if (mode == "harness" && argc == 6)
+        return Harness(argv[0], argv[2], argv[3], std::atoi(argv[4]), unsigned(std::atoi(argv[5])));
     if (mode == "work" && argc == 5) return Work(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
     std::fputs("usage: step_kill harness DATA STEP KILLS SEED | work DATA STEP READY_FD | check DATA STEP\n", stderr);

@@ -41,7 +41,12 @@ engine::GamepadState Stick(float x, float y) {
 }  // namespace
 
 TEST(TouchSetup, KeysAndTheStickPushTheJoystickAsAFingerWould) {
-    struct Case { const char* what; Key key; engine::GamepadState pad; Vec2 direction; };
+    struct Case {
+        const char* what;
+        Key key;
+        engine::GamepadState pad;
+        Vec2 direction;
+    };
     for (const Case& c : {Case{"W", Key::W, {}, {0, 1}}, Case{"Left", Key::Left, {}, {-1, 0}},
                           Case{"the stick right", Key::Unknown, Stick(1, 0), {1, 0}},
                           Case{"the stick half back", Key::Unknown, Stick(0, 0.6f), {0, -0.5f}}}) {

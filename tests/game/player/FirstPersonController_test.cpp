@@ -30,7 +30,13 @@ float Horizontal(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 }  // namespace
 
 TEST(FirstPersonController, WalksAtOneSpeedWhateverTheStickDeflection) {
-    struct Case { Vec2 axis; bool walking; float speed; Vec2 input; const char* what; };
+    struct Case {
+        Vec2 axis;
+        bool walking;
+        float speed;
+        Vec2 input;
+        const char* what;
+    };
     for (const Case& c : {Case{{1, 0}, true, 5, {1, 0}, "sideways"},
                           Case{{1, 1}, true, 5, {0.7071f, 0.7071f}, "a corner is normalised"},
                           Case{{0, 0.3f}, true, 5, {0, 0.3f}, "a small push still walks at full speed"},
@@ -51,7 +57,11 @@ TEST(FirstPersonController, MovesAlongTheGroundUnderIt) {
     // A floor tilted 20° about z rises toward +x; walking right goes uphill along it.
     const std::string slope = R"({"name": "Slope", "position": [0, 0, 30], "rotation": [0, 0, 20],
         "components": [{"type": "BoxCollider", "size": [20, 1, 20], "center": [0, -0.5, 0]}]})";
-    struct Case { const char* at; float x, y; const char* what; };
+    struct Case {
+        const char* at;
+        float x, y;
+        const char* what;
+    };
     for (const Case& c : {Case{"[0, 1.02, 0]", 5, -10, "flat floor"},
                           Case{"[0, 1.2, 30]", 5 * std::cos(20 * kDegToRad), -10, "20° slope"},
                           Case{"[0, 20, 0]", 5, 0, "in the air: level"}}) {
@@ -62,9 +72,7 @@ TEST(FirstPersonController, MovesAlongTheGroundUnderIt) {
         s.Frames(2);
         EXPECT_NEAR(t.fpc->m_MoveDir.x, c.x, 1e-3) << c.what;
         EXPECT_NEAR(t.fpc->m_MoveDir.z, 0, 1e-3) << c.what;
-        if (c.y < 0) {
-            EXPECT_NEAR(t.fpc->m_MoveDir.y, c.y, 1e-4) << c.what << ": pressed to the ground";
-        }
+        if (c.y < 0) { EXPECT_NEAR(t.fpc->m_MoveDir.y, c.y, 1e-4) << c.what << ": pressed to the ground"; }
     }
 }
 
@@ -105,14 +113,22 @@ TEST(FirstPersonController, TheOnScreenJumpButtonJumps) {
 }
 
 TEST(FirstPersonController, PushesALooseBoxItWalksIntoButNotOneItStandsOn) {
-    struct Case { const char* box; const char* at; float pushed; const char* what; };
-    for (const Case& c : {
-             Case{R"({"name": "Box", "position": [1.6, 0.5, 0], "components": [{"type": "BoxCollider"},
-                    {"type": "RigidBody", "mass": 0.2}]})", "[0, 1.02, 0]", 0.5f, "walked into"},
-             Case{R"({"name": "Box", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [6, 1, 6]},
-                    {"type": "RigidBody", "mass": 0.2}]})", "[-1.5, 2.1, 0]", 0, "stood on"},
-             Case{R"({"name": "Box", "position": [1.6, 0.5, 0], "components": [{"type": "BoxCollider"},
-                    {"type": "RigidBody", "mass": 0.2, "isKinematic": true}]})", "[0, 1.02, 0]", 0, "kinematic"}}) {
+    struct Case {
+        const char* box;
+        const char* at;
+        float pushed;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{R"({"name": "Box", "position": [1.6, 0.5, 0], "components": [{"type": "BoxCollider"},
+                    {"type": "RigidBody", "mass": 0.2}]})",
+               "[0, 1.02, 0]", 0.5f, "walked into"},
+          Case{R"({"name": "Box", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [6, 1, 6]},
+                    {"type": "RigidBody", "mass": 0.2}]})",
+               "[-1.5, 2.1, 0]", 0, "stood on"},
+          Case{R"({"name": "Box", "position": [1.6, 0.5, 0], "components": [{"type": "BoxCollider"},
+                    {"type": "RigidBody", "mass": 0.2, "isKinematic": true}]})",
+               "[0, 1.02, 0]", 0, "kinematic"}}) {
         SceneFixture s;
         TouchRig t(s, c.box, c.at);
         s.Seconds(0.5);
@@ -164,7 +180,13 @@ TEST(FirstPersonController, TwoFootstepClipsAlternate) {
 }
 
 TEST(FirstPersonController, LookTurnsThePlayerAndTiltsTheCameraUpToStraightUpOrDown) {
-    struct Case { Vec2 look; int frames; float heading; float forwardY; const char* what; };
+    struct Case {
+        Vec2 look;
+        int frames;
+        float heading;
+        float forwardY;
+        const char* what;
+    };
     for (const Case& c : {Case{{10, 0}, 3, 60, 0, "a drag right turns right"},
                           Case{{0, 10}, 2, 0, std::sin(40 * kDegToRad), "a drag up looks up"},
                           Case{{0, 100}, 10, 0, 1, "stops looking straight up"},

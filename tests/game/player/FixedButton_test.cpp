@@ -14,7 +14,8 @@ struct KeyedButton {
     explicit KeyedButton(SceneFixture& s, const std::string& key) {
         s.Build(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Fire", "components": [{"type": "UiRect"}, {"type": "Image"},
-              {"type": "FixedButton", "key": ")" + key + R"("}]}]}]})");
+              {"type": "FixedButton", "key": ")" +
+                key + R"("}]}]}]})");
         button = s.world.Find("Fire")->Get<game::FixedButton>();
         s.Frames(1);
     }
@@ -100,8 +101,8 @@ TEST(FixedButton, AnUnknownKeyNameIsRefusedWithTheScene) {
         SceneFixture s;
         std::vector<engine::Object*> roots;
         std::string error;
-        const std::string text =
-            R"({"objects": [{"name": "Fire", "components": [{"type": "FixedButton", "key": ")" + std::string(key) + R"("}]}]})";
+        const std::string text = R"({"objects": [{"name": "Fire", "components": [{"type": "FixedButton", "key": ")" +
+                                 std::string(key) + R"("}]}]})";
         EXPECT_FALSE(s.content.BuildFromText(s.world, text, "hud.json", roots, error)) << key;
         EXPECT_NE(error.find("key"), std::string::npos) << error;
         EXPECT_NE(error.find("Fire"), std::string::npos) << error;

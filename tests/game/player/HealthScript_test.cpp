@@ -69,7 +69,11 @@ TEST(HealthScript, AHitShowsTheOverlayAndHealthComesBackWhenItHasFaded) {
 }
 
 TEST(HealthScript, HealthBelowFullRecoversOnceTheStartAlphaHasFaded) {
-    struct Case { float alpha; int framesBefore; int framesAfter; };
+    struct Case {
+        float alpha;
+        int framesBefore;
+        int framesAfter;
+    };
     // 0: in the first frame; 1: after about 6.67 s.
     for (auto [alpha, before, after] : {Case{0, 0, 1}, Case{1, 395, 410}}) {
         SceneFixture s;

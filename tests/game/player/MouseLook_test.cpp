@@ -27,12 +27,16 @@ void ExpectTilt(const Object& camera, float pitch, const std::string& what) {
 
 TEST(MouseLook, AStrokePastTheLimitStopsThereAndNeverFlipsTheView) {
     // Pitch: positive looks down; the limits are -90 (straight up) and 90 (straight down).
-    struct Case { float from; float stroke; float expected; };
-    for (const Case& c : {Case{-85, -100, -90}, Case{85, 100, 90}, Case{-85, -4, -89}, Case{85, 4, 89},
-                          Case{-90, -100, -90}, Case{90, 100, 90}, Case{-90, 100, 10}, Case{90, -100, -10},
-                          Case{0, -200, -90}, Case{0, 200, 90}, Case{30, -200, -90}, Case{-30, 200, 90},
-                          Case{0, -400, -90}, Case{0, 400, 90}, Case{45, -400, -90}, Case{-45, 400, 90},
-                          Case{30, 5, 35}, Case{30, -5, 25}, Case{-60, 0.5f, -59.5f}}) {
+    struct Case {
+        float from;
+        float stroke;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{-85, -100, -90}, Case{85, 100, 90}, Case{-85, -4, -89}, Case{85, 4, 89}, Case{-90, -100, -90},
+          Case{90, 100, 90}, Case{-90, 100, 10}, Case{90, -100, -10}, Case{0, -200, -90}, Case{0, 200, 90},
+          Case{30, -200, -90}, Case{-30, 200, 90}, Case{0, -400, -90}, Case{0, 400, 90}, Case{45, -400, -90},
+          Case{-45, 400, 90}, Case{30, 5, 35}, Case{30, -5, 25}, Case{-60, 0.5f, -59.5f}}) {
         SceneFixture s;
         Object& player = s.Object("Player");
         Object& camera = s.Object("Camera", &player);
@@ -61,14 +65,15 @@ TEST(MouseLook, BothSetupsStopAtStraightUpOnABigStroke) {
         s.Frames(1);
         fpc.m_MouseLook.LookAxis = {0, 42.5f};  // 85° up
         s.Frames(1);
-        fpc.m_MouseLook.LookAxis = {0, 50};     // 100° more
+        fpc.m_MouseLook.LookAxis = {0, 50};  // 100° more
         s.Frames(1);
         ExpectTilt(camera, -90, "touch controller");
     }
     {
         SceneFixture s;
-        s.Build(playerscenes::Scene({playerscenes::kFloor, playerscenes::KeyboardPlayer(
-                                                               R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
+        s.Build(playerscenes::Scene(
+            {playerscenes::kFloor,
+             playerscenes::KeyboardPlayer(R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
         Object& camera = *s.world.FindWithTag("MainCamera");
         s.Frames(1);
         Input& in = s.world.Module<engine::Input>();

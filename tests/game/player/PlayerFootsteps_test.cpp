@@ -80,7 +80,9 @@ TEST(PlayerFootsteps, WithoutSettingsEveryMovingFramePlaysSilently) {
 }
 
 TEST(WaterFloat, LiftsWhatSinksBelowTheWater) {
-    struct Case { float y, expected; };
+    struct Case {
+        float y, expected;
+    };
     for (auto [y, expected] : {Case{10, 15.5f}, Case{15.5f, 15.5f}, Case{16, 16}}) {
         SceneFixture s;
         s.Build(R"({"objects": [{"name": "Log", "position": [3, 0, -2], "components": [{"type": "WaterFloat"}]}]})");
@@ -109,5 +111,6 @@ TEST(DisableRenderer, HidesTheRendererOnlyAndKeepsTheObjectWorking) {
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_TRUE(wall.Shown());
     RaycastHit hit;
-    EXPECT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "its collider still answers";
+    EXPECT_TRUE(s.world.Module<engine::PhysicsWorld>().Raycast({0, 0, 0}, {0, 0, 1}, hit))
+        << "its collider still answers";
 }

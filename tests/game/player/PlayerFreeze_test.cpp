@@ -73,7 +73,8 @@ struct PlayedLevel {
         const Vec3 f = player->Forward();
         m.walked = std::sqrt(d.x * d.x + d.z * d.z);
         m.turned = std::fabs(std::atan2(startForward.x * f.z - startForward.z * f.x,
-                                        startForward.x * f.x + startForward.z * f.z)) * 180 / 3.14159265f;
+                                        startForward.x * f.x + startForward.z * f.z)) *
+                   180 / 3.14159265f;
         if (setup != Setup::Touch) s.Seconds(2);  // down from the jump
         return m;
     }
@@ -82,9 +83,7 @@ struct PlayedLevel {
         const Motion m = Play(30);
         EXPECT_GT(m.walked, 1) << when;
         EXPECT_GT(m.turned, 5) << when;
-        if (setup != Setup::Touch) {
-            EXPECT_GT(m.rose, 0.5f) << when;
-        }
+        if (setup != Setup::Touch) { EXPECT_GT(m.rose, 0.5f) << when; }
     }
 
     void ExpectFrozen(const char* when) {
@@ -101,7 +100,10 @@ struct PlayedLevel {
     Vec2 move, look;
 };
 
-struct Level { const char* scene; Setup setup; };
+struct Level {
+    const char* scene;
+    Setup setup;
+};
 constexpr Level kLevels[] = {{"Level01", Setup::Touch}, {"Level02", Setup::Keyboard}, {"Level03", Setup::Joystick}};
 
 }  // namespace

@@ -24,7 +24,12 @@ float Horizontal(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 }  // namespace
 
 TEST(PlayerMovement, WalksAtSpeedByTheAxesWithoutNormalising) {
-    struct Case { std::vector<Key> keys; Vec3 direction; float speed; const char* what; };
+    struct Case {
+        std::vector<Key> keys;
+        Vec3 direction;
+        float speed;
+        const char* what;
+    };
     for (const Case& c : {Case{{Key::D}, {1, 0, 0}, 5, "right"},
                           Case{{Key::D, Key::W}, {0.7071f, 0, 0.7071f}, 7.0711f, "diagonal, not normalised"},
                           Case{{Key::Left}, {-1, 0, 0}, 5, "arrow left"},
@@ -90,9 +95,10 @@ TEST(PlayerMovement, AFrameOfNoTimeChangesNothing) {
 
 TEST(PlayerMovementMobile, TheJoystickSteersAndTheArrowsDoNot) {
     SceneFixture s;
-    s.Build(Scene({playerscenes::kFloor,
-                   playerscenes::KeyboardPlayer(R"({"type": "PlayerMovementMobile", "variableJoystick": "Canvas/Stick"})"),
-                   R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    s.Build(
+        Scene({playerscenes::kFloor,
+               playerscenes::KeyboardPlayer(R"({"type": "PlayerMovementMobile", "variableJoystick": "Canvas/Stick"})"),
+               R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                        {"name": "Stick", "components": [{"type": "UiRect", "position": [-400, 200], "size": [200, 200]},
                          {"type": "Image"}, {"type": "VariableJoystick"}]}]})"}));
     s.Frames(30);
@@ -113,8 +119,8 @@ TEST(PlayerMovementMobile, TheJoystickSteersAndTheArrowsDoNot) {
 
 TEST(PlayerLook, TheMouseTurnsThePlayerAndTiltsTheCamera) {
     SceneFixture s;
-    s.Build(Scene({playerscenes::kFloor,
-                   playerscenes::KeyboardPlayer(R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
+    s.Build(Scene(
+        {playerscenes::kFloor, playerscenes::KeyboardPlayer(R"({"type": "PlayerMovement"}, {"type": "PlayerLook"})")}));
     s.Frames(1);
     Object& player = *s.world.Find("PLAYER");
     Object& camera = *player.Child("Look Root")->Child("Main Camera");

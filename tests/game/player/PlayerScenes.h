@@ -23,7 +23,8 @@ inline std::string TouchPlayer(const std::string& position = "[0, 1.02, 0]") {
 // The keyboard setup: feet at the origin, the camera root as first child.
 inline std::string KeyboardPlayer(const std::string& movement = R"({"type": "PlayerMovement"})") {
     return R"({"name": "PLAYER", "tag": "Player", "position": [0, 0.02, 0], "components": [
-      {"type": "CharacterController", "center": [0, 1, 0]}, )" + movement + R"(,
+      {"type": "CharacterController", "center": [0, 1, 0]}, )" +
+           movement + R"(,
       {"type": "PlayerSprintAndCrouch"}, {"type": "PlayerStats"}],
      "children": [
        {"name": "Look Root", "position": [0, 1.6, 0], "children": [{"name": "Main Camera", "tag": "MainCamera"}]},

@@ -162,7 +162,11 @@ TEST(PlayerSprint, RunAndJoystickTogetherSprintOnTheSharedStamina) {
 }
 
 TEST(PlayerSprint, TheLowEndOfTheBudget) {
-    struct Case { float start, after; bool walking, sprinting; const char* what; };
+    struct Case {
+        float start, after;
+        bool walking, sprinting;
+        const char* what;
+    };
     const float drain = 10 / 60.0f;
     for (const Case& c : {Case{50, 50 - drain, false, true, "plenty: drains once"},
                           Case{0.295f, 0.295f, false, false, "between 0.29 and 0.3: nothing happens"},
@@ -198,11 +202,13 @@ TEST(PlayerSprint, StaminaCarriesOverToTheNextLevel) {
 
 TEST(StaminaColor, PicksTheColourByFill) {
     const Color blue{0, 0, 1, 1};
-    struct Case { float fill; Color expected; };
-    for (auto [fill, expected] : {Case{1, StaminaColor::kGreen}, Case{0.5f, StaminaColor::kGreen},
-                                  Case{0.495f, blue}, Case{0.49f, StaminaColor::kOrange},
-                                  Case{0.3f, StaminaColor::kOrange}, Case{0.29f, StaminaColor::kRed},
-                                  Case{0, StaminaColor::kRed}}) {
+    struct Case {
+        float fill;
+        Color expected;
+    };
+    for (auto [fill, expected] : {Case{1, StaminaColor::kGreen}, Case{0.5f, StaminaColor::kGreen}, Case{0.495f, blue},
+                                  Case{0.49f, StaminaColor::kOrange}, Case{0.3f, StaminaColor::kOrange},
+                                  Case{0.29f, StaminaColor::kRed}, Case{0, StaminaColor::kRed}}) {
         SceneFixture s;
         s.Build(Scene({kBars}));
         Image& bar = *s.world.Find("StaminaBarL")->Get<Image>();

@@ -103,8 +103,9 @@ TEST(FixedTouchField, FollowsItsOwnFingerOrTheMouse) {
 TEST(MobileScript, FeedsTheJoystickAndTheLookAreaIntoTheController) {
     SceneFixture s;
     std::string player = playerscenes::TouchPlayer();
-    player.insert(player.find(R"({"type": "AudioSource"})"),
-                  R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
+    player.insert(
+        player.find(R"({"type": "AudioSource"})"),
+        R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
     Hud h(s, std::string(playerscenes::kFloor) + ", " + player);
     auto& fpc = *s.world.FindComponent<game::FirstPersonController>();
     Input& in = s.world.Module<engine::Input>();
@@ -131,8 +132,9 @@ TEST(MobileScript, TheKeysAndThePadWalkByTheMoveActionItself) {
     const std::string stick = R"({"type": "FixedJoystick"})";
     hud.replace(hud.find(stick), stick.size(), R"({"type": "FixedJoystick", "action": "move", "deadZone": 0.6})");
     std::string player = playerscenes::TouchPlayer();
-    player.insert(player.find(R"({"type": "AudioSource"})"),
-                  R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
+    player.insert(
+        player.find(R"({"type": "AudioSource"})"),
+        R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
     s.Build(Scene({hud, std::string(playerscenes::kFloor) + ", " + player}));
     s.Frames(1);
     auto& fpc = *s.world.FindComponent<game::FirstPersonController>();
@@ -163,8 +165,9 @@ namespace {
 struct TouchLevel {
     explicit TouchLevel(SceneFixture& s) {
         std::string player = playerscenes::TouchPlayer();
-        player.insert(player.find(R"({"type": "AudioSource"})"),
-                      R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
+        player.insert(
+            player.find(R"({"type": "AudioSource"})"),
+            R"({"type": "MobileScript", "MoveJoystick": "Canvas/Fixed Joystick", "TouchField": "Canvas/Look"}, )");
         s.Build(Scene({playerscenes::kFloor, player, kHud}));
         fpc = s.world.FindComponent<game::FirstPersonController>();
         player_ = &fpc->GetObject();
@@ -232,7 +235,11 @@ TEST(MobileScript, TheLookTurnsTheDrawnViewInTheFrameOfTheDrag) {
 }
 
 TEST(scr_camera, SweepsTheHeadingOnRealTimeAndKeepsPitchAndRoll) {
-    struct Case { float amount; float timeScale; const char* what; };
+    struct Case {
+        float amount;
+        float timeScale;
+        const char* what;
+    };
     for (const Case& c : {Case{0, 1, "no sweep"}, Case{2, 1, "sweeping"}, Case{2, 0, "paused"}}) {
         SceneFixture s;
         s.Build(R"({"objects": [{"name": "Cam", "rotation": [20, 30, 5], "components": [{"type": "scr_camera"}]}]})");

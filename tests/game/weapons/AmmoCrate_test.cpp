@@ -100,10 +100,11 @@ TEST(AmmoCrate, EveryStoryLevelOffersTwiceTheRoundsItsObjectiveNeeds) {
         const int crates = int(All<AmmoCrate>(roots).size());
         const int offered = weapon->currentBullet + weapon->bulletRemaining + crates * weapon->bulletPerMag;
         EXPECT_GE(offered, 2 * needed) << name << ": offers " << offered << " rounds of its "
-                                       << weapon->GetObject().name << " (" << crates
-                                       << " crates), less than twice the " << needed << " its objective needs";
+                                       << weapon->GetObject().name << " (" << crates << " crates), less than twice the "
+                                       << needed << " its objective needs";
         EXPECT_GE(crates, 1) << name << ": no ammunition crate";
-        EXPECT_TRUE(std::any_of(roots.begin(), roots.end(), [](auto* r) { return HasObjectNamed(*r, AmmoCrate::kLineName); }))
+        EXPECT_TRUE(
+            std::any_of(roots.begin(), roots.end(), [](auto* r) { return HasObjectNamed(*r, AmmoCrate::kLineName); }))
             << name << ": no HUD line for the pickups";
         for (auto* r : roots) s.world.Discard(*r);
     }
@@ -118,8 +119,10 @@ std::string CrateScene(const std::string& weaponName, const std::string& handler
         playerscenes::kFloor,
         R"({"name": "PLAYER", "tag": "Player", "layer": 8, "position": [0, 1.02, -3], "components": [
           {"type": "CharacterController"},
-          {"type": "WeaponManager", "weapons": ["PLAYER/)" + weaponName + R"("], "weaponModels": ["PLAYER/)" + weaponName + R"("]}],
-         "children": [{"name": ")" + weaponName + R"(", "components": [{"type": "WeaponHandler", )" + handler + R"(}]}]})",
+          {"type": "WeaponManager", "weapons": ["PLAYER/)" +
+            weaponName + R"("], "weaponModels": ["PLAYER/)" + weaponName + R"("]}],
+         "children": [{"name": ")" +
+            weaponName + R"(", "components": [{"type": "WeaponHandler", )" + handler + R"(}]}]})",
         R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "HUD", "children": [
           {"name": "ammo", "components": [{"type": "Text"}]},
           {"name": "magazine", "components": [{"type": "Text"}]},
@@ -135,13 +138,14 @@ TEST(AmmoCrate, GivesAMagazineOfTheWeaponInHandOnce) {
     struct Case {
         const char* weapon;
         const char* handler;
-        int reserveAfter;     // the reserve once the player has walked in
-        const char* line;     // the pickup line; empty: no pickup, the crate stays
+        int reserveAfter;  // the reserve once the player has walked in
+        const char* line;  // the pickup line; empty: no pickup, the crate stays
     };
     const Case cases[] = {
         {"Pistol", R"("currentBullet": 7, "bulletPerMag": 7, "bulletRemaining": 21)", 28, "+7 PISTOL ROUNDS"},
         {"Shotgun", R"("currentBullet": 0, "bulletPerMag": 2, "bulletRemaining": 0)", 2, "+2 SHOTGUN ROUNDS"},
-        {"Bow", R"("bulletType": "ARROW", "currentBullet": 1, "bulletPerMag": 1, "bulletRemaining": 12)", 13, "+1 ARROW"},
+        {"Bow", R"("bulletType": "ARROW", "currentBullet": 1, "bulletPerMag": 1, "bulletRemaining": 12)", 13,
+         "+1 ARROW"},
         {"Axe", R"("bulletType": "NONE", "currentBullet": 0, "bulletPerMag": 0, "bulletRemaining": 0)", 0, ""},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,9 @@ std::string Box(const char* name, const char* tag, float z, bool health = true) 
            (health ? R"(, {"type": "HealthScript"})" : "") + "]}";
 }
 
-std::string Scene(const std::string& more = "") { return std::string(R"({"objects": [)") + kCameraAndArrow + more + "]}"; }
+std::string Scene(const std::string& more = "") {
+    return std::string(R"({"objects": [)") + kCameraAndArrow + more + "]}";
+}
 
 engine::Object& ArrowObject(SceneFixture& s) { return s.world.FindComponent<ArrowBowScript>(true)->GetObject(); }
 ArrowBowScript& Arrow(SceneFixture& s) { return *s.world.FindComponent<ArrowBowScript>(true); }

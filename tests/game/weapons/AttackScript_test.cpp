@@ -34,9 +34,7 @@ std::string Scene(std::initializer_list<std::string> objects) {
 
 float Health(SceneFixture& s, const char* name) { return s.world.Find(name)->Get<HealthScript>()->health; }
 // Found hidden too: a hit hides it.
-engine::Object& VolumeObject(SceneFixture& s) {
-    return s.world.FindComponent<AttackScript>(true)->GetObject();
-}
+engine::Object& VolumeObject(SceneFixture& s) { return s.world.FindComponent<AttackScript>(true)->GetObject(); }
 
 }  // namespace
 
@@ -59,7 +57,13 @@ TEST(AttackScript, TheFirstColliderReportedTakesTheBlowOncePerActivation) {
 }
 
 TEST(AttackScript, OnlyWhatIsWithinTheRadiusOnTheMaskedLayersIsInReach) {
-    struct Case { float x; int layer; const char* fields; bool hits; const char* what; };
+    struct Case {
+        float x;
+        int layer;
+        const char* fields;
+        bool hits;
+        const char* what;
+    };
     const Case cases[] = {
         {1.4f, 0, "", true, "default radius 1 reaches a sphere of 0.5 at 1.4"},
         {1.6f, 0, "", false, "out of reach"},

@@ -12,7 +12,8 @@ namespace {
 // The bow: one arrow nocked, three in the quiver, its launcher beside its handler.
 Loadout Bow() {
     Loadout l;
-    std::string bow = Weapon("Bow", R"(, "bulletType": "ARROW", "currentBullet": 1, "bulletPerMag": 1, "bulletRemaining": 3)");
+    std::string bow = Weapon("Bow",
+                             R"(, "bulletType": "ARROW", "currentBullet": 1, "bulletPerMag": 1, "bulletRemaining": 3)");
     bow.insert(bow.find(R"({"type": "WeaponHandler")"), R"({"type": "BowLauncher", "fireButton": "Canvas/Fire",
         "arrow": "templates/Arrow.json", "spawnPoint": "Player/Bow/Muzzle", "arrowLifetime": 4}, )");
     l.weapons = {bow};

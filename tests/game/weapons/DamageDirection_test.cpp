@@ -27,11 +27,18 @@ int ShownArrow(const DamageDirection& d) {
 }  // namespace
 
 TEST(DamageDirection, TheArrowPointsTowardTheBlowFromTheView) {
-    struct Case { float heading; engine::Vec3 source; int arrow; const char* what; };
-    for (auto [heading, source, arrow, what] : {
-             Case{0, {0, 0, 5}, 0, "ahead"}, {0, {5, 0, 1}, 1, "right"}, {0, {1, 2, -5}, 2, "behind, from above"},
-             {0, {-5, 0, -4}, 3, "left, a little behind"}, {90, {5, 0, 0}, 0, "turned to +x, ahead"},
-             {90, {0, 0, 5}, 3, "turned to +x, +z is on the left"}}) {
+    struct Case {
+        float heading;
+        engine::Vec3 source;
+        int arrow;
+        const char* what;
+    };
+    for (auto [heading, source, arrow, what] : {Case{0, {0, 0, 5}, 0, "ahead"},
+                                                {0, {5, 0, 1}, 1, "right"},
+                                                {0, {1, 2, -5}, 2, "behind, from above"},
+                                                {0, {-5, 0, -4}, 3, "left, a little behind"},
+                                                {90, {5, 0, 0}, 0, "turned to +x, ahead"},
+                                                {90, {0, 0, 5}, 3, "turned to +x, +z is on the left"}}) {
         SceneFixture s;
         s.Build(kScene);
         auto* health = s.world.FindComponent<HealthScript>();

@@ -11,7 +11,9 @@ namespace {
 
 using game::HitMarker;
 
-struct Counts { int hits, kills; };
+struct Counts {
+    int hits, kills;
+};
 
 Counts Now() { return {HitMarker::hits, HitMarker::kills}; }
 
@@ -31,7 +33,11 @@ TEST(HitMarker, StrikesCountTheBlowsThatLandAndThoseThatKill) {
     boar.Add<game::DinosaursController>().health = 60;  // takes its health from the script
     s.Frames(1);
 
-    struct Case { std::function<void()> blow; Counts after; const char* what; };
+    struct Case {
+        std::function<void()> blow;
+        Counts after;
+        const char* what;
+    };
     const Case cases[] = {
         {[&] { game::Strike(dinosaur, 20); }, {1, 0}, "a dinosaur hit"},
         {[&] { game::Strike(dinosaur, 30); }, {2, 1}, "and killed"},

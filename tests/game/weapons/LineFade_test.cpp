@@ -24,7 +24,12 @@ Trail MakeTrail(SceneFixture& s, float speed) {
 }  // namespace
 
 TEST(LineFade, OneFrameTakesFrameTimeTimesSpeedOfTheGapToATenth) {
-    struct Case { float speed; double frameTime; float alpha; const char* what; };
+    struct Case {
+        float speed;
+        double frameTime;
+        float alpha;
+        const char* what;
+    };
     const Case cases[] = {
         {10, 0.1, 0.1f, "a tenth of a second at speed 10 closes the gap"},
         {10, 0.25, 0.1f, "a longer frame does not overshoot"},

@@ -11,7 +11,8 @@ namespace {
 // One target in reach of the volume at the origin, and the volume with its flags.
 std::string Scene(const std::string& target, const std::string& flags) {
     return R"({"objects": [)" + target + R"(,
-      {"name": "Axe", "shown": false, "components": [{"type": "MeleeAttack", "damage": 30)" + flags + "}]}]}";
+      {"name": "Axe", "shown": false, "components": [{"type": "MeleeAttack", "damage": 30)" +
+           flags + "}]}]}";
 }
 
 constexpr const char* kDinosaur = R"({"name": "Raptor", "tag": "Dinosaur", "position": [0.5, 0, 0],
@@ -31,7 +32,12 @@ float HealthOf(SceneFixture& s) {
 }  // namespace
 
 TEST(MeleeAttack, EachSetFlagStrikesItsKindOnceAndHidesTheVolume) {
-    struct Case { const char* target; const char* flags; float health; const char* what; };
+    struct Case {
+        const char* target;
+        const char* flags;
+        float health;
+        const char* what;
+    };
     const Case cases[] = {
         {kDinosaur, R"(, "is_Dinosaurs": true)", 70, "a dinosaur's leg: the controller on its parent"},
         {kAnimal, R"(, "is_Animals": true)", 70, "an animal's own collider"},

@@ -102,7 +102,12 @@ TEST(PlayerAttack, AReloadPressedInThePauseWaitsForItWhileHeld) {
 }
 
 TEST(PlayerAttack, WhatTheRayHitsDecidesTheDamageAndTheEffects) {
-    struct Case { const char* world; bool effects; float dinosaur, animal, enemy; const char* what; };
+    struct Case {
+        const char* world;
+        bool effects;
+        float dinosaur, animal, enemy;
+        const char* what;
+    };
     const Case cases[] = {
         {"", false, 100, 100, 100, "the sky: a bullet spent, nothing else"},
         {kRock, true, 100, 100, 100, "a rock: effects, no damage"},
@@ -125,15 +130,9 @@ TEST(PlayerAttack, WhatTheRayHitsDecidesTheDamageAndTheEffects) {
         auto* dinosaur = arm.s.world.FindComponent<game::DinosaursController>(true);
         auto* animal = arm.s.world.FindComponent<game::AnimalsController>(true);
         auto* enemy = arm.s.world.FindComponent<game::HealthScript>(true);
-        if (dinosaur) {
-            EXPECT_FLOAT_EQ(dinosaur->health, c.dinosaur) << c.what;
-        }
-        if (animal) {
-            EXPECT_FLOAT_EQ(animal->health, c.animal) << c.what;
-        }
-        if (enemy) {
-            EXPECT_FLOAT_EQ(enemy->health, c.enemy) << c.what;
-        }
+        if (dinosaur) { EXPECT_FLOAT_EQ(dinosaur->health, c.dinosaur) << c.what; }
+        if (animal) { EXPECT_FLOAT_EQ(animal->health, c.animal) << c.what; }
+        if (enemy) { EXPECT_FLOAT_EQ(enemy->health, c.enemy) << c.what; }
     }
 }
 

@@ -18,7 +18,10 @@ TEST(WeaponAnimation, GlidesATenthOfTheGapEachFrameWhateverTheFrameTime) {
 }
 
 TEST(WeaponAnimation, StartsOverFromWhereItWasCreatedAfterBeingSwitchedOffOrHidden) {
-    struct Case { const char* what; void (*off)(engine::Object&, bool on); };
+    struct Case {
+        const char* what;
+        void (*off)(engine::Object&, bool on);
+    };
     const Case cases[] = {
         {"switched off", [](engine::Object& o, bool on) { o.Get<WeaponAnimation>()->SetEnabled(on); }},
         {"hidden", [](engine::Object& o, bool on) { o.SetShown(on); }},

@@ -34,8 +34,15 @@ TEST(WeaponHandler, ANewWeaponLoadsItsCountsAndShowsThem) {
 }
 
 TEST(WeaponHandler, ShootAnimationSpendsABulletOrDryClicks) {
-    struct Case { int current; bool shoot, empty; int after; const char* label; };
-    for (auto c : {Case{7, true, false, 6, "6"}, {1, true, false, 0, "0"}, {0, false, true, 0, "0"},
+    struct Case {
+        int current;
+        bool shoot, empty;
+        int after;
+        const char* label;
+    };
+    for (auto c : {Case{7, true, false, 6, "6"},
+                   {1, true, false, 0, "0"},
+                   {0, false, true, 0, "0"},
                    {-1, false, false, -1, "7"}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
@@ -52,11 +59,19 @@ TEST(WeaponHandler, ShootAnimationSpendsABulletOrDryClicks) {
 }
 
 TEST(WeaponHandler, ReloadMovesWhatFitsFromTheReserve) {
-    struct Case { int current, perMag, reserve, current2, reserve2; };
+    struct Case {
+        int current, perMag, reserve, current2, reserve2;
+    };
     constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
     // The last three: counts at the ends of an int (a script's `set`, a designer's value).
-    for (auto c : {Case{6, 7, 14, 7, 13}, {3, 7, 2, 5, 0}, {0, 7, 3, 3, 0}, {7, 7, 5, 7, 5}, {9, 7, 5, 9, 5},
-                   {-5, kMost, 10, 5, 0}, {kLeast, 0, kMost, -1, 0}, {kMost, kLeast, 5, kMost, 5}}) {
+    for (auto c : {Case{6, 7, 14, 7, 13},
+                   {3, 7, 2, 5, 0},
+                   {0, 7, 3, 3, 0},
+                   {7, 7, 5, 7, 5},
+                   {9, 7, 5, 9, 5},
+                   {-5, kMost, 10, 5, 0},
+                   {kLeast, 0, kMost, -1, 0},
+                   {kMost, kLeast, 5, kMost, 5}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
         s.Build(Scene({}));
@@ -72,7 +87,12 @@ TEST(WeaponHandler, ReloadMovesWhatFitsFromTheReserve) {
 }
 
 TEST(WeaponHandler, ReloadAnimationRefusesAFullMagazineARunningReloadAndAnEmptyReserve) {
-    struct Case { int current, reserve; bool reloading; bool reload, empty; const char* what; };
+    struct Case {
+        int current, reserve;
+        bool reloading;
+        bool reload, empty;
+        const char* what;
+    };
     const Case cases[] = {
         {6, 14, false, true, false, "a bullet short"},
         {7, 14, false, false, false, "full: nothing"},
@@ -131,7 +151,8 @@ TEST(WeaponHandler, EachWeaponKeepsItsOwnCountsAcrossASwitch) {
     WeaponContent content;
     SceneFixture s(content.Path());
     Loadout setup;
-    setup.weapons = {Weapon("Pistol"), Weapon("Rifle", R"(, "currentBullet": 2, "bulletPerMag": 5, "bulletRemaining": 4)", false)};
+    setup.weapons = {Weapon("Pistol"),
+                     Weapon("Rifle", R"(, "currentBullet": 2, "bulletPerMag": 5, "bulletRemaining": 4)", false)};
     setup.manager = R"("weapons": ["Player/Pistol", "Player/Rifle"])";
     setup.playerComponents = R"(, {"type": "WeaponSwitch", "weapons": ["Player/Pistol", "Player/Rifle"],
         "ChangeWeaponButton": "Canvas/Switch"})";
@@ -171,7 +192,8 @@ TEST(WeaponHandler, DamageAndScopeFollowTheWeaponOnShowFromTheNextStep) {
     WeaponContent content;
     SceneFixture s(content.Path());
     Loadout setup;
-    setup.weapons = {Weapon("Pistol", R"(, "damage": 25)"), Weapon("Sniper", R"(, "damage": 100, "isScoped": true)", false)};
+    setup.weapons = {Weapon("Pistol", R"(, "damage": 25)"),
+                     Weapon("Sniper", R"(, "damage": 100, "isScoped": true)", false)};
     setup.manager = R"("weapons": ["Player/Pistol", "Player/Sniper"])";
     setup.playerComponents = R"(, {"type": "WeaponSwitch", "weapons": ["Player/Pistol", "Player/Sniper"],
         "ChangeWeaponButton": "Canvas/Switch"})";

@@ -26,7 +26,8 @@ public:
         WriteText(dir.Path() / "build.json", R"({"queriesHitTriggers": false, "scenes": ["Empty"]})");
         WriteText(dir.Path() / "templates/Sparks.json", R"({"name": "Sparks"})");
         WriteText(dir.Path() / "templates/Impact.json", R"({"name": "Impact"})");
-        WriteText(dir.Path() / "templates/Trail.json", R"({"name": "Trail", "components": [{"type": "LineRenderer"}]})");
+        WriteText(dir.Path() / "templates/Trail.json",
+                  R"({"name": "Trail", "components": [{"type": "LineRenderer"}]})");
         WriteText(dir.Path() / "templates/Arrow.json", R"({"name": "Arrow", "components": [
             {"type": "RigidBody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.05, "isTrigger": true},
             {"type": "ArrowBowScript"}]})");
@@ -45,7 +46,8 @@ inline std::string Weapon(const std::string& name, const std::string& fields = "
         {"name": "Melee", "kind": "Trigger"}, {"name": "Aim"}])";
     return R"({"name": ")" + name + R"(", "shown": )" + (shown ? "true" : "false") +
            R"(, "components": [{"type": "Animator", )" + parameters + animator + R"(},
-        {"type": "WeaponHandler", "ShootPoint": "Player/)" + name + R"(/Muzzle", "playerAttack": "Player")" + fields +
+        {"type": "WeaponHandler", "ShootPoint": "Player/)" +
+           name + R"(/Muzzle", "playerAttack": "Player")" + fields +
            R"(}], "children": [{"name": "Muzzle", "position": [0.2, -0.2, 0.5]}]})";
 }
 
@@ -58,10 +60,10 @@ inline std::string Button(const std::string& name, bool shown = true, const std:
 struct Loadout {
     std::vector<std::string> weapons = {Weapon("Pistol")};
     std::string manager = R"("weapons": ["Player/Pistol"])";  // WeaponManager fields
-    std::string playerComponents;                              // more components on the player
-    std::string attack;                                         // more PlayerAttack fields
-    std::string world;                                          // more root objects, comma first
-    std::string aimKey, notAimKey, switchKey;                   // FixedButton keys
+    std::string playerComponents;                             // more components on the player
+    std::string attack;                                       // more PlayerAttack fields
+    std::string world;                                        // more root objects, comma first
+    std::string aimKey, notAimKey, switchKey;                 // FixedButton keys
 };
 
 inline std::string Scene(const Loadout& s) {
@@ -73,15 +75,18 @@ inline std::string Scene(const Loadout& s) {
     {"name": "magazine", "components": [{"type": "Text"}]},
     {"name": "Crosshair", "tag": "Crosshair"},
     {"name": "Scope", "shown": false},
-    )" + Button("Fire") + ", " + Button("Reload") + ", " + Button("Melee") + ", " + Button("Aim", true, s.aimKey) +
-           ", " + Button("NotAim", false, s.notAimKey) + ", " + Button("Switch", true, s.switchKey) + R"(]},
+    )" + Button("Fire") +
+           ", " + Button("Reload") + ", " + Button("Melee") + ", " + Button("Aim", true, s.aimKey) + ", " +
+           Button("NotAim", false, s.notAimKey) + ", " + Button("Switch", true, s.switchKey) + R"(]},
   {"name": "Player", "tag": "Player", "components": [
-    {"type": "WeaponManager", )" + s.manager + R"(},
+    {"type": "WeaponManager", )" +
+           s.manager + R"(},
     {"type": "PlayerAttack", "ActionButton": "Canvas/Fire", "ReloadButton": "Canvas/Reload",
      "MeleeButton": "Canvas/Melee", "AimButton": "Canvas/Aim", "NotAimButton": "Canvas/NotAim",
      "ScopeOverlay": "Canvas/Scope", "WeaponCamera": "Player/WeaponCamera", "MainCamera": "Player/Eye",
      "hitParticles": "templates/Sparks.json", "gunImpact": "templates/Impact.json",
-     "bulletTrail": "templates/Trail.json")" + s.attack + "}" + s.playerComponents + R"(],
+     "bulletTrail": "templates/Trail.json")" +
+           s.attack + "}" + s.playerComponents + R"(],
    "children": [
     {"name": "Eye", "tag": "MainCamera", "position": [0, 1, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
     {"name": "WeaponCamera", "components": [{"type": "Camera", "depth": 1}]})" +
@@ -96,7 +101,8 @@ inline const char* kDinosaur = R"(, {"name": "Raptor", "position": [0, 0, 10], "
     {"name": "Body", "children": [{"name": "Leg", "tag": "Dinosaur", "position": [0, 1, 0],
       "components": [{"type": "SphereCollider", "radius": 0.5}]}]}]})";
 // A dinosaur 1.5 m beside the line of fire, its 2 m hearing sphere across it.
-inline const char* kDinosaurBeside = R"(, {"name": "Raptor", "tag": "Dinosaur", "position": [1.5, 1, 10], "components": [
+inline const char* kDinosaurBeside =
+    R"(, {"name": "Raptor", "tag": "Dinosaur", "position": [1.5, 1, 10], "components": [
     {"type": "SphereCollider", "radius": 2, "isTrigger": true}, {"type": "DinosaursController"}], "children": [
     {"name": "Body", "tag": "Dinosaur", "components": [{"type": "SphereCollider", "radius": 0.5}]}]})";
 inline const char* kAnimal = R"(, {"name": "Deer", "tag": "Animals", "position": [0, 1, 10], "components": [

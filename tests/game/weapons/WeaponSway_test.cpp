@@ -10,7 +10,7 @@ using game::FixedTouchField;
 using game::WeaponSway;
 
 constexpr engine::Vec3 kRest{0.2f, -0.3f, 0.5f};
-constexpr float kSmooth = 6;                                       // per second
+constexpr float kSmooth = 6;                                            // per second
 constexpr float kFraction = kSmooth * float(SceneFixture::kFrameTime);  // of the gap, each frame
 
 struct Rig {
@@ -46,7 +46,10 @@ void Drag(SceneFixture& s, engine::Vec2 pixels, int frames) {
 }  // namespace
 
 TEST(WeaponSway, FollowsTheDragWithThePointersSign) {
-    struct Case { engine::Vec2 pixels; float signX, signY; };
+    struct Case {
+        engine::Vec2 pixels;
+        float signX, signY;
+    };
     // Pixels are y down; the "Mouse Y" axis, and so the sway, is y up.
     for (auto [pixels, signX, signY] : {Case{{10, 0}, 1, 0}, {{-10, 0}, -1, 0}, {{0, -10}, 0, 1}, {{-8, 6}, -1, -1}}) {
         SceneFixture s;

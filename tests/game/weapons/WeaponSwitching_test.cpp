@@ -45,9 +45,18 @@ game::WeaponManager& Manager(SceneFixture& s) { return *s.world.FindComponent<ga
 }  // namespace
 
 TEST(WeaponManager, TheStoredChoiceIsShownAndUsedAndOneOutsideTheListsReadsAsZero) {
-    struct Case { int stored; bool store; int index; bool logged; };
-    for (auto c : {Case{0, false, 0, false}, {2, true, 2, false}, {3, true, 3, false}, {4, true, 0, true},
-                   {-1, true, 0, true}, {1000, true, 0, true}}) {
+    struct Case {
+        int stored;
+        bool store;
+        int index;
+        bool logged;
+    };
+    for (auto c : {Case{0, false, 0, false},
+                   {2, true, 2, false},
+                   {3, true, 3, false},
+                   {4, true, 0, true},
+                   {-1, true, 0, true},
+                   {1000, true, 0, true}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
         if (c.store) s.prefs->SetInt("CurrentWeapon", c.stored);
@@ -70,7 +79,10 @@ TEST(WeaponManager, TheStoredChoiceIsShownAndUsedAndOneOutsideTheListsReadsAsZer
 }
 
 TEST(SelectedWeapon, ShowsThePlayerDataChoiceAndWeaponZeroForOneOutsideItsList) {
-    struct Case { int selected; int shown; };
+    struct Case {
+        int selected;
+        int shown;
+    };
     for (auto c : {Case{3, 3}, {5, 5}, {6, 0}, {-2, 0}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
@@ -91,7 +103,11 @@ TEST(SelectedWeapon, ShowsThePlayerDataChoiceAndWeaponZeroForOneOutsideItsList) 
 }
 
 TEST(WeaponSwitchers, EachPressStepsToTheNextWeaponAndComesBackToTheFirst) {
-    struct Case { const char* type; int weapons; std::vector<int> steps; };
+    struct Case {
+        const char* type;
+        int weapons;
+        std::vector<int> steps;
+    };
     for (const Case& c : {Case{"WeaponManagerFree", 3, {1, 2, 0}}, Case{"WeaponSwitch", 2, {1, 0}}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
@@ -161,8 +177,12 @@ TEST(WeaponSwitchers, SlotKeysChooseAWeaponDirectly) {
     s.Build(Scene(Switching("WeaponManagerFree", 3, R"(, "slotKeys": ["1", "2", "3"])")));
     s.Frames(1);
     Armed a(s);
-    struct Case { engine::Key key; int index; };
-    for (auto c : {Case{engine::Key::Num3, 2}, {engine::Key::Num3, 2}, {engine::Key::Num1, 0}, {engine::Key::Num2, 1}}) {
+    struct Case {
+        engine::Key key;
+        int index;
+    };
+    for (auto c :
+         {Case{engine::Key::Num3, 2}, {engine::Key::Num3, 2}, {engine::Key::Num1, 0}, {engine::Key::Num2, 1}}) {
         s.Tap(c.key);
         EXPECT_EQ(Switcher(s).current_Weapon_Index, c.index);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(a.Shown("Player/W" + std::to_string(i)), i == c.index) << i;
@@ -172,14 +192,21 @@ TEST(WeaponSwitchers, SlotKeysChooseAWeaponDirectly) {
 }
 
 TEST(WeaponSwitchers, ASceneWithTooFewWeaponsOrABadSlotKeyIsRefused) {
-    struct Case { const char* type; int weapons; const char* more; const char* field; };
-    for (auto c : {Case{"WeaponManagerFree", 2, "", "weapons"}, {"WeaponSwitch", 1, "", "weapons"},
+    struct Case {
+        const char* type;
+        int weapons;
+        const char* more;
+        const char* field;
+    };
+    for (auto c : {Case{"WeaponManagerFree", 2, "", "weapons"},
+                   {"WeaponSwitch", 1, "", "weapons"},
                    {"WeaponSwitch", 2, R"(, "slotKeys": ["1", "Numpad 2"])", "slotKeys"}}) {
         WeaponContent content;
         SceneFixture s(content.Path());
         std::vector<engine::Object*> roots;
         std::string error;
-        EXPECT_FALSE(s.content.BuildFromText(s.world, Scene(Switching(c.type, c.weapons, c.more)), "level.json", roots, error))
+        EXPECT_FALSE(
+            s.content.BuildFromText(s.world, Scene(Switching(c.type, c.weapons, c.more)), "level.json", roots, error))
             << c.type;
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
         EXPECT_NE(error.find("level.json"), std::string::npos) << error;

@@ -70,7 +70,8 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
         if ((i + 1) % 25 == 0) {
             h.state = std::uint64_t{0x1234567890ABCDEF} + std::uint64_t(i);
             h.objects.resize(std::size_t(10 + (i % 3) * 5));
-            for (std::size_t k = 0; k < h.objects.size(); ++k) h.objects[k] = std::uint32_t(k * 31 + (k % 4 == 0 ? std::size_t(i) : 0));
+            for (std::size_t k = 0; k < h.objects.size(); ++k)
+                h.objects[k] = std::uint32_t(k * 31 + (k % 4 == 0 ? std::size_t(i) : 0));
             enc.Hash(std::uint64_t(i + 1), h);
         }
     }
@@ -103,9 +104,7 @@ TEST(ReplayCodec, EveryFrameReadsBackAsWritten) {
         EXPECT_TRUE(SameInput(dec.Input(), frames[std::size_t(frame)])) << "frame " << frame;
         EXPECT_EQ(dec.FrameTime(), times[std::size_t(frame)]) << "frame " << frame;
         EXPECT_EQ(dec.Commands().size(), frame == 40 ? 1u : 0u) << "frame " << frame;
-        if (frame == 40) {
-            EXPECT_EQ(dec.Commands()[0], "set \"a b\" 1");
-        }
+        if (frame == 40) { EXPECT_EQ(dec.Commands()[0], "set \"a b\" 1"); }
         ++frame;
     }
     EXPECT_EQ(frame, 200);

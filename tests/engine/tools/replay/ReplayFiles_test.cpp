@@ -87,8 +87,10 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheOffset) {
         {"a command a replay does not run", Cat(head, {11, 11, 'd', 'u', 'm', 'p', ' ', '/', 't', 'm', 'p', '/', 'x'}),
          "does not run", n},
         {"a command past the end", Cat(head, {11, 0x80, 0x01, 's'}), "runs past the end", n + 1},
-        {"a hash for another frame", Cat(withFrame(head), {12, 5}), "for frame 5 follows frame 1", n + frame.size() + 1},
-        {"absurd changed objects", Cat(withFrame(head), {12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF, 0x3F}),
+        {"a hash for another frame", Cat(withFrame(head), {12, 5}), "for frame 5 follows frame 1",
+         n + frame.size() + 1},
+        {"absurd changed objects",
+         Cat(withFrame(head), {12, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x3F, 0xFF, 0xFF, 0x3F}),
          "the number of changed objects", n + frame.size() + 13},
         {"cut inside a frame", Cat(head, {3, 5}), "ends inside frame 1", n + 2},
         {"records after the end", Cat(withFrame(head), {14, 1}), "records after the end", n + frame.size()},
@@ -99,12 +101,17 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheOffset) {
         std::string error;
         EXPECT_FALSE(ParseReplay(c.bytes, replay, false, error)) << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
-        EXPECT_NE(error.find("at byte " + std::to_string(c.offset) + ":"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("at byte " + std::to_string(c.offset) + ":"), std::string::npos)
+            << c.what << ": " << error;
     }
 }
 
 TEST(ReplayFile, HeaderFieldsAreChecked) {
-    struct Case { const char* what; ReplayHeader header; const char* error; };
+    struct Case {
+        const char* what;
+        ReplayHeader header;
+        const char* error;
+    };
     auto with = [](auto change) {
         ReplayHeader h;
         h.gameVersion = "1";
@@ -112,11 +119,22 @@ TEST(ReplayFile, HeaderFieldsAreChecked) {
         return h;
     };
     const Case cases[] = {
-        {"a file name with a folder", with([](ReplayHeader& h) { h.files.push_back({"../prefs.txt", {}}); }),
+        {"a file name with a folder", with([](ReplayHeader& h) {
+             h.files.push_back({"../prefs.txt", {}});
+         }),
          "not a plain file name"},
-        {"a hidden file", with([](ReplayHeader& h) { h.files.push_back({".prefs.txt", {}}); }), "not a plain file name"},
-        {"a file twice", with([](ReplayHeader& h) { h.files = {{"a", {}}, {"a", {}}}; }), "given twice"},
-        {"too many files", with([](ReplayHeader& h) { h.files.resize(40, {"x", {}}); }), "number of data files 40"},
+        {"a hidden file", with([](ReplayHeader& h) {
+             h.files.push_back({".prefs.txt", {}});
+         }),
+         "not a plain file name"},
+        {"a file twice", with([](ReplayHeader& h) {
+             h.files = {{"a", {}}, {"a", {}}};
+         }),
+         "given twice"},
+        {"too many files", with([](ReplayHeader& h) {
+             h.files.resize(40, {"x", {}});
+         }),
+         "number of data files 40"},
         {"no physics step", with([](ReplayHeader& h) { h.physicsStep = 0; }), "physics step is out of range"},
         {"endless frames", with([](ReplayHeader& h) { h.maxFrameTime = 1e9; }), "longest frame is out of range"},
         {"a watch mark past the end", with([](ReplayHeader& h) { h.watchFrom = 5; }), "past the last frame"},
@@ -196,7 +214,11 @@ TEST(ReplayFiles, TheDataFolderIsKeptAndGivenBack) {
 // A header whose frames would each run past the world's cap of physics steps is refused: its
 // run could not play as it was recorded, and a tiny step would cost without bound.
 TEST(ReplayFile, AHeaderIsCheckedAsAWhole) {
-    struct Case { const char* what; double step, longest; bool ok; };
+    struct Case {
+        const char* what;
+        double step, longest;
+        bool ok;
+    };
     const Case cases[] = {
         {"the game's own", 0.02, 1.0 / 3.0, true},
         {"a tiny step with ten-second frames", 1e-4, 10, false},
@@ -233,14 +255,16 @@ TEST(ReplayFile, ACutAnywherePlaysItsWholeFrames) {
     for (int i = 1; i <= 12; ++i) {
         raw.keys[std::size_t(Key::W)] = i % 3 == 0;
         raw.mousePosition = {float(i) * 3.5f, 200.0f - float(i)};
-        raw.fingers = {RawInput::Finger{.fingerId = i % 2, .position = {float(i), 9.0f}, .downPosition = {}, .down = true}};
+        raw.fingers = {
+            RawInput::Finger{.fingerId = i % 2, .position = {float(i), 9.0f}, .downPosition = {}, .down = true}};
         if (i % 4 == 0) enc.Command("set Player.position 1 2 3");
         enc.Frame(raw, i < 6 ? 1.0 / 60.0 : 0.05);
         frameEnds.push_back(bytes.size());
         if (i % 3 == 0) {
             hashes.state = std::uint64_t{0x1234567890abcdef} * std::uint64_t(i);
             hashes.objects.assign(300, 0);
-            for (std::size_t o = 0; o < hashes.objects.size(); o += std::size_t(i)) hashes.objects[o] = std::uint32_t(o * 7 + std::size_t(i));
+            for (std::size_t o = 0; o < hashes.objects.size(); o += std::size_t(i))
+                hashes.objects[o] = std::uint32_t(o * 7 + std::size_t(i));
             enc.Hash(enc.Frames(), hashes);
             hashEnds.push_back(bytes.size());
         }
@@ -254,7 +278,9 @@ TEST(ReplayFile, ACutAnywherePlaysItsWholeFrames) {
         std::string error;
         ASSERT_TRUE(ParseReplay(part, replay, true, error)) << "cut at " << cut << ": " << error;
         EXPECT_EQ(replay.frames, whole) << "cut at " << cut;
-        auto in = [cut](const std::vector<std::size_t>& ends) { return std::find(ends.begin(), ends.end(), cut) != ends.end(); };
+        auto in = [cut](const std::vector<std::size_t>& ends) {
+            return std::find(ends.begin(), ends.end(), cut) != ends.end();
+        };
         const bool atAnEnd = cut == headerEnd || in(frameEnds) || in(hashEnds);
         EXPECT_EQ(ParseReplay(part, replay, false, error), atAnEnd) << "cut at " << cut << ": " << error;
     }

@@ -67,11 +67,15 @@ TEST(StateHash, EachPartOfTheStateCounts) {
     };
     const Case cases[] = {
         {"a position by a hair", [](SceneFixture& s) { s.world.Find("Yard")->localPosition.x += 1e-6f; }, true},
-        {"a rotation", [](SceneFixture& s) { s.world.Find("Yard")->localRotation = Quat::Euler({0, 1, 0}); }, true},
+        {"a rotation",
+         [](SceneFixture& s) {
+             s.world.Find("Yard")->localRotation = Quat::Euler({0, 1, 0});
+         },
+         true},
         {"hidden", [](SceneFixture& s) { s.world.Find("Sun")->SetShown(false); }, true},
         {"a tag", [](SceneFixture& s) { s.world.Find("Sun")->tag = "Finish"; }, true},
-        {"a component switched off", [](SceneFixture& s) { s.world.Find("Deer")->Get<game::HealthScript>()->SetEnabled(false); },
-         true},
+        {"a component switched off",
+         [](SceneFixture& s) { s.world.Find("Deer")->Get<game::HealthScript>()->SetEnabled(false); }, true},
         {"a random draw", [](SceneFixture& s) { s.world.Rand().Range(0, 10); }, false},
         {"a preference", [](SceneFixture& s) { s.prefs->SetInt("Moneys", 5); }, false},
         {"a process-wide value", [](SceneFixture&) { game::ScoreScriptDay::scoreValue = 3; }, false},
