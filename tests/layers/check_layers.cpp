@@ -7,6 +7,7 @@
 // LAYERS_FILE has a line per library, "folder=library=used libraries" (an empty folder for a
 // library that only gathers others). Prints each include the layers refuse and each cycle.
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -103,7 +104,7 @@ std::vector<std::vector<std::string>> Cycles(const std::map<std::string, std::se
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Check(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: check_layers SOURCE_ROOT LAYERS_FILE\n";
         return 2;
@@ -168,4 +169,13 @@ int main(int argc, char** argv) {
     std::cout << files << " files, " << includes << " includes of our headers: " << refused << " against the layers, "
               << cycles.size() << " cycles between folders\n";
     return refused == 0 && cycles.empty() ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Check(argc, argv);
+    } catch (const std::exception& e) {  // an unreadable folder, a bad path
+        std::cerr << "check_layers: " << e.what() << "\n";
+        return 2;
+    }
 }
