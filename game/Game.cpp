@@ -30,6 +30,7 @@
 #include "game/flow/HuntLauncher.h"
 #include "game/flow/LevelClearCondition.h"
 #include "game/flow/LevelManager.h"
+#include "game/common/HuntRules.h"
 #include "game/common/LookSettings.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MenuController.h"
@@ -138,6 +139,7 @@ void RegisterGame() {
     r.Add<Turntable>();
     r.Add<GameTimer>();
     r.Add<FirstRunPrompts>();
+    r.Add<HuntRules>();
     r.Add<ScoreScriptDay>();
     r.Add<ScoreScriptNight>();
     r.Add<ScoreScript>();
