@@ -1,6 +1,6 @@
 #pragma once
-// Runs this very program again (/proc/self/exe) with the given arguments, its stdout into a pipe
-// and its stderr shared, and times how long its first line takes to come.
+// Runs this very program again (/proc/self/exe), or another given, with the given arguments, its
+// stdout into a pipe and its stderr shared, and times how long its first line takes to come.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -20,7 +21,9 @@ struct ChildRun {
     std::string error;               // why the run failed; empty when the child wrote a line and exited with 0
 };
 
-inline ChildRun RunSelf(const std::vector<std::string>& args) {
+// `env`: "NAME=value" entries that replace or add to this process's environment in the child's.
+inline ChildRun RunSelf(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                        const std::string& program = "/proc/self/exe") {
     ChildRun run;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -33,16 +36,26 @@ inline ChildRun RunSelf(const std::vector<std::string>& args) {
     std::vector<char*> argv{const_cast<char*>("sauria_bench")};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& mine : env) replaced = replaced || std::string_view(mine).starts_with(name);
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
 
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (failed != 0) {
         close(fds[0]);
-        run.error = std::string("cannot start /proc/self/exe: ") + std::strerror(failed);
+        run.error = "cannot start " + program + ": " + std::strerror(failed);
         return run;
     }
     std::string text;

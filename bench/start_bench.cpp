@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -49,10 +50,13 @@ struct Start {
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::AudioDevice> sound;
     std::string error;
-    // Milliseconds of each step of the last Run: content and scene, window, renderer, sound, frame.
-    std::array<double, 5> stepMs{};
+    // Milliseconds of each step of the last Run: content and scene, window, renderer, sound, frame,
+    // and with a level: its load, its Prepare.
+    std::array<double, 7> stepMs{};
 
-    bool Run(const std::filesystem::path& folder) {
+    // With `level` set, that scene is loaded once the sound is open (as `sauria` does when a
+    // script's first command loads it) and prepared, and its first frame is the one drawn.
+    bool Run(const std::filesystem::path& folder, const std::string& level = {}) {
         RegisterComponents();  // before the clock: the first step times the set-up, not the registration
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -82,6 +86,12 @@ struct Start {
             renderer->Draw(*world, w, h);
             window.Present();
         };
+        if (!level.empty()) {
+            if (!world->LoadSceneNow(level, &error)) return false;
+            lap(5);
+            renderer->Prepare(*world);  // as the game does once a scene has loaded, before its frame
+            lap(6);
+        }
         world->Frame(1.0 / 60.0);
         renderer->Finish();
         lap(4);
@@ -123,6 +133,29 @@ int RunGameChild(std::string_view dataDir) {
     std::printf("%.3f\n", start.WarmUp());
     std::fflush(stdout);
     _exit(0);  // closing is not part of the start
+}
+
+// The child's side of a start to level 1: its first line once level 1's first frame is shown
+// (the step times: scene, window, renderer, sound, level load, prepare, frame), then the time of
+// the work the game does after that first frame (the shaders' warm-up and a second frame).
+int RunLevelChild(std::string_view dataDir) {
+    if (dataDir.empty()) {
+        std::printf("error: no data folder given (%sPATH)\n", std::string(kDataDirFlag).c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    Start start;
+    if (!start.Run(std::filesystem::path(dataDir), "Level01")) {
+        std::printf("error: %s\n", start.error.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    const auto& ms = start.stepMs;
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", ms[0], ms[1], ms[2], ms[3], ms[5], ms[6], ms[4]);
+    std::fflush(stdout);
+    std::printf("%.3f\n", start.WarmUp());
+    std::fflush(stdout);
+    _exit(0);
 }
 
 // Reads exactly `out.size()` numbers from `line`.
@@ -291,6 +324,103 @@ void BareWindowSwap(benchmark::State& state) {
     state.counters["in_child_ms"] = inChild / double(state.iterations());
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// From nothing to level 1's first frame on the screen, warm (the cache folder of an earlier
+// start) and cold (an empty $XDG_CACHE_HOME: fonts, far props' pictures, navigation meshes and
+// Mesa's shaders all made again), each beside a bare window's start under the same cache folder,
+// taking turns: bare, warm, bare, cold. With SAURIA_START_AGAINST naming another sauria_bench
+// (an earlier build), its starts to level 1 take their turns too, so that both builds meet the
+// same load on the machine. Medians; the iteration time is the warm start's.
+void StartToLevel01(benchmark::State& state) {
+    TempFolder warmCache, warmData, againstData;
+    if (warmCache.path.empty() || warmData.path.empty() || againstData.path.empty()) {
+        state.SkipWithError("no temporary folder for the game's data");
+        return;
+    }
+    const std::string against = std::getenv("SAURIA_START_AGAINST") ? std::getenv("SAURIA_START_AGAINST") : "";
+    const std::string self = "/proc/self/exe";
+    const std::vector<std::string> bare{std::string(kStartChildFlag) + "bare"};
+    auto levelArgs = [](const std::filesystem::path& data) {
+        return std::vector<std::string>{std::string(kStartChildFlag) + "level",
+                                        std::string(kDataDirFlag) + data.string()};
+    };
+    auto cacheEnv = [](const std::filesystem::path& cache) {
+        return std::vector<std::string>{"XDG_CACHE_HOME=" + cache.string()};
+    };
+    // One timed start; false with the benchmark skipped when it failed.
+    ChildRun r;
+    auto run = [&state, &r](const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            const std::string& program, std::size_t lines, std::vector<double>& into) {
+        r = RunSelf(args, env, program);
+        if (r.error.empty() && r.lines.size() != lines) r.error = program + " wrote something else than its lines";
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
+            return false;
+        }
+        into.push_back(r.firstLineMs);
+        return true;
+    };
+    // Fills the warm cache folder and the page cache, as earlier starts would have.
+    std::vector<double> unused;
+    if (!run(bare, cacheEnv(warmCache.path), self, 1, unused) ||
+        !run(levelArgs(warmData.path), cacheEnv(warmCache.path), self, 2, unused))
+        return;
+    if (!against.empty() && !run(levelArgs(againstData.path), cacheEnv(warmCache.path), against, 2, unused)) return;
+    std::vector<double> bareWarm, bareCold, warm, cold, againstWarm, againstCold;
+    // The level child's own step times (scene, window, renderer, sound, load, prepare, frame, then).
+    constexpr std::size_t kSteps = 8;
+    std::array<std::vector<double>, kSteps> warmSteps, coldSteps;
+    auto steps = [&state, &r](std::array<std::vector<double>, kSteps>& into) {
+        std::array<double, kSteps> ms{};
+        if (!ReadNumbers(r.lines[0], std::span(ms).first(kSteps - 1)) ||
+            !ReadNumbers(r.lines[1], std::span(ms).last(1))) {
+            state.SkipWithError("the start to level 1 wrote something else than its two lines of times");
+            return false;
+        }
+        for (std::size_t i = 0; i < kSteps; ++i) into[i].push_back(ms[i]);
+        return true;
+    };
+    for (auto _ : state) {
+        TempFolder coldCache, coldData, againstCache, againstColdData;
+        if (!run(bare, cacheEnv(warmCache.path), self, 1, bareWarm) ||
+            !run(levelArgs(warmData.path), cacheEnv(warmCache.path), self, 2, warm) || !steps(warmSteps) ||
+            !run(bare, cacheEnv(coldCache.path), self, 1, bareCold) ||
+            !run(levelArgs(coldData.path), cacheEnv(coldCache.path), self, 2, cold) || !steps(coldSteps))
+            return;
+        if (!against.empty() &&
+            (!run(levelArgs(againstData.path), cacheEnv(warmCache.path), against, 2, againstWarm) ||
+             !run(levelArgs(againstColdData.path), cacheEnv(againstCache.path), against, 2, againstCold)))
+            return;
+        state.SetIterationTime(warm.back() / 1000.0);
+    }
+    const double bw = Median(bareWarm), bc = Median(bareCold), w = Median(warm), c = Median(cold);
+    state.counters["bare_warm_ms"] = bw;
+    state.counters["warm_ms"] = w;
+    state.counters["warm_x_bare"] = w / bw;
+    state.counters["bare_cold_ms"] = bc;
+    state.counters["cold_ms"] = c;
+    state.counters["cold_x_bare"] = c / bc;
+    const char* names[kSteps] = {"scene", "window", "renderer", "sound", "load", "prepare", "frame", "then"};
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        state.counters[std::string("warm_") + names[i] + "_ms"] = Median(warmSteps[i]);
+        state.counters[std::string("cold_") + names[i] + "_ms"] = Median(coldSteps[i]);
+    }
+    if (against.empty()) return;
+    const double aw = Median(againstWarm), ac = Median(againstCold);
+    state.counters["against_warm_ms"] = aw;
+    state.counters["against_warm_x_bare"] = aw / bw;
+    state.counters["against_cold_ms"] = ac;
+    state.counters["against_cold_x_bare"] = ac / bc;
+    state.counters["warm_x_against"] = w / aw;
+    state.counters["cold_x_against"] = c / ac;
+}
+
 // The main menu after its fade, drawn over and over, beside a world with nothing in it.
 struct MenuStage {
     TempFolder folder;
@@ -349,6 +479,7 @@ BENCHMARK(StartToFirstFrame)
     ->Iterations(20)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(StartToLevel01)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(Level01FirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -373,7 +504,8 @@ BENCHMARK(MainMenuFrame)
 int RunStartChild(std::string_view kind, std::string_view dataDir) {
     if (kind == "game") return RunGameChild(dataDir);
     if (kind == "bare") return RunBareChild();
-    std::printf("error: unknown start \"%s\" (game or bare)\n", std::string(kind).c_str());
+    if (kind == "level") return RunLevelChild(dataDir);
+    std::printf("error: unknown start \"%s\" (game, level or bare)\n", std::string(kind).c_str());
     std::fflush(stdout);
     return 1;
 }
