@@ -49,8 +49,8 @@ Result<std::vector<Record>> DecodeRecords(std::string_view text, std::string_vie
     if (it == doc.end()) return R::Failure("no \"" + std::string(list) + "\" list");
     if (!it->is_array()) return R::Failure("\"" + std::string(list) + "\" is not a list");
     if (it->size() > maxRecords)
-        return R::Failure("\"" + std::string(list) + "\" holds " + std::to_string(it->size()) +
-                          " entries, more than " + std::to_string(maxRecords));
+        return R::Failure("\"" + std::string(list) + "\" holds " + std::to_string(it->size()) + " entries, more than " +
+                          std::to_string(maxRecords));
     std::vector<Record> records;
     records.reserve(it->size());
     for (std::size_t i = 0; i < it->size(); ++i) {

@@ -50,7 +50,8 @@ void GearLocker::SetRounds(int weapon, int rounds) {
 std::vector<std::byte> GearLocker::Encoded() const {
     std::vector<engine::Record> records;
     for (std::size_t i = 0; i < mRounds.size(); ++i)
-        if (mRounds[i] > 0) records.push_back(engine::Record().Set("weapon", double(i)).Set("rounds", double(mRounds[i])));
+        if (mRounds[i] > 0)
+            records.push_back(engine::Record().Set("weapon", double(i)).Set("rounds", double(mRounds[i])));
     const std::string text = engine::EncodeRecords(kList, records);
     const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
     return {bytes, bytes + text.size()};

@@ -20,13 +20,13 @@ namespace game {
 
 // What makes a creature a trophy; its controller holds one.
 struct TrophyTraits {
-    std::string species;  // the name in the lodge; empty: the creature is no trophy
-    float sizeMin = 0;    // metres of body length, the smallest of the species
-    float sizeMax = 0;    // metres, the largest
-    float size = 0;       // run time: this creature's, drawn when it is made
-    int shotsTaken = 0;   // run time: hits while it was alive
-    std::string hitZone;  // run time: the zone of its last hit
-    std::string nextZone; // the zone that the next hit lands in, as the shot reported it
+    std::string species;   // the name in the lodge; empty: the creature is no trophy
+    float sizeMin = 0;     // metres of body length, the smallest of the species
+    float sizeMax = 0;     // metres, the largest
+    float size = 0;        // run time: this creature's, drawn when it is made
+    int shotsTaken = 0;    // run time: hits while it was alive
+    std::string hitZone;   // run time: the zone of its last hit
+    std::string nextZone;  // the zone that the next hit lands in, as the shot reported it
 };
 
 // The designer fields (species, sizeMin, sizeMax) and the run-time ones.
@@ -38,12 +38,12 @@ constexpr const char* kDefaultHitZone = "body";
 // One kill, as the file keeps it.
 struct Trophy {
     std::string species;
-    float size = 0;        // metres
-    std::string zone;      // head, vitals, body or legs
-    float distance = 0;    // metres from the player at the kill
-    int shots = 1;         // hits it took
-    int score = 0;         // trophy points
-    std::string scene;     // where it was taken
+    float size = 0;      // metres
+    std::string zone;    // head, vitals, body or legs
+    float distance = 0;  // metres from the player at the kill
+    int shots = 1;       // hits it took
+    int score = 0;       // trophy points
+    std::string scene;   // where it was taken
 };
 
 // Trophy points: the size within its species' range (40 for the smallest, 100 for the largest),

@@ -54,14 +54,16 @@ void TrophyLodge::ChangeSpecies(int change) {
 
 void TrophyLodge::Show() {
     TrophyRoom& room = GetWorld().Module<TrophyRoom>();
-    const std::string* chosen =
-        selected >= 0 && std::size_t(selected) < species.size() ? &species[std::size_t(selected)] : nullptr;
+    const std::string* chosen = selected >= 0 && std::size_t(selected) < species.size()
+                                    ? &species[std::size_t(selected)]
+                                    : nullptr;
     for (engine::Object* model : GetObject().Children()) model->SetShown(chosen && model->name == *chosen);
     if (listText) {
         listText->text.clear();
         if (species.empty()) listText->text = "NO TROPHIES YET";
         // The list scrolls so that the selected species is always on it.
-        const std::size_t first = std::size_t(selected) >= kListedSpecies ? std::size_t(selected) + 1 - kListedSpecies : 0;
+        const std::size_t first = std::size_t(selected) >= kListedSpecies ? std::size_t(selected) + 1 - kListedSpecies
+                                                                          : 0;
         for (std::size_t i = first; i < species.size() && i < first + kListedSpecies; ++i) {
             const Trophy* best = room.Best(species[i]);
             const std::size_t taken = room.OfSpecies(species[i]).size();

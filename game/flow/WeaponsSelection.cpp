@@ -74,7 +74,8 @@ void WeaponsSelection::OnBegin() {
 }
 
 void WeaponsSelection::OnFrame() {
-    if (ammoButton && ammoButton->GetObject().Shown()) ammoButton->interactable = MoneyManager::totalMoneys >= BoxPrice();
+    if (ammoButton && ammoButton->GetObject().Shown())
+        ammoButton->interactable = MoneyManager::totalMoneys >= BoxPrice();
     if (!buy || !buy->GetObject().Shown()) return;
     const int* price = PriceOf(currentWeapon);
     buy->interactable = price && MoneyManager::totalMoneys >= *price;
@@ -171,7 +172,7 @@ bool WeaponsSelection::BoxIsArrows() const {
 
 int WeaponsSelection::BoxPrice() const {
     return currentWeapon >= 0 && std::size_t(currentWeapon) < boxPrices.size() ? boxPrices[std::size_t(currentWeapon)]
-                                                                                : 0;
+                                                                               : 0;
 }
 
 void WeaponsSelection::ShowAmmo() {

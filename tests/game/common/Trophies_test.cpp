@@ -30,8 +30,9 @@ game::AnimalsController& DeerAhead(SceneFixture& s, float metres) {
     s.Make<game::HuntRules>("Rules");
     engine::Object& player = s.Object("Player");
     player.tag = game::Tags::PLAYER_TAG;
-    s.Build(R"({"objects": [{"name": "Deer", "position": [0, 0, )" + std::to_string(metres) +
-            R"(], "components": [{"type": "AnimalsController", "species": "deer", "sizeMin": 1.5, "sizeMax": 2.1}]}]})");
+    s.Build(
+        R"({"objects": [{"name": "Deer", "position": [0, 0, )" + std::to_string(metres) +
+        R"(], "components": [{"type": "AnimalsController", "species": "deer", "sizeMin": 1.5, "sizeMax": 2.1}]}]})");
     s.Frames(1);
     return *s.world.FindComponent<game::AnimalsController>();
 }
