@@ -42,6 +42,8 @@
 #include "game/flow/SettingsPage.h"
 #include "game/common/ScoreScript.h"
 #include "game/flow/Splash.h"
+#include "game/flow/TrophyLodge.h"
+#include "game/flow/TrophyPoints.h"
 #include "game/flow/Turntable.h"
 #include "game/flow/WeaponsSelection.h"
 #include "game/player/DisableRenderer.h"
@@ -137,6 +139,8 @@ void RegisterGame() {
     r.Add<MoneyAdd>();
     r.Add<WeaponsSelection>();
     r.Add<Turntable>();
+    r.Add<TrophyLodge>();
+    r.Add<TrophyPoints>();
     r.Add<GameTimer>();
     r.Add<FirstRunPrompts>();
     r.Add<HuntRules>();

@@ -99,6 +99,9 @@ constexpr const char* kHighScoreNightHunt = "HighScoreNightHunt";
 
 // The player data file, directly in the data folder.
 constexpr const char* kPlayerDataFile = "playerInfo.dat";
+// The kills kept as trophies, and the rounds bought in the shop, beside it.
+constexpr const char* kTrophiesFile = "trophies.json";
+constexpr const char* kGearFile = "gear.json";
 
 // Keys the components read directly; pausing, jumping, sprinting and crouching are actions
 // bound in content/input.json.

@@ -42,6 +42,7 @@ void AnimalsController::Describe(engine::Fields& f) {
     f.RunTime("scared_Timer", scared_Timer);
     f.RunTime("target", target);
     f.RunTime("animals_Audio", animals_Audio);
+    DescribeTrophy(f, trophy);
     f.Operation<float>("ApplyDamage", &AnimalsController::ApplyDamage);
 }
 
@@ -51,6 +52,7 @@ void AnimalsController::OnCreate() {
     navAgent = o.Get<engine::NavAgent>();
     target = GetWorld().FindWithTag(Tags::PLAYER_TAG);
     animals_Audio = o.GetInChildren<AnimalsAudio>(true);
+    EnterTrophyCreature(GetWorld(), trophy);
 }
 
 void AnimalsController::OnBegin() {
@@ -126,11 +128,13 @@ void AnimalsController::SetNewRandomDestination() {
 void AnimalsController::ApplyDamage(float damage) {
     SpawnIfSet(bloodHitSmall, GetObject(), kEffectSeconds);
     if (is_Dead) return;
+    CountTrophyHit(trophy);
     health -= damage;
     if (health <= kDownHealth) AnimalsDied();
     if (health > 0) return;
     if (AnimalsManager* manager = AnimalsManager::instance) manager->AnimalsDied(true);
     AddHuntScore(GetWorld(), hunt_points::kAnimal);
+    RecordTrophyKill(GetWorld(), trophy, GetObject());
     SpawnIfSet(bloodHitBig, GetObject(), kEffectSeconds);
     GetWorld().Remove(GetObject(), kRemoveDelay);
     is_Dead = true;

@@ -4,6 +4,7 @@
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/AnimalsAudio.h"
 #include "game/creatures/CreatureStates.h"
+#include "game/common/Trophies.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ public:
     float scared_Timer = 0;
     engine::Ref<engine::Object> target;  // the player
     engine::Ref<AnimalsAudio> animals_Audio;
+    TrophyTraits trophy;  // species, size range; the size drawn when it is made
 
     // Animals in the world that are down and not yet dead: they wait for the finishing shot.
     static int animalsDown;

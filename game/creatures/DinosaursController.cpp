@@ -64,6 +64,7 @@ void DinosaursController::Describe(engine::Fields& f) {
     f.RunTime("dinosaurs_Audio", dinosaurs_Audio);
     f.Designer("slowCam", slowCam);
     f.RunTime("fixedDeltaTime", fixedDeltaTime);
+    DescribeTrophy(f, trophy);
     f.Operation<float>("ApplyDamage", &DinosaursController::ApplyDamage);
     f.Operation("DoSlowTime", &DinosaursController::DoSlowTime);
     f.Operation("Eaten", &DinosaursController::Eaten);
@@ -83,6 +84,7 @@ void DinosaursController::OnCreate() {
     dinosaurs_Audio = GetObject().GetInChildren<DinosaursAudio>(true);
     mHealth = GetObject().Get<HealthScript>();
     if (mHealth) health = mHealth->health;
+    EnterTrophyCreature(w, trophy);
 }
 
 void DinosaursController::OnBegin() {
@@ -267,6 +269,7 @@ void DinosaursController::SetNewRandomDestination() {
 void DinosaursController::ApplyDamage(float damage) {
     SpawnIfSet(bloodHitSmall, GetObject(), kEffectLifetime);  // at the dinosaur, not the hit point; also when dead
     if (is_Dead) return;
+    CountTrophyHit(trophy);
     safe_Distance = kHitSafeDistance;
     health -= damage;
     if (mHealth) mHealth->health = health;
@@ -275,6 +278,7 @@ void DinosaursController::ApplyDamage(float damage) {
     SpawnIfSet(bloodHitBig, GetObject(), kEffectLifetime);
     is_Dead = true;
     AddHuntScore(GetWorld(), is_Target ? hunt_points::kObjectiveDinosaur : hunt_points::kDinosaur);
+    RecordTrophyKill(GetWorld(), trophy, GetObject());
 }
 
 void DinosaursController::DinosaursDied() {

@@ -3,6 +3,7 @@
 #include "game/creatures/CreatureStates.h"
 #include "game/common/Damage.h"
 #include "game/common/ObjectiveSupply.h"
+#include "game/common/Trophies.h"
 
 namespace engine {
 class NavAgent;
@@ -79,6 +80,7 @@ public:
     engine::Ref<DinosaursAudio> dinosaurs_Audio;
     engine::Ref<engine::Object> slowCam;
     float fixedDeltaTime = 0;  // seconds: the physics step when created
+    TrophyTraits trophy;       // species, size range; the size drawn when it is made
 
 private:
     void Patrol();

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
 #include "game/flow/MoneyManager.h"
+#include "game/common/Gear.h"
 #include "game/common/Names.h"
 #include "game/common/NumberText.h"
 #include "game/common/SaveManager.h"
@@ -50,6 +51,11 @@ void WeaponsSelection::Describe(engine::Fields& f) {
     f.RunTime("currentWeapon", currentWeapon);
     f.RunTime("selectedWeapon", selectedWeapon);
     f.RunTime("source", source);
+    f.Designer("ammoButton", ammoButton);
+    f.Designer("ammoText", ammoText);
+    f.Designer("boxPrices", boxPrices).Min(0);
+    f.Designer("boxMagazines", boxMagazines).Range(1, 100);
+    f.Operation("BuyAmmo", &WeaponsSelection::BuyAmmo);
     f.Operation<int>("ChangeWeapon", &WeaponsSelection::ChangeWeapon);
     f.Operation("BuyWeapon", &WeaponsSelection::BuyWeapon);
     f.Operation("SelectedWeapon", &WeaponsSelection::SelectedWeapon);
@@ -68,6 +74,8 @@ void WeaponsSelection::OnBegin() {
 }
 
 void WeaponsSelection::OnFrame() {
+    if (ammoButton && ammoButton->GetObject().Shown())
+        ammoButton->interactable = MoneyManager::totalMoneys >= BoxPrice();
     if (!buy || !buy->GetObject().Shown()) return;
     const int* price = PriceOf(currentWeapon);
     buy->interactable = price && MoneyManager::totalMoneys >= *price;
@@ -130,6 +138,60 @@ void WeaponsSelection::SelectedWeapon() {
     Play();
 }
 
+void WeaponsSelection::BuyAmmo() {
+    const int rounds = BoxRounds(), price = BoxPrice();
+    if (rounds <= 0 || MoneyManager::totalMoneys < price) return;
+    engine::Preferences& prefs = GetWorld().Module<engine::Preferences>();
+    const engine::Preferences::Value moneys[] = {{pref::kMoneys, MoneyManager::totalMoneys - price}};
+    GearLocker& gear = GetWorld().Module<GearLocker>();
+    const int had = gear.Rounds(currentWeapon);
+    gear.SetRounds(currentWeapon, int(std::min<int64_t>(int64_t{had} + rounds, 1000000)));
+    if (!gear.SaveWith(prefs, moneys).ok) {
+        gear.SetRounds(currentWeapon, had);
+        return;
+    }
+    MoneyManager::totalMoneys = prefs.GetInt(pref::kMoneys, 0);
+    Play();
+    ShowAmmo();
+}
+
+int WeaponsSelection::BoxRounds() const {
+    if (currentWeapon < 0 || currentWeapon >= int(weapons.size()) || BoxPrice() <= 0) return 0;
+    const engine::Object* weapon = engine::TemplatePrototype(weapons[std::size_t(currentWeapon)]);
+    const WeaponHandler* h = weapon ? weapon->Get<WeaponHandler>() : nullptr;
+    if (!h || h->bulletType == WeaponBulletType::NONE || h->bulletPerMag <= 0) return 0;
+    return h->bulletPerMag * boxMagazines;
+}
+
+bool WeaponsSelection::BoxIsArrows() const {
+    if (currentWeapon < 0 || currentWeapon >= int(weapons.size())) return false;
+    const engine::Object* weapon = engine::TemplatePrototype(weapons[std::size_t(currentWeapon)]);
+    const WeaponHandler* h = weapon ? weapon->Get<WeaponHandler>() : nullptr;
+    return h && h->bulletType == WeaponBulletType::ARROW;
+}
+
+int WeaponsSelection::BoxPrice() const {
+    return currentWeapon >= 0 && std::size_t(currentWeapon) < boxPrices.size() ? boxPrices[std::size_t(currentWeapon)]
+                                                                               : 0;
+}
+
+void WeaponsSelection::ShowAmmo() {
+    const SaveManager* store = SaveManager::instance.get();
+    const bool owned = store ? store->OwnsWeapon(currentWeapon) : currentWeapon == 0;
+    const int rounds = owned ? BoxRounds() : 0;
+    ShowButton(ammoButton, rounds > 0);
+    if (ammoButton && rounds > 0)
+        if (auto* label = ammoButton->GetObject().GetInChildren<engine::Text>())
+            label->text = BoxIsArrows() ? "BUY ARROWS" : "BUY ROUNDS";
+    if (!ammoText) return;
+    if (rounds <= 0) {
+        ammoText->text.clear();
+        return;
+    }
+    ammoText->text = "BOX OF " + std::to_string(rounds) + " : $" + std::to_string(BoxPrice()) + "   BOUGHT " +
+                     std::to_string(GetWorld().Module<GearLocker>().Rounds(currentWeapon));
+}
+
 void WeaponsSelection::SelectWeapon(int index) {
     const auto& models = GetObject().Children();
     for (std::size_t i = 0; i < models.size(); ++i) models[i]->SetShown(int(i) == index);
@@ -153,6 +215,7 @@ void WeaponsSelection::ShowStats() {
 
 void WeaponsSelection::UpdateUI() {
     ShowStats();
+    ShowAmmo();
     const SaveManager* store = SaveManager::instance.get();
     const bool owned = store ? store->OwnsWeapon(currentWeapon) : currentWeapon == 0;
     if (owned) {

@@ -25,6 +25,9 @@ public:
     void BuyWeapon();
     // Makes the browsed weapon the one taken into play.
     void SelectedWeapon();
+    // Buys a box of rounds (arrows for the bow) for the browsed weapon, owned and with a box price;
+    // the money and the rounds are stored as one step.
+    void BuyAmmo();
 
     engine::Ref<engine::Button> previousButton;
     engine::Ref<engine::Button> nextButton;
@@ -40,11 +43,20 @@ public:
     int selectedWeapon = 0;                    // run time: the weapon chosen for play
     const engine::AudioClip* purchase = nullptr;
     engine::Ref<engine::AudioSource> source;  // run time: the one on this object
+    engine::Ref<engine::Button> ammoButton;   // buys a box for the browsed weapon
+    engine::Ref<engine::Text> ammoText;       // the box's size and price, and the rounds bought
+    std::vector<int> boxPrices;               // money units, by weapon index; 0: no box for sale
+    int boxMagazines = 2;                     // magazines of the weapon in one box
 
 private:
     void SelectWeapon(int index);
     void UpdateUI();
     void ShowStats();
+    void ShowAmmo();
+    // Rounds in a box of the browsed weapon and its price; 0 when it sells none.
+    int BoxRounds() const;
+    int BoxPrice() const;
+    bool BoxIsArrows() const;
     int WeaponCount() const;
     // Null past the end of a list shorter than the models: that weapon is nameless or not for sale.
     const std::string* NameOf(int index) const;

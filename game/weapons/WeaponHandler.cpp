@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/common/Gear.h"
+#include "game/common/HuntRules.h"
 #include "game/common/Names.h"
 #include "game/common/NumberText.h"
 #include "game/common/Refs.h"
@@ -40,6 +42,7 @@ void WeaponHandler::Describe(engine::Fields& f) {
     f.Designer("currentBullet", currentBullet).Range(0, kMaxMagazine);
     f.Designer("bulletPerMag", bulletPerMag).Range(0, kMaxMagazine);
     f.Designer("bulletRemaining", bulletRemaining).Range(0, kMaxAmmunition);
+    f.Designer("shopIndex", shopIndex).Min(-1);
     f.RunTime("ammo", ammo);
     f.RunTime("magazine", magazine);
     f.Designer("weapon_Aim", weapon_Aim, kWeaponAimNames);
@@ -121,6 +124,7 @@ void WeaponHandler::OnDisabled() {
 }
 
 void WeaponHandler::OnBegin() {
+    TakeBoughtRounds();
     if (mAmmoText && mMagazineText) return;
     FindLabels();
     if (!mAmmoText)
@@ -199,6 +203,23 @@ void WeaponHandler::DoReload() {
     const int n = int(std::max<std::int64_t>(0, std::min<std::int64_t>(room, static_bulletRemaining)));
     static_bulletRemaining -= n;
     static_currentBullet += n;
+    ShowAmmo();
+    ShowMagazine();
+    if (mBoughtRounds && n > 0) {
+        GearLocker& gear = GetWorld().Module<GearLocker>();
+        gear.SetRounds(shopIndex, static_bulletRemaining);
+        gear.Save();
+    }
+}
+
+// Under the ammunition rule the magazine starts full and the reserve is what the shop sold.
+void WeaponHandler::TakeBoughtRounds() {
+    const HuntRules* rules = ActiveHuntRules(GetWorld());
+    if (mBoughtRounds || !rules || !rules->ammunition || shopIndex < 0) return;
+    if (bulletType == WeaponBulletType::NONE || bulletPerMag <= 0) return;
+    mBoughtRounds = true;
+    static_currentBullet = std::max(currentBullet, bulletPerMag);
+    static_bulletRemaining = GetWorld().Module<GearLocker>().Rounds(shopIndex);
     ShowAmmo();
     ShowMagazine();
 }

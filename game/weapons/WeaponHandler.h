@@ -88,10 +88,14 @@ public:
     engine::Ref<engine::AudioSource> emptySound;
     WeaponFireType fireType = WeaponFireType::SINGLE;
     WeaponBulletType bulletType = WeaponBulletType::BULLET;
+    // The weapon's index in the shop, whose bought rounds a hunt with the ammunition rule starts
+    // with in reserve; -1: none, the reserve stays `bulletRemaining`.
+    int shopIndex = -1;
     engine::Ref<engine::Object> attack_Point;  // the melee volume
     engine::Ref<PlayerAttack> playerAttack;
 
 private:
+    void TakeBoughtRounds();
     // The HUD labels by name; the HUD may come later in the scene than the weapon, so this runs
     // again before the first frame for a label not found yet.
     void FindLabels();
@@ -103,6 +107,7 @@ private:
     // What this weapon had in the shared counts when it was put away.
     bool mPutAway = false;
     int mKeptBullet = 0, mKeptPerMag = 0, mKeptRemaining = 0;
+    bool mBoughtRounds = false;  // the reserve is the rounds bought: each reload spends them
     int mShootId = -1, mEmptyId = -1, mReloadId = -1, mMeleeId = -1, mAimId = -1;
 };
 
