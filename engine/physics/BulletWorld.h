@@ -101,9 +101,19 @@ struct PhysicsWorld::Impl {
     void Send(Entry& to, EventKind kind, Collider& other);
     bool Query(const Entry& e, std::uint32_t layerMask, QueryTriggers triggers, bool hitTriggers) const;
 
+    // A trigger sphere against a terrain: no contacts, only whether it overlaps the ground now
+    // (Bullet would test the sphere against every triangle under it each step).
+    void SphereOnGround(const Entry& sphere, const Entry& ground, bool awake);
+
+    // Bullet's dispatcher, with the world its near callback reports to.
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, Impl& w) : btCollisionDispatcher(c), impl(&w) {}
+        Impl* impl;
+    };
+
     World& world;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -112,6 +122,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeSlots;
     std::vector<int> terrains;  // slots of terrain colliders (their rays are ours)
     std::vector<Pair> pairs, current;
+    std::vector<Pair> groundTouches;  // trigger spheres on a terrain, found in this step's dispatch
     std::vector<Event> events;
     std::uint32_t nextGeneration = 1;
     std::uint64_t nextSerial = 1;
@@ -131,6 +142,8 @@ Vec3 ShapeCenter(const PhysicsWorld::Impl::Entry& e);
 // Whether a sphere of `radius` at `p` overlaps a primitive collider (box, sphere, capsule,
 // controller); false for terrains and meshes.
 bool PrimitiveOverlaps(const PhysicsWorld::Impl::Entry& e, Vec3 p, float radius);
+// Whether a sphere of `radius` at `center` comes within `radius` of a terrain collider's triangles.
+bool SphereTouchesTerrain(const PhysicsWorld::Impl::Entry& e, Vec3 center, float radius);
 // The closest hit of a ray with a terrain collider within `maxDistance`; front faces only.
 bool RaycastTerrain(const PhysicsWorld::Impl::Entry& e, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit);
 

@@ -35,6 +35,25 @@ bool MovedByPhysics(const Object& o) {
     return false;
 }
 
+// Bullet's narrow phase for each pair the broad phase holds, but for a trigger sphere against a
+// terrain, which only needs to know whether they overlap.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Entry* a = PhysicsWorld::Impl::Of(o0);
+    const Entry* b = PhysicsWorld::Impl::Of(o1);
+    if (a && b) {
+        const Entry* ground = a->kind == ColliderShape::Terrain ? a : b->kind == ColliderShape::Terrain ? b : nullptr;
+        const Entry* other = ground == a ? b : a;
+        if (ground && other->kind == ColliderShape::Sphere && other->trigger) {
+            static_cast<PhysicsWorld::Impl::Dispatcher&>(d).impl->SphereOnGround(*other, *ground,
+                                                                                 d.needsCollision(o0, o1));
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
 }  // namespace
 
 RigidBody* RaycastHit::Body() const { return collider ? collider->AttachedRigidBody() : nullptr; }
@@ -44,6 +63,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     // Pairs of the colliders moved in a step are found in one pass of their tree against the
     // still ones, not one pass for each collider as it moves.
     broadphase.m_deferedcollide = true;
+    dispatcher.setNearCallback(NearCallback);
     queryObject.setCollisionShape(&querySphere);
     slots.reserve(512);
     pairs.reserve(256);
@@ -220,6 +240,25 @@ void PhysicsWorld::Impl::EndPairs(int handle) {
     }
 }
 
+void PhysicsWorld::Impl::SphereOnGround(const Entry& sphere, const Entry& ground, bool awake) {
+    int sa = sphere.collider->handle, sb = ground.collider->handle;
+    std::uint32_t ga = sphere.generation, gb = ground.generation;
+    if (sa > sb) {
+        std::swap(sa, sb);
+        std::swap(ga, gb);
+    }
+    const Pair p{sa, sb, ga, gb, true};
+    bool touching;
+    if (awake) {
+        touching = SphereTouchesTerrain(ground, ShapeCenter(sphere), sphere.radius);
+    } else {
+        // A pair that sleeps keeps what it had, as Bullet keeps a sleeping pair's contacts.
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), p);
+        touching = it != pairs.end() && *it == p;
+    }
+    if (touching) groundTouches.push_back(p);
+}
+
 void PhysicsWorld::Impl::Send(Entry& to, EventKind kind, Collider& other) {
     Object& o = to.collider->GetObject();
     if (!o.Shown()) return;
@@ -279,6 +318,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(double seconds) {
     Impl& w = *mImpl;
     SyncTransforms();
+    w.groundTouches.clear();
     w.dynamics.stepSimulation(btScalar(seconds), 0);
 
     // Bodies write where the step took them.
@@ -319,6 +359,7 @@ void PhysicsWorld::Step(double seconds) {
         }
         w.current.push_back({sa, sb, a->generation, b->generation, trigger});
     }
+    w.current.insert(w.current.end(), w.groundTouches.begin(), w.groundTouches.end());
     std::sort(w.current.begin(), w.current.end());
     w.current.erase(std::unique(w.current.begin(), w.current.end()), w.current.end());
 

@@ -182,6 +182,73 @@ bool PrimitiveOverlaps(const Entry& e, Vec3 p, float radius) {
     }
 }
 
+namespace {
+
+// The point of triangle abc closest to p.
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vec3 bp = p - b;
+    const float d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vec3 cp = p - c;
+    const float d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+}  // namespace
+
+bool SphereTouchesTerrain(const Entry& e, Vec3 center, float radius) {
+    const int res = e.resolution;
+    if (res < 2) return false;
+    const float cell = e.cell;
+    const float half = cell * float(res - 1) * 0.5f;
+    // Grid frame, as in RaycastTerrain: vertex (i, j) at (i * cell, height, j * cell).
+    const Vec3 q = center - (ShapeCenter(e) - e.offset) + Vec3{half, 0, half};
+    if (q.y - radius > e.maxHeight || q.y + radius < e.minHeight) return false;
+    auto height = [&](int i, int j) { return e.heights[std::size_t(j) * std::size_t(res) + std::size_t(i)]; };
+    auto vertex = [&](int i, int j) { return Vec3{float(i) * cell, height(i, j), float(j) * cell}; };
+
+    // The ground straight above or below the centre is nearly always close enough to tell.
+    const float gx = q.x / cell, gz = q.z / cell;
+    if (gx >= 0 && gz >= 0 && gx <= float(res - 1) && gz <= float(res - 1)) {
+        const int i = std::min(int(gx), res - 2), j = std::min(int(gz), res - 2);
+        const float fx = gx - float(i), fz = gz - float(j);
+        const float a = height(i, j), b = height(i + 1, j), c = height(i, j + 1), d = height(i + 1, j + 1);
+        // The cell's two triangles, split along (i+1, j)-(i, j+1) as Bullet splits them.
+        const float y = fx + fz <= 1 ? a + (b - a) * fx + (c - a) * fz : d + (c - d) * (1 - fx) + (b - d) * (1 - fz);
+        if (std::abs(q.y - y) <= radius) return true;
+    }
+
+    const int i0 = std::max(int(std::floor((q.x - radius) / cell)), 0);
+    const int i1 = std::min(int(std::floor((q.x + radius) / cell)), res - 2);
+    const int j0 = std::max(int(std::floor((q.z - radius) / cell)), 0);
+    const int j1 = std::min(int(std::floor((q.z + radius) / cell)), res - 2);
+    const float r2 = radius * radius;
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            const float a = height(i, j), b = height(i + 1, j), c = height(i, j + 1), d = height(i + 1, j + 1);
+            if (q.y - radius > std::max({a, b, c, d}) || q.y + radius < std::min({a, b, c, d})) continue;
+            const float dx = std::max({float(i) * cell - q.x, q.x - float(i + 1) * cell, 0.0f});
+            const float dz = std::max({float(j) * cell - q.z, q.z - float(j + 1) * cell, 0.0f});
+            if (dx * dx + dz * dz > r2) continue;
+            const Vec3 v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1), v11 = vertex(i + 1, j + 1);
+            if ((ClosestOnTriangle(q, v00, v01, v10) - q).SqrLength() <= r2) return true;
+            if ((ClosestOnTriangle(q, v10, v01, v11) - q).SqrLength() <= r2) return true;
+        }
+    }
+    return false;
+}
+
 bool RaycastTerrain(const Entry& e, Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit) {
     const int res = e.resolution;
     if (res < 2) return false;

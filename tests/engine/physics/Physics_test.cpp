@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "SceneFixture.h"
@@ -273,6 +274,64 @@ TEST(Physics, OverlapsFollowObjectsShownHiddenCreatedAndRemovedInsideAVolume) {
     fresh.Get<SphereCollider>()->SetEnabled(false);
     EXPECT_EQ(zone.exits.size(), 3u) << "collider switched off";
     for (auto& name : zone.enters) EXPECT_NE(name, "Rock") << "a still collider in a still volume is not tracked";
+}
+
+TEST(Physics, TriggerSpheresMeetTheGroundWhereTheyOverlapIt) {
+    SceneFixture s;
+    s.Build(R"({"objects": [
+      {"name": "Ground", "position": [3, -6, -2], "components": [
+        {"type": "TerrainCollider"}, {"type": "Terrain", "resolution": 65, "size": 128, "height": 14, "seed": 3}]},
+      {"name": "Ear", "components": [{"type": "SphereCollider", "isTrigger": true}, {"type": "RigidBody", "isKinematic": true}]},
+      {"name": "Drifter", "position": [500, 30, 500], "components": [
+        {"type": "SphereCollider", "isTrigger": true}, {"type": "RigidBody", "useGravity": false}]}
+    ]})");
+    PhysicsWorld& physics = s.world.Module<engine::PhysicsWorld>();
+    Object& ground = *s.world.Find("Ground");
+    Object& ear = *s.world.Find("Ear");
+    auto& heard = ear.Add<Recorder>();
+    auto* sphere = ear.Get<SphereCollider>();
+    auto onGround = [&](Vec3 c, float r) {
+        std::vector<Collider*> found;
+        physics.OverlapSphere(c, r, found);
+        return std::find(found.begin(), found.end(), ground.Get<TerrainCollider>()) != found.end();
+    };
+
+    // Wherever the sphere moves (over slopes, half buried, under the ground, past its edge, as big
+    // as a gun's noise), it is in the ground's company exactly when Bullet's own overlap says so.
+    Random r(11);
+    int inside = 0, outside = 0;
+    for (int k = 0; k < 300; ++k) {
+        const float radius = k % 10 == 0 ? r.Range(20.f, 40.f) : r.Range(0.1f, 4.f);
+        Vec3 c{r.Range(-75.f, 80.f), 0, r.Range(-75.f, 75.f)};
+        c.y = ground.Get<Terrain>()->GroundHeight(c) + r.Range(-1.5f, 1.5f) * radius;
+        if (onGround(c, radius * 0.999f) != onGround(c, radius * 1.001f)) continue;  // too close to call
+        const bool expected = onGround(c, radius);
+        sphere->radius = radius;
+        sphere->SetEnabled(false);
+        sphere->SetEnabled(true);
+        heard.enters.clear();
+        heard.exits.clear();
+        ear.SetPosition(c);
+        s.Frames(3);
+        ASSERT_EQ(heard.enters.size(), expected ? 1u : 0u) << "sphere " << k << " r " << radius;
+        if (!heard.enters.empty()) { EXPECT_EQ(heard.enters[0], "Ground"); }
+        (expected ? inside : outside)++;
+    }
+    EXPECT_GT(inside, 60);
+    EXPECT_GT(outside, 60);
+
+    // A body that falls asleep half in the ground stays there until it moves off.
+    ear.SetShown(false);
+    Object& drifter = *s.world.Find("Drifter");
+    auto& felt = drifter.Add<Recorder>();
+    drifter.SetPosition({20, ground.Get<Terrain>()->GroundHeight({20, 0, 20}), 20});
+    s.Seconds(5);
+    EXPECT_TRUE(drifter.Get<RigidBody>()->IsSleeping());
+    EXPECT_EQ(felt.enters, std::vector<std::string>{"Ground"});
+    EXPECT_TRUE(felt.exits.empty());
+    drifter.Get<RigidBody>()->SetVelocity({0, 40, 0});
+    s.Seconds(1);
+    EXPECT_EQ(felt.exits, std::vector<std::string>{"Ground"});
 }
 
 TEST(Physics, StepsFollowThePhysicsStepLength) {
