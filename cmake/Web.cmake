@@ -58,6 +58,8 @@ target_include_directories(sauria_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(sauria_engine PUBLIC SDL2::SDL2-static sauria_web_headers sauria_web_stb sauria_web_bullet
   Recast::Recast Recast::DetourCrowd Recast::Detour)
 target_compile_definitions(sauria_engine PUBLIC SAURIA_VERSION="${PROJECT_VERSION}")
+include(SauriaShaders)
+sauria_shaders(sauria_engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(sauria_game STATIC ${GAME_SOURCES})
@@ -77,7 +79,9 @@ set(SAURIA_WEB_SHELL ${CMAKE_SOURCE_DIR}/packaging/web/index.html)
 target_link_options(sauria PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall,UTF8ToString
+  # The page reads the game's state dump (its own checks, tests/web).
+  -sEXPORTED_FUNCTIONS=_main,_sauria_dump
   # SDL2's browser audio calls these helpers of Emscripten's JS library, which only its port asks for.
   # (Read from a file: a '$' does not live through the shell.)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2-js-helpers.json"
