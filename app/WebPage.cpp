@@ -18,7 +18,7 @@ engine::World* gWorld = nullptr;
 #ifdef __EMSCRIPTEN__
 
 bool InPage() {
-    return EM_ASM_INT({ return typeof window != = 'undefined' && typeof document != = 'undefined'; }) != 0;
+    return EM_ASM_INT({ return typeof window != 'undefined' && typeof document != 'undefined'; }) != 0;
 }
 
 void RunFrames(const std::function<bool()>& frame) {
