@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/core/ParseDouble.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -47,7 +49,7 @@ constexpr const char* kTryHelp = "Try 'sauria --help' for more information.\n";
 
 bool ParseNumber(const char* text, double& out) {
     auto end = text + std::strlen(text);
-    auto [p, ec] = std::from_chars(text, end, out);
+    auto [p, ec] = engine::ParseDouble(text, end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "DebugViews.h"
+#include "WebPage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/tools/replay/ReplayRecorder.h"
 #include "engine/tools/Dump.h"
 #include "engine/tools/Script.h"
@@ -51,6 +53,9 @@ Session::Session(Options options, RunMode mode)
     : mOpt(std::move(options)), mMode(mode), mDriven(mode != RunMode::Play) {}
 
 bool Session::PrepareReplay() {
+    // Their loops run to the end without a break, which a page cannot take: under node they run.
+    if (mMode != RunMode::Play && web::InPage())
+        return Fail("--replay, --autoplay and --script run under node (node sauria.js ...), not in a page");
     if (mMode != RunMode::Replay) return true;
     if (!engine::LoadReplay(mOpt.replay, mReplay, mOpt.force, mError)) return Fail("refused: " + mError);
     if (!mOpt.force && !engine::CheckReplayVersions(mReplay.header, SAURIA_VERSION,
@@ -89,6 +94,7 @@ bool Session::OpenDataFolder() {
     if (mOpt.autoplay && mOpt.dataDir.empty()) mDataDir = game::bot::FreshDataFolder();
     if (mDataDir.empty()) return Fail("no data folder (set --data-dir)");
     if (auto s = engine::CreateDataFolder(mDataDir); !s.ok) return Fail(s.error);
+    web::KeepDataFolder(mDataDir);
     return true;
 }
 
@@ -100,7 +106,8 @@ bool Session::OpenContent() {
 }
 
 bool Session::PrepareRecording() {
-    mRecording = mMode != RunMode::Replay && (!mOpt.record.empty() || !mOpt.headless);
+    // A page keeps no replay of the run for F9: it would only fill the tab's memory.
+    mRecording = mMode != RunMode::Replay && (!mOpt.record.empty() || (!mOpt.headless && !web::InPage()));
     if (mRecording && !MakeReplayHeader(mOpt.contentDir, mDataDir, mOpt.seed, mOpt.frameTime, mPhysicsStep,
                                         mMaxFrameTime, std::uint64_t(mOpt.hashEvery), mStartScene, mHeader, mError)) {
         if (!mOpt.record.empty()) return Fail("cannot record: " + mError);
@@ -124,7 +131,9 @@ bool Session::MakeWorld() {
     world.Module<engine::Input>().GetBindings().Load(*mPrefs);  // the player's own bindings over the file's
     world.SetDataFolder(mDataDir.string());
     mSettings = &game::Settings::Of(world);  // read and applied: sound, look, view
-    world.Module<DebugViews>();              // F3, F4 and the navigation's lines, in every mode
+    if (engine::platform::kBrowser) mSettings->SetOffers({.quit = false, .windowSize = false, .vsync = false});
+    web::ShowWorld(&world);
+    world.Module<DebugViews>();  // F3, F4 and the navigation's lines, in every mode
     if (!world.LoadSceneNow(mStartScene, &mError)) return Fail(mError);
     return true;
 }
@@ -168,9 +177,7 @@ void Session::Run() {
                 *mWorld, mOpt.autoplayWhat, [this] { return Frame(); }, mOpt.autoplayFor);
             break;
         case RunMode::Script: RunScript(); break;
-        default:
-            while (Frame()) {}
-            break;
+        default: web::RunFrames([this] { return Frame(); }); break;
     }
     if (mRecorder) mRecorder->Finish();
     if (mOpt.dumpFrame > 0 && !mDumped) {

@@ -58,6 +58,8 @@ target_include_directories(sauria_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(sauria_engine PUBLIC SDL2::SDL2-static sauria_web_headers sauria_web_stb sauria_web_bullet
   Recast::Recast Recast::DetourCrowd Recast::Detour)
 target_compile_definitions(sauria_engine PUBLIC SAURIA_VERSION="${PROJECT_VERSION}")
+include(SauriaShaders)
+sauria_shaders(sauria_engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(sauria_game STATIC ${GAME_SOURCES})
@@ -77,7 +79,9 @@ set(SAURIA_WEB_SHELL ${CMAKE_SOURCE_DIR}/packaging/web/index.html)
 target_link_options(sauria PRIVATE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall,UTF8ToString
+  # The page reads the game's state dump (its own checks, tests/web).
+  -sEXPORTED_FUNCTIONS=_main,_sauria_dump
   # SDL2's browser audio calls these helpers of Emscripten's JS library, which only its port asks for.
   # (Read from a file: a '$' does not live through the shell.)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2-js-helpers.json"
@@ -90,3 +94,15 @@ set_target_properties(sauria PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${
 add_custom_command(TARGET sauria POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${SAURIA_WEB_SHELL} ${SAURIA_WEB_OUT}/index.html
   VERBATIM)
+
+# The same game for node, on the machine's own files (NODERAWFS): the headless runs, scripts and
+# replays of the desktop build, e.g. node build/web/sauria-node.js --content content --replay FILE --verify
+add_executable(sauria-node ${APP_SOURCES})
+target_link_libraries(sauria-node PRIVATE sauria_game)
+target_compile_definitions(sauria-node PRIVATE SAURIA_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content"
+  SAURIA_INSTALLED_CONTENT="${CMAKE_SOURCE_DIR}/content" SAURIA_BUG_REPORT="the Sauria team's bug tracker")
+target_link_options(sauria-node PRIVATE -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=128MB -sEXIT_RUNTIME=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2-js-helpers.json")
+set_target_properties(sauria-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SAURIA_WEB_OUT})

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/ParseDouble.h"
+
 namespace engine {
 
 std::string Value::ToString() const {
@@ -43,7 +45,7 @@ bool ParseValue(std::string_view t, Value& out) {
         return true;
     }
     double d = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    auto [p, ec] = engine::ParseDouble(t.data(), t.data() + t.size(), d);
     if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(d)) return false;
     out.v = d;
     return true;

@@ -1,9 +1,10 @@
 #pragma once
 // Timed sequences: coroutines owned by a component. A sequence runs at once, inside the call that
 // begins it, up to its first wait; `co_await Seconds(s)` then holds it for s seconds of game time.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -12,13 +13,13 @@ public:
     struct promise_type {
         double waitSeconds = 0;  // game time still to wait, set by the last co_await
         bool waitFrame = false;  // resume in the next frame whatever the time
-        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+        co::suspend_never initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : mHandle(h) {}

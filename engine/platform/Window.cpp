@@ -1,12 +1,12 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <array>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Gamepad.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ScreenFit.h"
 
 namespace engine {
@@ -99,6 +99,22 @@ struct Window::Impl {
     }
 };
 
+namespace {
+
+// The current context's OpenGL version as major * 10 + minor; 0 before 3.0, which cannot say.
+int ContextVersion() {
+    using GetIntegerv = void (*)(unsigned, int*);
+    auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    if (!get) return 0;
+    constexpr unsigned kMajor = 0x821B, kMinor = 0x821C;  // GL_MAJOR_VERSION, GL_MINOR_VERSION
+    int major = 0, minor = 0;
+    get(kMajor, &major);
+    get(kMinor, &minor);
+    return major * 10 + minor;
+}
+
+}  // namespace
+
 Window::Window() : mImpl(std::make_unique<Impl>()) {}
 
 Window::~Window() {
@@ -116,9 +132,11 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    // A browser's WebGL 2 is OpenGL ES 3.0, which takes the same calls and, rewritten, the shaders.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, platform::kBrowser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        platform::kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -131,7 +149,7 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         return false;
     }
     mImpl->context = SDL_GL_CreateContext(mImpl->window);
-    if (!mImpl->context || epoxy_gl_version() < 33) {
+    if (!mImpl->context || ContextVersion() < (platform::kBrowser ? 30 : 33)) {
         error = mImpl->context ? "OpenGL 3.3 is not available"
                                : std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         if (mImpl->context) SDL_GL_DeleteContext(mImpl->context);
@@ -141,8 +159,9 @@ bool Window::Open(const WindowSettings& s, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
-    mImpl->vsync = s.vsync;
+    // A page draws in the browser's animation frames, paced by the display already.
+    if (!platform::kBrowser) SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    mImpl->vsync = s.vsync && !platform::kBrowser;
     mImpl->fullscreen = s.fullscreen;
     mImpl->start = SDL_GetPerformanceCounter();
     return true;
@@ -251,6 +270,7 @@ void Window::SetFullscreen(bool fullscreen) {
 bool Window::Fullscreen() const { return mImpl->fullscreen; }
 
 void Window::SetVsync(bool vsync) {
+    if (platform::kBrowser) return;
     mImpl->vsync = vsync;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }

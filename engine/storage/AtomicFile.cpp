@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "engine/storage/Persist.h"
+
 namespace engine {
 namespace {
 
@@ -66,8 +68,10 @@ Status SyncFolder(const std::filesystem::path& folder) {
 
 // Renames from to to unless to exists. Returns 0, or the errno of the failure.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE  // glibc's; Emscripten's libc has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The file system lacks no-replace renames: check first, accepting the small race.
     struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) return EEXIST;
@@ -103,7 +107,9 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     fd = -1;
     if (closed != 0) return fail("cannot close", tempPath);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
-    return SyncFolder(folder);
+    Status synced = SyncFolder(folder);
+    if (synced.ok) FolderChanged(folder);
+    return synced;
 }
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
@@ -177,7 +183,10 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
         std::filesystem::path target = path;
         target += copy == 0 ? std::string(".bad") : ".bad." + std::to_string(copy);
         int error = RenameNoReplace(path, target);
-        if (error == 0) return PathResult::Success(target);
+        if (error == 0) {
+            FolderChanged(FolderOf(path));
+            return PathResult::Success(target);
+        }
         if (error != EEXIST && error != ENOTEMPTY) {
             return PathResult::Failure(Describe("cannot move aside", path, error));
         }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/Persist.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,7 @@ Status ApplyAndForget(const std::filesystem::path& folder, std::span<const StepF
     const std::filesystem::path record = folder / kStepRecordName;
     if (::unlink(record.c_str()) != 0 && errno != ENOENT)
         return Status::Error("cannot remove " + record.string() + ": " + std::strerror(errno));
+    FolderChanged(folder);
     return Status::Ok();
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/ParseDouble.h"
 #include "engine/input/Input.h"
 #include "engine/core/ReadFile.h"
 #include "engine/nav/NavWorld.h"
@@ -45,7 +46,7 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
 }
 
 bool ToDouble(const std::string& s, double& d) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    auto [p, ec] = engine::ParseDouble(s.data(), s.data() + s.size(), d);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(d);
 }
 

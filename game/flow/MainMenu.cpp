@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/common/Names.h"
 #include "game/common/Refs.h"
+#include "game/flow/Settings.h"
 
 namespace game {
 
@@ -29,7 +30,11 @@ void MainMenu::Describe(engine::Fields& f) {
     f.Operation("ShowBackToOptions", &MainMenu::ShowBackToOptions);
 }
 
-void MainMenu::OnBegin() { ShowIfSet(fadeIn, true); }
+void MainMenu::OnBegin() {
+    ShowIfSet(fadeIn, true);
+    if (!Settings::Of(GetWorld()).Offers().quit && mainMenuPanel)
+        if (engine::Object* exit = mainMenuPanel->Child("ExitButton")) exit->SetShown(false);
+}
 
 void MainMenu::PlayGame() { Begin(Play()); }
 

@@ -166,4 +166,10 @@ void Settings::Apply(Setting setting) {
     }
 }
 
+bool Settings::Offered(Setting setting) const {
+    if (setting == Setting::WindowSize) return mOffers.windowSize;
+    if (setting == Setting::VSync) return mOffers.vsync;
+    return true;
+}
+
 }  // namespace game

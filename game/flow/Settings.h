@@ -65,6 +65,14 @@ public:
     virtual void SetWindowSize(int width, int height) = 0;
 };
 
+// What the platform lets the player change or do: a page in a web browser cannot quit, and the
+// browser sets the canvas's size and paces the frames itself.
+struct PlatformOffers {
+    bool quit = true;        // the main menu's EXIT
+    bool windowSize = true;  // the settings' window size
+    bool vsync = true;       // and vsync
+};
+
 class Settings : public engine::WorldModule {
 public:
     explicit Settings(engine::World& world);
@@ -88,6 +96,11 @@ public:
     // The window that takes the changes of fullscreen, vsync and size from now on (what it opened
     // with stands until then); nullptr: none (headless, scripted).
     void SetDisplay(SettingsDisplay* display) { mDisplay = display; }
+    // What the menus offer; set before they are made (at the start).
+    void SetOffers(PlatformOffers offers) { mOffers = offers; }
+    const PlatformOffers& Offers() const { return mOffers; }
+    // Whether the settings page shows a row for the setting (all but those the platform lacks).
+    bool Offered(Setting setting) const;
     WindowChoice WindowSize() const { return WindowChoices()[std::size_t(Get(Setting::WindowSize))]; }
 
     // Turns the frame-time overlay over, as its setting's switch does (the app's F3).
@@ -101,6 +114,7 @@ private:
     engine::World& mWorld;
     std::array<int, static_cast<std::size_t>(Setting::Count)> mValues{};
     SettingsDisplay* mDisplay = nullptr;
+    PlatformOffers mOffers;
     bool mLoaded = false;
 };
 

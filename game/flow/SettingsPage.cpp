@@ -38,8 +38,10 @@ engine::Object* SettingsPage::MakeRow(const engine::TemplateRef& tpl, engine::Ob
 }
 
 void SettingsPage::MakeRows() {
+    const Settings& settings = Settings::Of(GetWorld());
     if (rows && rowCount == 0)
         for (const SettingInfo& info : AllSettings()) {
+            if (!settings.Offered(info.id)) continue;
             engine::Object* copy = MakeRow(rowTemplate, rows, float(rowCount) * rowSpacing);
             if (!copy) break;
             copy->name = std::string(info.key.substr(info.key.find('.') + 1));

@@ -8,7 +8,9 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string_view name, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ShaderSource(source);
+    const char* start = text.c_str();
+    glShaderSource(s, 1, &start, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,12 +1,11 @@
 #pragma once
 // Pieces shared by the OpenGL backend's files; nothing outside engine/render includes this.
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/Mat4.h"
 
 namespace engine::gl {

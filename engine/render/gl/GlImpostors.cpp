@@ -89,11 +89,10 @@ void ImpostorAtlas::Grow(int rows) {
     if (kept > 0) {
         const GLuint textures[2] = {mColors, mNormals};
         for (int t = 0; t < 2; ++t) {
-            glBindTexture(GL_TEXTURE_2D, textures[t]);
             for (int level = 0; level <= kMaxLevel; ++level) {
-                old[t][level].resize(std::size_t(kWidth >> level) *
-                                     std::size_t((kept * ImpostorSlots::kCell) >> level) * 4);
-                glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, old[t][level].data());
+                const int w = kWidth >> level, h = (kept * ImpostorSlots::kCell) >> level;
+                old[t][level].resize(std::size_t(w) * std::size_t(h) * 4);
+                ReadTextureLevel(textures[t], level, w, h, old[t][level].data());
             }
         }
     }
@@ -156,7 +155,6 @@ void ImpostorAtlas::Update(MeshCache& meshes) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glClearColor(0, 0, 0, 0);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (mMesh[i] == slots[i].mesh && mRevision[i] == slots[i].revision) continue;

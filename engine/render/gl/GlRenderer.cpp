@@ -90,9 +90,9 @@ private:
 };
 
 bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "render: OpenGL 3.3 is needed, this context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (ContextVersion() < kNeededVersion) {
+        error = "render: OpenGL 3.3 is needed, this context has " + std::to_string(ContextVersion() / 10) + "." +
+                std::to_string(ContextVersion() % 10);
         return false;
     }
     if (!BuildLit(error) || !BuildSky(error) || !mFxProgram.Build(kFxVertex, kFxFragment, "effects", error) ||
@@ -429,8 +429,6 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height,
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    // Faceted first corners lead their faces (Mesh::flat).
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
 
     const auto& batches = mList.Batches();
     int variant = -1;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,8 +22,22 @@ void Upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    if (mesh.flat) {
+        // A faceted face takes its values from its leading corner (Mesh::flat), and OpenGL ES can
+        // only take them from the last: each face's corners are turned once so that it comes last
+        // (the winding stays), on every platform alike.
+        std::vector<std::uint32_t> turned(mesh.indices.size());
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            turned[i] = mesh.indices[i + 1];
+            turned[i + 1] = mesh.indices[i + 2];
+            turned[i + 2] = mesh.indices[i];
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(turned.size() * sizeof(std::uint32_t)), turned.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, position)));

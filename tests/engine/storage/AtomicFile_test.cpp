@@ -10,6 +10,8 @@
 #include <set>
 
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileStep.h"
+#include "engine/storage/Persist.h"
 
 namespace engine {
 namespace {
@@ -134,6 +136,28 @@ private:
     const char* mName;
     std::optional<std::string> mOld;
 };
+
+// A browser keeps the data folder elsewhere: each change must be handed on once it is made, and
+// a failed write hands on nothing.
+TEST(FolderChanged, EachChangeOfAFolderIsToldOnceMade) {
+    TempDir dir;
+    std::vector<fs::path> told;
+    SetOnFolderChanged([&](const fs::path& folder) { told.push_back(folder); });
+    const fs::path file = dir.Path() / "save.txt";
+    ASSERT_TRUE(WriteFileAtomically(file, std::string_view("one")).ok);
+    EXPECT_EQ(told, std::vector<fs::path>{dir.Path()});
+    EXPECT_FALSE(WriteFileAtomically(dir.Path() / "missing" / "x.txt", std::string_view("two")).ok);
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_TRUE(MoveAside(file).ok);
+    EXPECT_EQ(told.size(), 2u);
+    const std::vector<std::byte> bytes(4, std::byte{'x'});
+    const StepFile files[] = {{"a.txt", bytes}, {"b.txt", bytes}};
+    ASSERT_TRUE(WriteFilesTogether(dir.Path(), files).ok);
+    // The step's record, each file, the record's removal: the last call follows the finished step.
+    ASSERT_GE(told.size(), 5u);
+    EXPECT_EQ(told.back(), dir.Path());
+    SetOnFolderChanged({});
+}
 
 TEST(DataFolder, FollowsXdgDataHomeOnlyWhenAbsolute) {
     ScopedEnv home("HOME", "/home/hunter");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 
 #include "SceneFixture.h"
@@ -365,4 +366,30 @@ TEST(Settings, EachDeviceLooksAtItsOwnSpeedAndDirection) {
     in.TouchMove(0, {910, 380});
     s.Frames(1);
     EXPECT_EQ(area->TouchDist, (engine::Vec2{5, 10}));
+}
+
+TEST(Settings, TheMenusLeaveOutWhatThePlatformLacks) {
+    for (bool offered : {true, false}) {
+        SceneFixture s;
+        Settings::Of(s.world).SetOffers({.quit = offered, .windowSize = offered, .vsync = offered});
+        s.world.LoadScene("MainMenu");
+        s.Frames(1);
+        auto* menu = s.world.FindComponent<game::MainMenu>();
+        menu->ShowOptions();
+        s.Frames(1);
+        engine::Object* exit = menu->mainMenuPanel->Child("ExitButton");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_EQ(exit->ShownSelf(), offered);
+        std::vector<std::string> rows;
+        s.world.EachComponent([&](engine::Component& c) {
+            if (auto* row = dynamic_cast<game::SettingRow*>(&c)) rows.push_back(row->setting);
+        });
+        const bool any = [&] {
+            for (const auto& r : rows)
+                if (r == "WindowSize" || r == "VSync") return true;
+            return false;
+        }();
+        EXPECT_EQ(any, offered);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Fullscreen"), rows.end());
+    }
 }
