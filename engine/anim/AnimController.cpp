@@ -199,8 +199,8 @@ void AnimTrack::Prepare() {
                                      -spans[k + 1].rotation.w};
             dot = -dot;
         }
-        s.theta = std::acos(std::min(dot, 1.0f));
-        const float sine = std::sin(s.theta);
+        s.theta = engine::Acos(std::min(dot, 1.0f));
+        const float sine = engine::Sin(s.theta);
         s.invSinTheta = sine > 1e-4f ? 1.0f / sine : 0.0f;
     }
 }
@@ -231,8 +231,8 @@ Quat SampleRotation(const AnimTrack& track, float time) {
         const float sign = Dot(qa, qb) < 0 ? -1.0f : 1.0f;
         float wa = 1 - t, wb = t * sign;
         if (s.invSinTheta > 0) {
-            wa = std::sin((1 - t) * s.theta) * s.invSinTheta;
-            wb = std::sin(t * s.theta) * s.invSinTheta * sign;
+            wa = engine::Sin((1 - t) * s.theta) * s.invSinTheta;
+            wb = engine::Sin(t * s.theta) * s.invSinTheta * sign;
         }
         return Quat{qa.x * wa + qb.x * wb, qa.y * wa + qb.y * wb, qa.z * wa + qb.z * wb, qa.w * wa + qb.w * wb}
             .Normalized();

@@ -7,17 +7,17 @@ namespace engine {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 a = axis.Normalized();
     float h = degrees * kDegToRad * 0.5f;
-    float s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    float s = engine::Sin(h);
+    return {a.x * s, a.y * s, a.z * s, engine::Cos(h)};
 }
 
 // Heading about y, then pitch about x, then roll about z, multiplied out: every animated part
 // turns through here each frame, so it skips the three axis normalisations and two products.
 Quat Quat::Euler(float pitch, float heading, float roll) {
     const float hx = pitch * kDegToRad * 0.5f, hy = heading * kDegToRad * 0.5f, hz = roll * kDegToRad * 0.5f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
-    const float sy = std::sin(hy), cy = std::cos(hy);
-    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float sx = engine::Sin(hx), cx = engine::Cos(hx);
+    const float sy = engine::Sin(hy), cy = engine::Cos(hy);
+    const float sz = engine::Sin(hz), cz = engine::Cos(hz);
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};
 }
@@ -39,14 +39,14 @@ Vec3 Quat::EulerAngles() const {
     float m00 = 1 - 2 * (y * y + z * z);
     float m20 = 2 * (x * z - w * y);
     float sp = std::clamp(-m12, -1.0f, 1.0f);
-    float pitch = std::asin(sp);
+    float pitch = engine::Asin(sp);
     float heading, roll;
     if (std::abs(sp) > 0.99999f) {
-        heading = std::atan2(-m20, m00);
+        heading = engine::Atan2(-m20, m00);
         roll = 0;
     } else {
-        heading = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
+        heading = engine::Atan2(m02, m22);
+        roll = engine::Atan2(m10, m11);
     }
     return {Wrap360(pitch * kRadToDeg), Wrap360(heading * kRadToDeg), Wrap360(roll * kRadToDeg)};
 }
@@ -83,7 +83,7 @@ float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w
 
 float Angle(Quat a, Quat b) {
     float d = std::min(std::abs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * engine::Acos(d) * kRadToDeg;
 }
 
 Quat Slerp(Quat a, Quat b, float t) {
@@ -97,9 +97,9 @@ Quat Slerp(Quat a, Quat b, float t) {
         return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
             .Normalized();
     }
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+    float theta = engine::Acos(d);
+    float s = engine::Sin(theta);
+    float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
@@ -109,7 +109,7 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
     if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
     Vec3 na = a / la, nb = b / lb;
     float d = std::clamp(Dot(na, nb), -1.0f, 1.0f);
-    float theta = std::acos(d);
+    float theta = engine::Acos(d);
     float length = Lerp(la, lb, t);
     if (theta < 1e-4f) return Lerp(na, nb, t).Normalized() * length;
     Vec3 axis = Cross(na, nb);

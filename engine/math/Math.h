@@ -5,6 +5,22 @@
 
 namespace engine {
 
+// Trigonometry for what the simulation computes: worked in double and rounded to float. Float
+// functions of different C libraries (glibc's, a browser build's) differ in the last place; their
+// double ones agree once rounded, so a run replays the same on both.
+inline float Sin(float x) { return float(std::sin(double(x))); }
+inline float Cos(float x) { return float(std::cos(double(x))); }
+inline float Tan(float x) { return float(std::tan(double(x))); }
+inline float Asin(float x) { return float(std::asin(double(x))); }
+inline float Acos(float x) { return float(std::acos(double(x))); }
+inline float Atan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
+inline double Sin(double x) { return std::sin(x); }
+inline double Cos(double x) { return std::cos(x); }
+inline double Tan(double x) { return std::tan(x); }
+inline double Asin(double x) { return std::asin(x); }
+inline double Acos(double x) { return std::acos(x); }
+inline double Atan2(double y, double x) { return std::atan2(y, x); }
+
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;

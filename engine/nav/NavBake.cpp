@@ -116,7 +116,7 @@ int SolidOutline(const NavInput::Solid& solid, float* out, float& minY, float& m
 
 // Walkable where the slope allows, whichever way a triangle winds (box faces come either way).
 void MarkAreas(const Scratch& s, float maxSlopeDegrees, std::vector<unsigned char>& areas) {
-    const float minUp = std::cos(maxSlopeDegrees * kDegToRad);
+    const float minUp = engine::Cos(maxSlopeDegrees * kDegToRad);
     const std::size_t n = s.tris.size() / 3;
     areas.assign(n, RC_NULL_AREA);
     for (std::size_t t = 0; t < n; ++t) {

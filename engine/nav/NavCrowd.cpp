@@ -274,7 +274,7 @@ void NavCrowd::ReadBack(NavAgent& a, int index, float seconds) {
 
     const float planar = ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2];
     if (planar > 0.01f && a.angularSpeed > 0) {
-        float target = std::atan2(ag->vel[0], ag->vel[2]) * kRadToDeg;
+        float target = engine::Atan2(ag->vel[0], ag->vel[2]) * kRadToDeg;
         // Turned from where the object faces now: game code may have turned it (to face a foe).
         a.applied.heading = o.Rotation().EulerAngles().y;
         float turn = WrapDegrees(target - a.applied.heading);

@@ -185,7 +185,7 @@ namespace {
 class Mover {
 public:
     Mover(PhysicsWorld::Impl& w, Entry& self, const CharacterController& c) : mWorld(w), mSelf(self), mC(c) {
-        mWalkable = std::cos(Clamp(c.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f;
+        mWalkable = engine::Cos(Clamp(c.slopeLimit, 0.0f, 90.0f) * kDegToRad) - 1e-4f;
     }
 
     struct Hit {

@@ -77,13 +77,13 @@ void ParticleEmitter::Emit(int count) {
     const Object& o = GetObject();
     const Vec3 origin = o.Position();
     const Quat rotation = o.Rotation();
-    const float cosSpread = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDegToRad);
+    const float cosSpread = engine::Cos(std::clamp(spread, 0.0f, 180.0f) * kDegToRad);
     auto vary = [&](float base, float share) { return base * (1 - Clamp01(share) * Random01()); };
     for (int i = 0; i < count && int(mParticles.size()) < mCapacity; ++i) {
         float cosTheta = Lerp(1.0f, cosSpread, Random01());
         float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
         float phi = 2 * kPi * Random01();
-        Vec3 dir = rotation * Vec3{sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
+        Vec3 dir = rotation * Vec3{sinTheta * engine::Cos(phi), cosTheta, sinTheta * engine::Sin(phi)};
         float t = Random01();
         Particle p;
         p.position = origin;

@@ -149,7 +149,7 @@ Vec2 Joystick::Shape(Vec2 v) const {
 Vec2 Joystick::Snap(Vec2 v) const {
     if (v.SqrLength() == 0) return v;
     // 0 degrees: straight up or down; 90: straight sideways.
-    const float fromVertical = std::atan2(std::abs(v.x), std::abs(v.y)) * kRadToDeg;
+    const float fromVertical = engine::Atan2(std::abs(v.x), std::abs(v.y)) * kRadToDeg;
     if (snapX) v.x = axisOptions == JoystickAxes::Horizontal || fromVertical >= kSnapDegrees ? Sign(v.x) : 0.0f;
     if (snapY) v.y = axisOptions == JoystickAxes::Vertical || fromVertical <= 90 - kSnapDegrees ? Sign(v.y) : 0.0f;
     return v;

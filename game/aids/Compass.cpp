@@ -20,7 +20,7 @@ constexpr std::size_t kMarkersReserved = 32;
 float AngleBetween(engine::Vec2 a, engine::Vec2 b) {
     const float cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
     if (cross == 0 && dot == 0) return 0;
-    return std::atan2(std::fabs(cross), dot) * engine::kRadToDeg;
+    return engine::Atan2(std::fabs(cross), dot) * engine::kRadToDeg;
 }
 }  // namespace
 
@@ -99,7 +99,7 @@ void Compass::HeadingLabel(int v, char (&out)[8]) {
 
 float Compass::FlatHeading(engine::Vec3 d) {
     if (d.x == 0 && d.z == 0) return 0;
-    float h = std::atan2(d.x, d.z) * engine::kRadToDeg;
+    float h = engine::Atan2(d.x, d.z) * engine::kRadToDeg;
     if (h < 0) h += 360;
     return h >= 360 ? 0 : h;
 }

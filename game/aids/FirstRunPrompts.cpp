@@ -67,7 +67,7 @@ bool FirstRunPrompts::Learned() const {
             if (!view) return true;
             // The angle between two turns is twice the arc cosine of their quaternions' dot.
             const float halfCosine = std::fabs(engine::Dot(view->Rotation(), mStartRotation));
-            return halfCosine <= std::cos(lookAngle * 0.5f * engine::kDegToRad);
+            return halfCosine <= engine::Cos(lookAngle * 0.5f * engine::kDegToRad);
         }
         case kShoot: return !attack || attack->is_Firing;
         case kMarker: return GetWorld().Time() - mStartTime >= markerSeconds;

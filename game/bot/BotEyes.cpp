@@ -53,8 +53,8 @@ int NumberOn(engine::World& world, const char* name) {
 
 engine::Vec2 YawPitchOf(Vec3 d) {
     const Vec3 n = d.Normalized();
-    const float yaw = std::atan2(n.x, n.z) * engine::kRadToDeg;
-    const float pitch = -std::asin(engine::Clamp(n.y, -1.0f, 1.0f)) * engine::kRadToDeg;
+    const float yaw = engine::Atan2(n.x, n.z) * engine::kRadToDeg;
+    const float pitch = -engine::Asin(engine::Clamp(n.y, -1.0f, 1.0f)) * engine::kRadToDeg;
     return {yaw, pitch};
 }
 

@@ -147,7 +147,7 @@ void BotPilot::Step(engine::World& world) {
 
     // The walk relative to the view.
     const float yaw = mSight.yaw * engine::kDegToRad;
-    const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+    const Vec3 forward{engine::Sin(yaw), 0, engine::Cos(yaw)}, right{engine::Cos(yaw), 0, -engine::Sin(yaw)};
     mHands.Walk({engine::Dot(go, right), engine::Dot(go, forward)}, run);
 
     UseWeapon(world, target, clear, now);

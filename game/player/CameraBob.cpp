@@ -22,8 +22,8 @@ void HeadBob::Setup(engine::Vec3 cameraOrigin, float stepInterval) {
 engine::Vec3 HeadBob::DoHeadBob(float speed, float seconds) {
     cycle += speed * seconds / (2 * mInterval);
     const float turn = 2 * engine::kPi * cycle;
-    return mOrigin + engine::Vec3{HorizontalBobRange * std::sin(turn),
-                                  VerticalBobRange * std::sin(turn * VerticaltoHorizontalRatio), 0};
+    return mOrigin + engine::Vec3{HorizontalBobRange * engine::Sin(turn),
+                                  VerticalBobRange * engine::Sin(turn * VerticaltoHorizontalRatio), 0};
 }
 
 void JumpBob::Describe(engine::Fields& f) {

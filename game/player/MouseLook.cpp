@@ -64,7 +64,7 @@ Quat MouseLook::ClampRotationAroundXAxis(Quat q) const {
     q.w = 1;
     float angleX = 114.59156f * std::atan(q.x);  // twice the half angle, in degrees
     angleX = engine::Clamp(angleX, MinimumX, MaximumX);
-    q.x = std::tan(0.008726646f * angleX);
+    q.x = engine::Tan(0.008726646f * angleX);
     return q;
 }
 

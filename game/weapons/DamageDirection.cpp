@@ -36,7 +36,7 @@ void DamageDirection::OnFrame() {
     const engine::Vec3 forward = view.Forward();
     const engine::Vec3 flatForward{forward.x, 0, forward.z};
     const engine::Vec3 right{flatForward.z, 0, -flatForward.x};
-    const float degrees = std::atan2(engine::Dot(to, right), engine::Dot(to, flatForward)) * engine::kRadToDeg;
+    const float degrees = engine::Atan2(engine::Dot(to, right), engine::Dot(to, flatForward)) * engine::kRadToDeg;
     // Quarters of the turn centred on ahead, right, behind and left.
     const int quarter = int(std::floor((degrees + 45) / 90));
     ShowOnly((quarter % 4 + 4) % 4);

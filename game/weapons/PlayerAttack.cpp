@@ -54,7 +54,7 @@ engine::Quat UpAlong(engine::Vec3 normal) {
     const engine::Vec3 axis = engine::Cross(up, n);
     if (axis.SqrLength() < 1e-10f)
         return cosAngle > 0 ? engine::Quat() : engine::Quat::AngleAxis(180, engine::Vec3::Right());
-    return engine::Quat::AngleAxis(std::acos(cosAngle) * engine::kRadToDeg, axis.Normalized());
+    return engine::Quat::AngleAxis(engine::Acos(cosAngle) * engine::kRadToDeg, axis.Normalized());
 }
 
 // A copy of an effect template at `at`, turned by `rotation`, removed after `seconds`.
