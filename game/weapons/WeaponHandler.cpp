@@ -11,6 +11,7 @@
 #include "game/common/Names.h"
 #include "game/common/NumberText.h"
 #include "game/common/Refs.h"
+#include "game/player/PlayerNoise.h"
 #include "game/weapons/PlayerAttack.h"
 
 namespace game {
@@ -32,6 +33,7 @@ constexpr int kMaxAmmunition = 100000;
 void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage).Min(0);
+    f.Designer("reportReach", reportReach).Min(0);
     f.Designer("range", range).Above(0);
     f.Designer("isScoped", isScoped);
     f.Designer("aimFieldOfView", aimFieldOfView).Range(0, 179);
@@ -91,6 +93,7 @@ void WeaponHandler::OnCreate() {
     static_bulletRemaining = bulletRemaining;
     static_bulletPerMag = bulletPerMag;
     anim = GetObject().Get<engine::Animator>();
+    mNoise = GetObject().GetInParent<PlayerNoise>();
     if (anim) {
         // Ids of parameters the animator has not joined from its controller yet still hold.
         mShootId = anim->ParameterId(AnimationTags::SHOOT_TRIGGER);
@@ -132,6 +135,7 @@ void WeaponHandler::OnBegin() {
 void WeaponHandler::OnStep() {
     damagestatic = damage;
     isScopedstatic = isScoped;
+    if (mNoise) mNoise->reloading = is_Reloading;
 }
 
 void WeaponHandler::FindLabels() {
@@ -159,6 +163,7 @@ void WeaponHandler::ShootAnimation() {
     if (static_currentBullet >= 1) {
         Trigger(mShootId);
         --static_currentBullet;
+        if (mNoise && reportReach > 0) mNoise->Report(mNoise->GetObject().Position(), reportReach);
         ShowAmmo();
     } else if (static_currentBullet == 0) {
         ShowAmmo();
