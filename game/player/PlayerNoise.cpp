@@ -9,6 +9,11 @@
 
 namespace game {
 
+namespace {
+constexpr float kJumpSpeed = 2;       // units/s upward leaving the ground: a jump
+constexpr float kFallSeconds = 0.3f;  // in the air at least this long: a landing
+}  // namespace
+
 void PlayerNoise::Describe(engine::Fields& f) {
     f.Designer("hearingReach", hearingReach).Min(0);
     f.Designer("crouchNoise", crouchNoise).Range(0, 1);
@@ -54,14 +59,16 @@ void PlayerNoise::OnFrame() {
             moving = speed < walkSpeed ? walkNoise * speed / walkSpeed : walkNoise + (runNoise - walkNoise) * t;
         }
     }
-    if (mWasGrounded && !grounded && mBody && mBody->Velocity().y > 0.5f) {
+    // A step down a slope leaves the ground for a frame or two: only a real fall lands loudly.
+    if (mWasGrounded && !grounded && mBody && mBody->Velocity().y > kJumpSpeed) {
         mPeak = std::max(mPeak, jumpNoise);
         mPeakTimer = peakSeconds;
     }
-    if (!mWasGrounded && grounded) {
+    if (!mWasGrounded && grounded && mAirborne >= kFallSeconds) {
         mPeak = std::max(mPeak, landNoise);
         mPeakTimer = peakSeconds;
     }
+    mAirborne = grounded ? 0 : mAirborne + dt;
     mWasGrounded = grounded;
     if (mPeakTimer > 0) {
         mPeakTimer -= dt;

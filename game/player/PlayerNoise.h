@@ -53,6 +53,7 @@ private:
     engine::Ref<engine::CharacterController> mBody;
     engine::Ref<PlayerSprintAndCrouch> mCrouch;
     bool mWasGrounded = true;
+    float mAirborne = 0;   // seconds off the ground
     float mPeak = 0;       // the jump's or landing's level, fading
     float mPeakTimer = 0;  // seconds left of it
 };
