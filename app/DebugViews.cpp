@@ -30,7 +30,7 @@ void DebugViews::Update(double /*seconds*/) {
         } else {
             lines.clear();
         }
-        if (sensesOn) lines.insert(lines.end(), senses->shown.begin(), senses->shown.end());
+        if (sensesOn) lines.insert(lines.end(), senses->lines.begin(), senses->lines.end());
         mLinesHanded = true;
     } else if (mLinesHanded) {
         mWorld.Module<engine::RenderScene>().DebugLines().clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The senses' debug view: while it is on, each creature's senses add their lines (cones, what
-// they heard, saw and smelled this second, their state) to the frame's list; the app hands the
-// last whole frame's list to the drawing.
+// they heard, saw and smelled this second, their state) to the frame's list in their every-frame
+// call; the app hands the list to the drawing after those calls.
 #include <vector>
 
 #include "engine/core/DebugLine.h"
@@ -10,33 +10,25 @@
 namespace game {
 
 struct SenseDebug : engine::WorldModule {
-    static constexpr std::size_t kLinesReserved = 16384;
+    static constexpr std::size_t kLinesReserved = 16384;  // past it, lines are dropped
 
-    // Frame step 1: the lines made in the frame before are the ones to draw now.
+    // Frame step 1: a new frame's lines.
     void BeginFrame() override {
-        shown.swap(building);
-        building.clear();
+        lines.clear();
         playerDrawn = false;
     }
     void SetOn(bool show) {
         on = show;
-        if (show && building.capacity() < kLinesReserved) {
-            building.reserve(kLinesReserved);
-            shown.reserve(kLinesReserved);
-        }
-        if (!show) {
-            building.clear();
-            shown.clear();
-        }
+        if (show && lines.capacity() < kLinesReserved) lines.reserve(kLinesReserved);
+        if (!show) lines.clear();
     }
     void Add(engine::Vec3 from, engine::Vec3 to, engine::Color color) {
-        if (building.size() < building.capacity()) building.push_back({from, to, color});
+        if (lines.size() < lines.capacity()) lines.push_back({from, to, color});
     }
 
     bool on = false;
-    bool playerDrawn = false;                 // the player's own lines are in this frame's list
-    std::vector<engine::DebugLine> building;  // this frame's, filled by the senses
-    std::vector<engine::DebugLine> shown;     // the frame before's, whole
+    bool playerDrawn = false;  // the player's own lines are in this frame's list
+    std::vector<engine::DebugLine> lines;
 };
 
 }  // namespace game

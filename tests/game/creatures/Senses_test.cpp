@@ -173,11 +173,11 @@ TEST(Senses, TheDebugViewDrawsEachCreaturesConesAndState) {
     HoldStill(s);
     game::SenseDebug& debug = s.world.Module<game::SenseDebug>();
     s.Frames(2);
-    EXPECT_TRUE(debug.shown.empty()) << "off by default";
+    EXPECT_TRUE(debug.lines.empty()) << "off by default";
     debug.SetOn(true);
     s.Frames(2);
-    EXPECT_GT(debug.shown.size(), 20u);
+    EXPECT_GT(debug.lines.size(), 20u);
     debug.SetOn(false);
     s.Frames(1);
-    EXPECT_TRUE(debug.shown.empty());
+    EXPECT_TRUE(debug.lines.empty());
 }
