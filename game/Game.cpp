@@ -2,6 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "engine/tools/Script.h"
+#include "game/aids/WindIndicator.h"
+#include "game/common/SenseDebug.h"
+#include "game/common/Wind.h"
+#include "game/creatures/Senses.h"
 #include "game/aids/Compass.h"
 #include "game/aids/DownedNotice.h"
 #include "game/aids/MiniMapScript.h"
@@ -59,6 +64,7 @@
 #include "game/player/PlayerSprint.h"
 #include "game/player/PlayerSprintMobile.h"
 #include "game/player/PlayerSprintAndCrouch.h"
+#include "game/player/PlayerNoise.h"
 #include "game/player/PlayerStats.h"
 #include "game/player/StaminaColor.h"
 #include "game/player/WaterFloat.h"
@@ -144,6 +150,10 @@ void RegisterGame() {
     r.Add<GameTimer>();
     r.Add<FirstRunPrompts>();
     r.Add<HuntRules>();
+    r.Add<Wind>();
+    r.Add<PlayerNoise>();
+    r.Add<Senses>();
+    r.Add<WindIndicator>();
     r.Add<ScoreScriptDay>();
     r.Add<ScoreScriptNight>();
     r.Add<ScoreScript>();
@@ -174,6 +184,9 @@ void RegisterGame() {
     r.Add<BindingRow>();
     r.Add<SettingsPage>();
     r.Add<FrameTimeOverlay>();
+
+    engine::Script::AddSwitchCommand("sensedebug",
+                                     [](engine::World& world, bool on) { world.Module<SenseDebug>().SetOn(on); });
 
     engine::Statics& s = engine::Statics::Get();
     s.Add("MenuController.GameIsPaused", MenuController::GameIsPaused, false);

@@ -489,6 +489,27 @@ bool NavdebugCommand(Context& ctx, const Script::Command& c, std::string& error)
     return true;
 }
 
+struct SwitchRow {
+    std::string name;
+    Script::Switch set;
+};
+
+std::vector<SwitchRow>& Switches() {
+    static std::vector<SwitchRow> switches;
+    return switches;
+}
+
+bool SwitchCommand(Context& ctx, const Script::Command& c, std::string& error) {
+    const std::string& v = c.words[1];
+    if (v != "on" && v != "off") {
+        error = c.words[0] + " takes on or off";
+        return false;
+    }
+    for (const SwitchRow& row : Switches())
+        if (row.name == c.words[0]) row.set(ctx.world, v == "on");
+    return true;
+}
+
 bool ScreenshotCommand(Context& ctx, const Script::Command& c, std::string& error) {
     if (!ctx.host.screenshot) return true;  // headless: nothing to take
     return ctx.host.screenshot(c.words[1], error);
@@ -515,13 +536,36 @@ constexpr CommandRow kCommands[] = {
     {"screenshot", 2, 2, ScreenshotCommand},
 };
 
-const CommandRow* FindCommand(std::string_view name) {
+constexpr CommandRow kSwitchCommand = {"", 2, 2, SwitchCommand};
+
+const CommandRow* FindBuiltIn(std::string_view name) {
     for (const CommandRow& row : kCommands)
         if (name == row.name) return &row;
     return nullptr;
 }
 
+const CommandRow* FindCommand(std::string_view name) {
+    if (const CommandRow* row = FindBuiltIn(name)) return row;
+    return Script::IsSwitchCommand(name) ? &kSwitchCommand : nullptr;
+}
+
 }  // namespace
+
+void Script::AddSwitchCommand(const std::string& name, Switch set) {
+    for (SwitchRow& row : Switches())
+        if (row.name == name) {
+            row.set = std::move(set);
+            return;
+        }
+    Switches().push_back({name, std::move(set)});
+}
+
+bool Script::IsSwitchCommand(std::string_view name) {
+    if (FindBuiltIn(name)) return false;
+    for (const SwitchRow& row : Switches())
+        if (row.name == name) return true;
+    return false;
+}
 
 bool Script::Execute(Host& host, const Command& c, std::string& error) {
     const CommandRow* row = FindCommand(c.words[0]);

@@ -35,8 +35,14 @@ public:
     // for any other command or a failure.
     static bool RunStateCommand(Host& host, std::string_view line, std::string& error);
     bool Ended() const { return mEnded; }
+    // Adds the command `NAME on` / `NAME off` for a switch of the game's own (a debug view): it
+    // runs as the built-in ones do and a replay records it, as navdebug. Added once, before any
+    // script is read; a name added again takes the new switch.
+    using Switch = std::function<void(World& world, bool on)>;
+    static void AddSwitchCommand(const std::string& name, Switch set);
+    static bool IsSwitchCommand(std::string_view name);
     // Told of each command that changes the game other than through input (call, pref, set,
-    // remove, load, navdebug), as one line, before it runs: a replay records them.
+    // remove, load, navdebug and the added switches), as one line, before it runs: a replay records them.
     void OnStateCommand(std::function<void(const std::string& line)> listener) {
         mOnStateCommand = std::move(listener);
     }

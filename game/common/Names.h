@@ -86,6 +86,7 @@ constexpr const char* kMainMenu = "MainMenu";
 constexpr const char* kLevelSelect = "LevelSelect";
 constexpr const char* kDayHunt = "DayHunt";
 constexpr const char* kNightHunt = "NightHunt";
+constexpr const char* kStalkHunt = "StalkHunt";
 }  // namespace scene
 
 // Keys of the preferences store; every value is a 32-bit integer.

@@ -13,10 +13,12 @@ void HuntLauncher::Describe(engine::Fields& f) {
     f.Designer("delay", delay).Min(0);
     f.Operation("PlayDayHunt", &HuntLauncher::PlayDayHunt);
     f.Operation("PlayNightHunt", &HuntLauncher::PlayNightHunt);
+    f.Operation("PlayStalkHunt", &HuntLauncher::PlayStalkHunt);
 }
 
 void HuntLauncher::PlayDayHunt() { Begin(Open(scene::kDayHunt)); }
 void HuntLauncher::PlayNightHunt() { Begin(Open(scene::kNightHunt)); }
+void HuntLauncher::PlayStalkHunt() { Begin(Open(scene::kStalkHunt)); }
 
 engine::Sequence HuntLauncher::Open(const char* scene) {
     ShowIfSet(fadeOut, true);

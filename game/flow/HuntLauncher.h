@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The main menu's way into the timed hunts, loaded by name as the menu's play button loads the
+// The main menu's way into the hunts, loaded by name as the menu's play button loads the
 // level selection: fade out, the start sound, then the scene after `delay` seconds.
 class HuntLauncher : public engine::Component {
 public:
@@ -14,6 +14,7 @@ public:
 
     void PlayDayHunt();
     void PlayNightHunt();
+    void PlayStalkHunt();
 
     engine::Ref<engine::Object> fadeOut;
     engine::Ref<engine::AudioSource> buttonStart;

@@ -24,6 +24,8 @@ public:
     float crouch_Speed = 2;
     float sprint_Treshold = 10;  // stamina used per second of sprinting
 
+    bool IsCrouching() const { return is_Crouching; }
+
 private:
     enum class Mode { Walk, Sprint, Crouch };
     void Sprint();

@@ -13,6 +13,7 @@
 #include "game/common/Names.h"
 #include "game/common/NumberText.h"
 #include "game/common/Refs.h"
+#include "game/player/PlayerNoise.h"
 #include "game/weapons/PlayerAttack.h"
 
 namespace game {
@@ -34,6 +35,7 @@ constexpr int kMaxAmmunition = 100000;
 void WeaponHandler::Describe(engine::Fields& f) {
     f.RunTime("anim", anim);
     f.Designer("damage", damage).Min(0);
+    f.Designer("reportReach", reportReach).Min(0);
     f.Designer("range", range).Above(0);
     f.Designer("isScoped", isScoped);
     f.Designer("aimFieldOfView", aimFieldOfView).Range(0, 179);
@@ -94,6 +96,7 @@ void WeaponHandler::OnCreate() {
     static_bulletRemaining = bulletRemaining;
     static_bulletPerMag = bulletPerMag;
     anim = GetObject().Get<engine::Animator>();
+    mNoise = GetObject().GetInParent<PlayerNoise>();
     if (anim) {
         // Ids of parameters the animator has not joined from its controller yet still hold.
         mShootId = anim->ParameterId(AnimationTags::SHOOT_TRIGGER);
@@ -136,6 +139,7 @@ void WeaponHandler::OnBegin() {
 void WeaponHandler::OnStep() {
     damagestatic = damage;
     isScopedstatic = isScoped;
+    if (mNoise) mNoise->reloading = is_Reloading;
 }
 
 void WeaponHandler::FindLabels() {
@@ -163,6 +167,7 @@ void WeaponHandler::ShootAnimation() {
     if (static_currentBullet >= 1) {
         Trigger(mShootId);
         --static_currentBullet;
+        if (mNoise && reportReach > 0) mNoise->Report(mNoise->GetObject().Position(), reportReach);
         ShowAmmo();
     } else if (static_currentBullet == 0) {
         ShowAmmo();

@@ -9,6 +9,7 @@
 namespace game {
 
 class PlayerAttack;
+class PlayerNoise;
 
 // One weapon the player can hold: it drives the weapon's animator, keeps the ammunition in the
 // shared counts and its two HUD labels, does the reload arithmetic, and offers the small
@@ -69,6 +70,7 @@ public:
     engine::Ref<engine::Animator> anim;  // run time: the animator on this object
     float damage = 20;                   // health points per bullet
     float range = 50;                    // metres the weapon is meant for, as the shop shows it (the axe: its reach)
+    float reportReach = 0;               // metres a shot's report carries to the creatures' ears
     bool isScoped = false;
     float aimFieldOfView = 0;  // degrees while aiming this weapon; 0: the attack's scopedFOV
     engine::Ref<engine::ParticleEmitter> ShellParticle;
@@ -104,6 +106,7 @@ private:
     void Trigger(int id);
 
     engine::Ref<engine::Text> mAmmoText, mMagazineText;
+    engine::Ref<PlayerNoise> mNoise;  // the holder's, where the hunt listens for it
     // What this weapon had in the shared counts when it was put away.
     bool mPutAway = false;
     int mKeptBullet = 0, mKeptPerMag = 0, mKeptRemaining = 0;

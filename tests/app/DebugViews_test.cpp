@@ -1,9 +1,11 @@
 // The debug keys as the program wires them: F3 turns the frame-time overlay over, F4 the
-// navigation mesh's view, whose lines reach the drawing in the frame they are made.
+// navigation mesh's view and F5 the creatures' senses, whose lines reach the drawing in the frame
+// they are made.
 #include "SceneFixture.h"
 #include "app/DebugViews.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/RenderScene.h"
+#include "game/common/SenseDebug.h"
 #include "game/flow/FrameTimeOverlay.h"
 #include "game/flow/Settings.h"
 
@@ -71,4 +73,32 @@ TEST(DebugViews, F3TurnsTheFrameTimeOverlayOver) {
     s.Tap(engine::Key::F3);
     EXPECT_EQ(settings.Get(game::Setting::ShowFrameTime), 0);
     EXPECT_FALSE(overlay->IsShown());
+}
+
+TEST(DebugViews, F5HandsTheSensesLinesToTheDrawingBesideTheNavigationsOwn) {
+    SceneFixture s;
+    s.world.Module<DebugViews>();
+    s.Build(R"({"objects": [
+  {"name": "Ground", "components": [{"type": "Terrain", "resolution": 25, "size": 48, "height": 0},
+                                    {"type": "NavSurface", "tileSize": 48}]},
+  {"name": "Hunt", "components": [{"type": "HuntRules"}, {"type": "Wind"}]},
+  {"name": "PLAYER", "tag": "Player", "position": [0, 0, -10], "components": [{"type": "PlayerNoise"}]},
+  {"template": "templates/creatures/stalk/Deer.json"}
+]})");
+    s.Frames(2);
+    const auto& drawn = s.world.Module<engine::RenderScene>().DebugLines();
+    EXPECT_TRUE(drawn.empty());
+    s.Tap(engine::Key::F5);
+    const game::SenseDebug& senses = s.world.Module<game::SenseDebug>();
+    ASSERT_TRUE(senses.on);
+    EXPECT_GT(drawn.size(), 10u) << "the deer's cone, ring and state, the player's scent cone";
+    EXPECT_TRUE(Same(drawn, senses.lines));
+
+    s.Tap(engine::Key::F4);
+    const std::size_t nav = s.world.Module<engine::NavWorld>().DebugLines().size();
+    EXPECT_EQ(drawn.size(), nav + senses.lines.size()) << "both views at once";
+    s.Tap(engine::Key::F4);
+    s.Tap(engine::Key::F5);
+    EXPECT_FALSE(senses.on);
+    EXPECT_TRUE(drawn.empty());
 }
