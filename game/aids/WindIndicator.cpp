@@ -30,7 +30,7 @@ void WindIndicator::OnFrame() {
     if (!wind || !Player) return;
     relative = std::fmod(wind->direction - Compass::FlatHeading(Player->Forward()) + 720.0f, 360.0f);
     const float r = relative * engine::kDegToRad;
-    const float x = std::sin(r), y = -std::cos(r);  // UI y grows downward
+    const float x = engine::Sin(r), y = -engine::Cos(r);  // UI y grows downward
     const std::size_t n = dots.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (!dots[i]) continue;

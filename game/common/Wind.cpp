@@ -84,7 +84,7 @@ void Wind::DrawShift() {
 
 engine::Vec3 Wind::Toward() const {
     const float r = direction * engine::kDegToRad;
-    return {std::sin(r), 0, std::cos(r)};
+    return {engine::Sin(r), 0, engine::Cos(r)};
 }
 
 bool Wind::Carries(engine::Vec3 body, engine::Vec3 nose) const {
@@ -94,7 +94,7 @@ bool Wind::Carries(engine::Vec3 body, engine::Vec3 nose) const {
     if (sq <= scentAround * scentAround) return true;
     const float reach = ScentReach();
     if (sq > reach * reach) return false;
-    const float cosHalf = std::cos(0.5f * coneDegrees * engine::kDegToRad);
+    const float cosHalf = engine::Cos(0.5f * coneDegrees * engine::kDegToRad);
     return engine::Dot(d, Toward()) >= cosHalf * std::sqrt(sq);
 }
 

@@ -34,11 +34,11 @@ constexpr float kArrived = 3;           // metres from a place it walks to
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
 
-float HeadingOf(engine::Vec3 d) { return std::atan2(d.x, d.z) * engine::kRadToDeg; }
+float HeadingOf(engine::Vec3 d) { return engine::Atan2(d.x, d.z) * engine::kRadToDeg; }
 
 engine::Vec3 FromHeading(float degrees) {
     const float r = degrees * engine::kDegToRad;
-    return {std::sin(r), 0, std::cos(r)};
+    return {engine::Sin(r), 0, engine::Cos(r)};
 }
 
 // A ring of `n` segments about `c`, flat.
@@ -163,7 +163,7 @@ void Senses::Sense(engine::Vec3 player, float dt) {
     const float range = SightRange();
     if (sq <= range * range && sq > 0) {
         const engine::Vec3 forward = Flat(GetObject().Forward());
-        const float cosHalf = std::cos(0.5f * std::min(sightDegrees, 359.9f) * engine::kDegToRad);
+        const float cosHalf = engine::Cos(0.5f * std::min(sightDegrees, 359.9f) * engine::kDegToRad);
         const float dist = std::sqrt(sq);
         if (engine::Dot(forward, Flat(d)) >= cosHalf * dist * forward.Length()) {
             // One ray for cover, from the eyes to his.
