@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/tools/replay/ReplayRecorder.h"
 #include "engine/tools/Dump.h"
 #include "engine/tools/Script.h"
@@ -131,7 +130,7 @@ bool Session::MakeWorld() {
     world.Module<engine::Input>().GetBindings().Load(*mPrefs);  // the player's own bindings over the file's
     world.SetDataFolder(mDataDir.string());
     mSettings = &game::Settings::Of(world);  // read and applied: sound, look, view
-    if (engine::platform::kBrowser) mSettings->SetOffers({.quit = false, .windowSize = false, .vsync = false});
+    if (web::InPage()) mSettings->SetOffers({.quit = false, .windowSize = false, .vsync = false});
     web::ShowWorld(&world);
     world.Module<DebugViews>();  // F3, F4 and the navigation's lines, in every mode
     if (!world.LoadSceneNow(mStartScene, &mError)) return Fail(mError);
