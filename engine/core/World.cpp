@@ -48,6 +48,12 @@ void World::Install(std::size_t id, WorldModule& module) {
     mFrameOrderStale = true;
 }
 
+bool World::WorkingAhead() const {
+    for (const WorldModule* m : mFrameOrder)
+        if (m->WorkingAhead()) return true;
+    return false;
+}
+
 bool World::Viewpoint(Vec3& eye) const {
     for (std::size_t id : mMade)
         if (mModules[id]->Viewpoint(eye)) return true;
@@ -401,6 +407,8 @@ bool World::LoadSceneNow(const std::string& name, std::string* error) {
     mSceneName = name;
     mSceneIndex = BuildIndexOf(name);
     for (Object* r : roots) Commit(*r);
+    if (mFrameOrderStale) SortModules();
+    for (std::size_t i = 0, n = mFrameOrder.size(); i < n; ++i) mFrameOrder[i]->SceneBuilt();
     return true;
 }
 

@@ -171,6 +171,8 @@ public:
     }
     // Where the world is seen from, as the first module that knows says; false when none does.
     bool Viewpoint(Vec3& eye) const;
+    // Whether any module's work for the next frame still runs on workers.
+    bool WorkingAhead() const;
     // The per-application data folder, where the game keeps its files.
     void SetDataFolder(std::string folder) { mDataFolder = std::move(folder); }
     const std::string& DataFolder() const { return mDataFolder; }

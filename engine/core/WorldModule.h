@@ -21,6 +21,12 @@ public:
     virtual void ObjectsRemoved() {}
     // Frame step 9: the old scene's objects are gone, the new scene's not yet made.
     virtual void SceneChanged() {}
+    // A scene has been loaded: its roots are all made and part of the world, no frame of it has
+    // run yet (work its first frame needs can begin here).
+    virtual void SceneBuilt() {}
+    // Whether work begun for the next frame still runs on workers (the main thread has time to
+    // spare before that frame).
+    virtual bool WorkingAhead() const { return false; }
     // Where the world is seen from (the drawing's main camera), for modules that spare work far
     // from it; false when this module does not know.
     virtual bool Viewpoint(Vec3& /*eye*/) const { return false; }

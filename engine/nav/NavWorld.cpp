@@ -10,6 +10,7 @@
 #include "engine/nav/NavCache.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSurface.h"
 
 namespace engine {
 
@@ -135,6 +136,20 @@ void NavWorld::AddBlocker(NavBlocker& blocker) {
 void NavWorld::RemoveBlocker(NavBlocker& blocker) { std::erase(mBlockers, &blocker); }
 
 int NavWorld::AgentsOnMesh() const { return mCrowd ? mCrowd->Count() : 0; }
+
+void NavWorld::SceneBuilt() {
+    mWorld.EachComponent([](Component& c) {
+        if (c.TypeName() == NavSurface::kType) static_cast<NavSurface&>(c).BakeAhead();
+    });
+}
+
+bool NavWorld::WorkingAhead() const {
+    bool working = false;
+    mWorld.EachComponent([&](Component& c) {
+        if (c.TypeName() == NavSurface::kType) working |= static_cast<NavSurface&>(c).BakingAhead();
+    });
+    return working;
+}
 
 void NavWorld::Update(double seconds) {
     if (mCrowd && seconds > 0) {

@@ -58,6 +58,10 @@ public:
 
     // Moves the agents by `seconds` of game time, sparing far ones (from the world's viewpoint).
     void Update(double seconds) override;
+    // Begins the scene's mesh bakes on worker threads (see NavSurface::BakeAhead).
+    void SceneBuilt() override;
+    // While one of those bakes runs.
+    bool WorkingAhead() const override;
 
     // Polygon edges, agents and their paths as lines, refilled each frame while the view is on
     // (and at once when it is switched on); empty while it is off. Drawing them is the app's.

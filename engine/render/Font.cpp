@@ -3,7 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
@@ -98,6 +100,28 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
         int slot, x, y, w, h;
     };
     std::vector<Placed> placed;
+    // The glyphs' distance fields are the build's cost: made on every core, placed in order after.
+    struct Made {
+        unsigned char* sdf = nullptr;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+    };
+    std::vector<Made> made(kCount);
+    std::atomic<int> next{0};
+    auto makeSome = [&] {
+        for (int slot = next++; slot < kCount; slot = next++) {
+            const int cp = kFirst + slot;
+            if (cp >= 127 && cp < 160) continue;
+            Made& m = made[std::size_t(slot)];
+            m.sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding, &m.w, &m.h, &m.xoff,
+                                          &m.yoff);
+        }
+    };
+    {
+        const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        std::vector<std::jthread> workers;
+        for (unsigned i = 1; i < cores; ++i) workers.emplace_back(makeSome);
+        makeSome();
+    }
     for (int slot = 0; slot < kCount; ++slot) {
         const int cp = kFirst + slot;
         FontGlyph& g = t.glyphs[std::size_t(slot)];
@@ -105,9 +129,9 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
         int advance, lsb;
         stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
         g.advance = float(advance) * perEm;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff,
-                                                   &yoff);
+        const Made& m = made[std::size_t(slot)];
+        unsigned char* sdf = m.sdf;
+        const int w = m.w, h = m.h, xoff = m.xoff, yoff = m.yoff;
         if (!sdf) continue;
         if (x + w + 1 > kWidth) {
             x = 1;

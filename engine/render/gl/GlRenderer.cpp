@@ -264,8 +264,18 @@ void GlRenderer::Prepare(World& world) {
     // And a frame of it, unseen (the next frame draws over all of it): the driver builds here the
     // variants of its programs this scene's states need, which a small warm-up cannot foresee
     // them all, and the rasteriser's buffers grow to this scene's size.
-    if (mWidth > 0) {
-        Draw(world, mWidth, mHeight);
+    // Before any frame (a level loaded first), only while the main thread would wait anyway for
+    // work the first frame needs (a navigation bake), at the window's size: the context's first
+    // viewport.
+    int width = mWidth, height = mHeight;
+    if (width <= 0 && world.WorkingAhead()) {
+        GLint viewport[4]{};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+    }
+    if (width > 0 && height > 0) {
+        Draw(world, width, height);
         glFinish();
         // The scene has not run yet: its cameras' pictures are drawn again once it has.
         for (Camera* c : scene.Cameras()) c->RedrawNext();

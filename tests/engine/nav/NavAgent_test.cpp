@@ -289,6 +289,8 @@ TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
     ASSERT_TRUE(s.world.LoadSceneNow("Level01", &error)) << error;
     s.Frames(1);
     ASSERT_TRUE(s.world.Module<engine::NavWorld>().HasMesh());
+    // Its mesh was begun on workers once the scene's objects existed, and its first frame took it.
+    EXPECT_TRUE(s.world.FindComponent<engine::NavSurface>()->TookAhead());
     // Its spawners' two objective dinosaurs and eight animals, all on the mesh.
     EXPECT_EQ(s.world.Module<engine::NavWorld>().AgentsOnMesh(), 10);
     // The trees and rocks are obstacles: the nearest mesh point to a tree's trunk is beside it.
@@ -303,6 +305,25 @@ TEST(NavAgent, FirstLevelBakesItsMeshAndPlacesItsWildlife) {
     const Vec3 start = dino->Position();
     s.Seconds(8);
     EXPECT_GT(engine::Distance(Flat(dino->Position()), Flat(start)), 3.0f);
+}
+
+// A bake begun once the scene exists is taken by the first frame only when what it bakes from is
+// still the same: a crate moved in between is carved where it stands at that frame.
+TEST(NavAgent, BakeBegunAheadIsTakenOnlyForTheSameInput) {
+    for (bool moved : {false, true}) {
+        SceneFixture s;
+        s.Build(Scene());
+        s.world.Module<engine::NavWorld>().SceneBuilt();
+        if (moved) s.world.Find("Crate")->SetPosition({10, 1, 10});
+        s.Frames(1);
+        const auto& surface = *s.world.Find("Ground")->Get<engine::NavSurface>();
+        EXPECT_EQ(surface.TookAhead(), !moved);
+        Vec3 p;
+        const auto& nav = s.world.Module<engine::NavWorld>();
+        EXPECT_EQ(nav.SamplePosition({0, 0, 0}, 0.5f, p), moved) << "moved " << moved;
+        EXPECT_EQ(nav.SamplePosition({10, 0, 10}, 0.5f, p), !moved) << "moved " << moved;
+        EXPECT_EQ(nav.AgentsOnMesh(), 3);
+    }
 }
 
 TEST(NavAgent, SurfaceNamesItselfWhenItClampsASetting) {
