@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Statics.h"
+#include "game/aids/Binoculars.h"
 #include "game/aids/Compass.h"
 #include "game/aids/DownedNotice.h"
 #include "game/aids/MiniMapScript.h"
@@ -12,6 +13,10 @@
 #include "game/aids/PlayerCast.h"
 #include "game/aids/Triggers001.h"
 #include "game/aids/Triggers002.h"
+#include "game/creatures/HitZone.h"
+#include "game/creatures/Spoor.h"
+#include "game/creatures/TrailMarks.h"
+#include "game/creatures/Wounds.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
@@ -73,6 +78,7 @@
 #include "game/weapons/MeleeAttack.h"
 #include "game/weapons/DamageDirection.h"
 #include "game/player/HealthScript.h"
+#include "game/weapons/BulletFlight.h"
 #include "game/weapons/HitMarker.h"
 #include "game/weapons/PlayerAttack.h"
 #include "game/weapons/SelectedWeapon.h"
@@ -130,6 +136,7 @@ void RegisterGame() {
     r.Add<WeaponSway>();
     r.Add<WeaponAnimation>();
     r.Add<PlayerAxeWooshSound>();
+    r.Add<BulletFlight>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
@@ -148,6 +155,12 @@ void RegisterGame() {
     r.Add<DinosaursAnimator>();
     r.Add<DinosaursAudio>();
     r.Add<DinosaursFootsteps>();
+    // The hunt's sign and wounds.
+    r.Add<HitZone>();
+    r.Add<Wounds>();
+    r.Add<Spoor>();
+    r.Add<TrailMarks>();
+    r.Add<Binoculars>();
     r.Add<DinosaursController>();
     r.Add<AnimalsController>();
     r.Add<AnimalsAnimator>();
