@@ -4,6 +4,7 @@
 #include "HuntScenes.h"
 #include "engine/physics/Collider.h"
 #include "game/creatures/HitZone.h"
+#include "game/creatures/Spoor.h"
 #include "game/weapons/BulletFlight.h"
 #include "game/weapons/HitMarker.h"
 
@@ -95,4 +96,41 @@ TEST(Ballistics, TheSnipersBulletAt250mLandsLowerAndLaterThanAt10m) {
     const Landing flat = shoot(250, Rules(R"(, "ballistics": false)"));
     EXPECT_NEAR(flat.y, 1, 0.01f) << "without the rule a shot lands at once, where it was aimed";
     EXPECT_EQ(flat.frames, 1);
+}
+
+// Each hunt creature is its story twin with the solid box cut into the four zones, beside the
+// wounds and the spoor; the story templates carry no zone.
+TEST(HitZones, TheHuntCreaturesCarryTheFourZones) {
+    for (const char* name : {"Deer", "Hare", "Raptor", "Triceratops", "Stegosaurus", "Trex"}) {
+        Hunt h(Guns(Creature(name, 40, 40) + R"(, {"template": "templates/creatures/)" + std::string(name) +
+                    R"(.json", "position": [20, 0, 60]})"));
+        int zones[4] = {}, storyZones = 0;
+        h.s.world.EachComponent([&](engine::Component& c) {
+            auto* z = c.As<game::HitZone>();
+            if (!z) return;
+            if (engine::Distance(z->GetObject().Root().Position(), {20, 0, 60}) < 5) ++storyZones;
+            else ++zones[int(z->zone)];
+        });
+        for (int z = 0; z < 4; ++z) EXPECT_EQ(zones[z], 1) << name << " zone " << game::kZoneNames[z];
+        EXPECT_EQ(storyZones, 0) << name;
+        EXPECT_TRUE(h.s.world.FindComponent<game::Wounds>(true)) << name;
+        EXPECT_TRUE(h.s.world.FindComponent<game::Spoor>(true)) << name;
+    }
+}
+
+// The scope's marks sit under the cross where the sniper's bullet falls: farther, lower.
+TEST(Ballistics, TheScopeMarksWhereTheBulletFallsAt100To300m) {
+    Hunt h(Guns(Rules(), true));
+    weapon_test::Armed a(h.s);
+    a.aim.Pressed = true;
+    h.s.Seconds(0.5);
+    float y[3] = {};
+    int i = 0;
+    for (const char* mark : {"Mark100", "Mark200", "Mark300"})
+        y[i++] = a.Object(std::string("Canvas/Scope/RangeMarks/") + mark).Get<engine::UiRect>()->position.y;
+    // 300 m at 500 m/s: 1.77 m low, 0.34 degrees, of the 5 degrees from the middle to the top.
+    EXPECT_NEAR(y[2], std::atan(1.77f / 300) / std::tan(5 * engine::kDegToRad) * 360, 1);
+    // The drop grows with the square of the range, its angle with the range.
+    EXPECT_NEAR(y[1] / y[2], 2.0f / 3, 0.01f);
+    EXPECT_NEAR(y[0] / y[2], 1.0f / 3, 0.01f);
 }
