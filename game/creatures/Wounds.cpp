@@ -1,9 +1,14 @@
 #include "game/creatures/Wounds.h"
 
+#include <iterator>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
 #include "game/common/HuntRules.h"
+#include "game/common/Names.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursController.h"
@@ -35,6 +40,17 @@ void Wounds::Describe(engine::Fields& f) {
     f.RunTime("bedded", bedded);
     f.RunTime("woundSeconds", woundSeconds);
     f.RunTime("bedPosition", bedPosition);
+    f.Operation<std::string>("Wound", &Wounds::Wound);
+}
+
+void Wounds::Wound(std::string_view zoneName) {
+    for (int z = 0; z < int(std::size(kZoneNames)); ++z) {
+        if (zoneName != kZoneNames[z]) continue;
+        const engine::Object* player = GetWorld().FindWithTag(Tags::PLAYER_TAG);
+        Take(Zone(z), player ? player->Position() : GetObject().Position() - GetObject().Forward());
+        return;
+    }
+    engine::Log("Wounds.Wound: no zone \"" + std::string(zoneName) + "\" (head, vitals, body, legs)");
 }
 
 void Wounds::OnCreate() {

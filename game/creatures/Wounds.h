@@ -23,6 +23,9 @@ public:
 
     // A hit in `zone` from a shot fired at `from`; the worst wound sets the bleeding.
     void Take(Zone zone, engine::Vec3 from);
+    // A wound in the zone named (`legs`...) from where the player stands, as a shot would leave
+    // it; for scripts and designers.
+    void Wound(std::string_view zoneName);
     // Blood drops a metre of its way while the wound bleeds.
     float Bleeding() const;
 
