@@ -44,6 +44,7 @@ void Binoculars::Describe(engine::Fields& f) {
     f.Designer("overlay", overlay);
     f.Designer("readout", readout);
     f.Designer("weaponCamera", weaponCamera);
+    f.Designer("hideWhileUp", hideWhileUp);
     f.RunTime("up", up);
     f.RunTime("normalFOV", normalFOV);
     f.RunTime("species", species);
@@ -89,6 +90,8 @@ void Binoculars::Raise(bool raise) {
     world.Module<BinocularsView>().up = raise;
     if (overlay) overlay->SetShown(raise);
     if (weaponCamera) weaponCamera->SetShown(!raise);
+    for (engine::Object* o : hideWhileUp)
+        if (o) o->SetShown(!raise);
     if (readout) readout->text.clear();
     species.clear();
     distance = 0;

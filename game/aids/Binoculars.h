@@ -4,6 +4,7 @@
 // sight and neither fires nor aims, and the readout names the creature in the middle of the view
 // and its distance.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
@@ -23,12 +24,13 @@ public:
     // Raises them when down, lowers them when up.
     void Toggle();
 
-    float zoom = 8;                            // times closer than the camera's own view
-    float reach = 1500;                        // metres the readout looks
-    engine::Ref<FixedButton> button;           // on-screen, for touch setups; touch only (no key)
-    engine::Ref<engine::Object> overlay;       // shown while up
-    engine::Ref<engine::Text> readout;         // "DEER  142 m"
-    engine::Ref<engine::Object> weaponCamera;  // hidden while up; empty: the object named "WeaponCamera"
+    float zoom = 8;                                        // times closer than the camera's own view
+    float reach = 1500;                                    // metres the readout looks
+    engine::Ref<FixedButton> button;                       // on-screen, for touch setups; touch only (no key)
+    engine::Ref<engine::Object> overlay;                   // shown while up
+    engine::Ref<engine::Text> readout;                     // "DEER  142 m"
+    engine::Ref<engine::Object> weaponCamera;              // hidden while up; empty: the object named "WeaponCamera"
+    std::vector<engine::Ref<engine::Object>> hideWhileUp;  // the HUD's controls, say: shown again when down
 
     bool up = false;      // run time
     float normalFOV = 0;  // degrees, the camera's own view, kept while up

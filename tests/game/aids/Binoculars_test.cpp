@@ -28,6 +28,7 @@ TEST(Binoculars, UpTheyMagnifyEightTimesNameTheCreatureAndHoldTheFire) {
     ASSERT_TRUE(button);
     b.button = button->Get<game::FixedButton>();
     weapon_test::Armed a(h.s);
+    b.hideWhileUp = {&a.Object("Canvas/Reload")};
     h.LookAtZone("ZoneBody");
 
     h.s.Tap(engine::Key::B);
@@ -37,6 +38,7 @@ TEST(Binoculars, UpTheyMagnifyEightTimesNameTheCreatureAndHoldTheFire) {
     EXPECT_NEAR(std::tan(a.eye.fieldOfView * 0.5f * engine::kDegToRad), std::tan(30 * engine::kDegToRad) / 8, 1e-5f);
     EXPECT_FALSE(a.Object("Player/WeaponCamera").Shown());
     EXPECT_TRUE(a.Object("Canvas2/Binoculars/Overlay").Shown());
+    EXPECT_FALSE(a.Object("Canvas/Reload").Shown());
     EXPECT_EQ(b.species, "DEER");
     EXPECT_NEAR(b.distance, 39.7f, 0.5f);
     EXPECT_EQ(a.Object("Canvas2/Binoculars/Overlay/Readout").Get<engine::Text>()->text, "DEER  40 m");
@@ -50,6 +52,7 @@ TEST(Binoculars, UpTheyMagnifyEightTimesNameTheCreatureAndHoldTheFire) {
     EXPECT_FALSE(b.up);
     EXPECT_FLOAT_EQ(a.eye.fieldOfView, 60);
     EXPECT_TRUE(a.Object("Player/WeaponCamera").Shown());
+    EXPECT_TRUE(a.Object("Canvas/Reload").Shown());
     a.fire.Pressed = true;
     h.s.Frames(3);
     EXPECT_EQ(WeaponHandler::static_currentBullet, 4) << "down, the rifle fires";
