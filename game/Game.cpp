@@ -7,6 +7,7 @@
 #include "game/common/SenseDebug.h"
 #include "game/common/Wind.h"
 #include "game/creatures/Senses.h"
+#include "game/aids/Binoculars.h"
 #include "game/aids/Compass.h"
 #include "game/aids/DownedNotice.h"
 #include "game/aids/MiniMapScript.h"
@@ -17,6 +18,10 @@
 #include "game/aids/PlayerCast.h"
 #include "game/aids/Triggers001.h"
 #include "game/aids/Triggers002.h"
+#include "game/creatures/HitZone.h"
+#include "game/creatures/Spoor.h"
+#include "game/creatures/TrailMarks.h"
+#include "game/creatures/Wounds.h"
 #include "game/creatures/CreatureAnimator.h"
 #include "game/creatures/DinosaursAudio.h"
 #include "game/creatures/DinosaursController.h"
@@ -81,6 +86,7 @@
 #include "game/weapons/MeleeAttack.h"
 #include "game/weapons/DamageDirection.h"
 #include "game/player/HealthScript.h"
+#include "game/weapons/BulletFlight.h"
 #include "game/weapons/HitMarker.h"
 #include "game/weapons/PlayerAttack.h"
 #include "game/weapons/SelectedWeapon.h"
@@ -138,6 +144,7 @@ void RegisterGame() {
     r.Add<WeaponSway>();
     r.Add<WeaponAnimation>();
     r.Add<PlayerAxeWooshSound>();
+    r.Add<BulletFlight>();
     r.Add<LevelClearCondition>();
     r.Add<SaveManager>();
     r.Add<MoneyManager>();
@@ -162,6 +169,12 @@ void RegisterGame() {
     r.Add<DinosaursAnimator>();
     r.Add<DinosaursAudio>();
     r.Add<DinosaursFootsteps>();
+    // The hunt's sign and wounds.
+    r.Add<HitZone>();
+    r.Add<Wounds>();
+    r.Add<Spoor>();
+    r.Add<TrailMarks>();
+    r.Add<Binoculars>();
     r.Add<DinosaursController>();
     r.Add<AnimalsController>();
     r.Add<AnimalsAnimator>();

@@ -14,9 +14,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kActionNames[] = {"move",   "look",  "jump",   "run",      "crouch", "fire",     "aim",
-                                             "reload", "melee", "switch", "interact", "pause",  "map_turn", "map_north",
-                                             "up",     "down",  "left",   "right",    "press",  "back"};
+constexpr std::string_view kActionNames[] = {
+    "move",  "look",     "jump",      "run",        "crouch", "fire", "aim",  "reload", "melee", "switch", "interact",
+    "pause", "map_turn", "map_north", "binoculars", "up",     "down", "left", "right",  "press", "back"};
 static_assert(std::size(kActionNames) == kActionCount);
 
 constexpr std::string_view kPadButtonNames[] = {"A",
@@ -246,6 +246,7 @@ Bindings::Bindings() {
     set(Action::Pause, {KeySource("Escape"), Pad(PadButton::Start)});
     set(Action::MapTurn, {KeySource("M")});
     set(Action::MapNorth, {KeySource("N")});
+    set(Action::Binoculars, {KeySource("B"), Pad(PadButton::DpadUp)});
     set(Action::Up, {KeySource("Up"), KeySource("W"), Pad(PadButton::DpadUp), Make(Kind::PadStickDirection, 0, 0)});
     set(Action::Down,
         {KeySource("Down"), KeySource("S"), Pad(PadButton::DpadDown), Make(Kind::PadStickDirection, 0, 1)});

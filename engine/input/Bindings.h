@@ -57,6 +57,7 @@ enum class Action : std::uint8_t {
     Pause,
     MapTurn,
     MapNorth,
+    Binoculars,
     Up,
     Down,
     Left,

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/common/Names.h"
 #include "game/weapons/ArrowBowScript.h"
+#include "game/weapons/BinocularsView.h"
 #include "game/weapons/WeaponHandler.h"
 
 namespace game {
@@ -34,6 +35,10 @@ void BowLauncher::OnFrame() {
     engine::World& w = GetWorld();
     is_Firing = w.Time() + kEpsilon < mReadyAt;
     if (!fireButton || !fireButton->Pressed || !mHandler) return;
+    if (BinocularsUp(w)) {
+        fireButton->Pressed = false;  // the bow is down behind the binoculars
+        return;
+    }
     const bool ready = WeaponHandler::static_currentBullet > 0 && !WeaponHandler::is_Reloading && !is_Firing;
     const bool empty = WeaponHandler::static_currentBullet == 0;
     if (!ready && !empty) return;  // pending while the finger stays down

@@ -1,6 +1,8 @@
 #include "game/weapons/PlayerAttack.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Object.h"
@@ -9,11 +11,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Ui.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
+#include "game/creatures/Wounds.h"
+#include "game/common/HuntRules.h"
 #include "game/common/Names.h"
 #include "game/common/Refs.h"
 #include "game/player/HealthScript.h"
+#include "game/weapons/BinocularsView.h"
+#include "game/weapons/BulletFlight.h"
 #include "game/weapons/HitMarker.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
@@ -113,6 +120,13 @@ WeaponHandler* PlayerAttack::Current() const {
 }
 
 void PlayerAttack::OnFrame() {
+    // Behind the binoculars the weapon is down: a press of fire, aim or melee is let go.
+    if (BinocularsUp(GetWorld())) {
+        for (FixedButton* b : {ActionButton.get(), AimButton.get(), MeleeButton.get()})
+            if (b) b->Pressed = false;
+        if (WeaponHandler* w = Current()) Reload(*w);
+        return;
+    }
     if (WeaponHandler* w = Current()) Reload(*w);
     if (WeaponHandler* w = Current()) Fire(*w);
     if (WeaponHandler* w = Current()) AimIn(*w);
@@ -191,14 +205,30 @@ void PlayerAttack::BulletFired() {
     engine::World& world = GetWorld();
     if (!mainCam || !world.FindModule<engine::PhysicsWorld>()) return;
     const engine::Object& eye = mainCam->GetObject();
+    const float amount = WeaponHandler::damagestatic;
+    const HuntRules* rules = ActiveHuntRules(world);
+    if (const WeaponHandler* w = Current(); rules && rules->ballistics && w && w->muzzleSpeed > 0) {
+        BulletFlight::Launch(*this, eye.Position(), eye.Forward() * w->muzzleSpeed, amount);
+        return;
+    }
     engine::RaycastHit ray;
     if (!world.Module<engine::PhysicsWorld>().Raycast(eye.Position(), eye.Forward(), ray)) return;
-    engine::Object& struck = ray.collider->GetObject();
-    hit = {true, ray.distance, ray.point, ray.normal, &struck};
+    Land(ray, amount, ray.distance);
+}
 
-    const float amount = WeaponHandler::damagestatic;
+void PlayerAttack::Land(const engine::RaycastHit& ray, float damage, float distance) {
+    engine::World& world = GetWorld();
+    engine::Object& struck = ray.collider->GetObject();
+    hit = {true, distance, ray.point, ray.normal, &struck};
+
+    // A zone's collider sits on a part of the creature's body, under its controller.
+    const HuntRules* rules = ActiveHuntRules(world);
+    const HitZone* part = struck.Get<HitZone>();
+    const HitZone* zone = rules && rules->hitZones ? part : nullptr;
+    const float amount = zone ? damage * zone->multiplier : damage;
     if (struck.tag == Tags::ANIMALS_TAG) {
-        if (auto* animal = struck.Get<AnimalsController>()) Strike(*animal, amount);
+        auto* animal = part ? struck.GetInParent<AnimalsController>() : struck.Get<AnimalsController>();
+        if (animal) Strike(*animal, amount);
     }
     if (struck.tag == Tags::DINOSAUR_TAG) {
         // A dinosaur's colliders may sit on the parts of its body.
@@ -208,10 +238,33 @@ void PlayerAttack::BulletFired() {
     if (struck.tag == Tags::ENEMY_TAG) {
         if (auto* health = struck.GetInParent<HealthScript>()) Strike(*health, amount);
     }
+    if (zone) Zoned(struck, zone->zone);
     const engine::Quat facing = UpAlong(ray.normal);
     SpawnEffect(world, hitParticles, ray.point, facing, kHitParticlesLife);
     SpawnEffect(world, gunImpact, ray.point, facing, kGunImpactLife);
     SpawnBulletTrail(ray.point);
+}
+
+void PlayerAttack::Zoned(engine::Object& struck, Zone zone) {
+    engine::World& world = GetWorld();
+    HitReaction reaction = HitReaction::RUNS;
+    bool alive = false;
+    if (auto* animal = struck.GetInParent<AnimalsController>()) {
+        alive = !animal->is_Dead;
+        reaction = animal->is_Dead ? HitReaction::KILLED
+                                   : (animal->health <= 50 ? HitReaction::DOWN : HitReaction::RUNS);
+    } else if (auto* dinosaur = struck.GetInParent<DinosaursController>()) {
+        alive = !dinosaur->is_Dead;
+        const bool fights = dinosaur->is_Enemy || dinosaur->is_Predator;
+        reaction = dinosaur->is_Dead ? HitReaction::KILLED : (fights ? HitReaction::CHARGES : HitReaction::RUNS);
+    } else if (auto* health = struck.GetInParent<HealthScript>()) {
+        alive = health->health > 0;
+        reaction = alive ? HitReaction::CHARGES : HitReaction::KILLED;
+    }
+    NoteZoneHit(world, zone, reaction);
+    const HuntRules* rules = ActiveHuntRules(world);
+    if (!alive || !rules || !rules->tracking || !mainCam) return;
+    if (auto* wounds = struck.GetInParent<Wounds>()) wounds->Take(zone, mainCam->GetObject().Position());
 }
 
 void PlayerAttack::SpawnBulletTrail(engine::Vec3 hitPoint) {
@@ -232,6 +285,50 @@ void PlayerAttack::SpawnBulletTrail(engine::Vec3 hitPoint) {
     world.Remove(*trail, kTrailLife);
 }
 
+void PlayerAttack::MarkRanges() {
+    const HuntRules* rules = ActiveHuntRules(GetWorld());
+    const WeaponHandler* w = Current();
+    if (!rules || !rules->ballistics || !ScopeOverlay || !w || w->muzzleSpeed <= 0) return;
+    engine::World& world = GetWorld();
+    constexpr int kRanges[] = {100, 200, 300};
+    if (!mRangeMarks) {
+        engine::Object& marks = world.Create("RangeMarks", ScopeOverlay.get());
+        marks.Add<engine::UiRect>().stretch = true;
+        for (int range : kRanges) {
+            engine::Object& mark = world.Create("Mark" + std::to_string(range), &marks);
+            auto& rect = mark.Add<engine::UiRect>();
+            rect.size = {36, 2};
+            auto& image = mark.Add<engine::Image>();
+            image.color = {0, 0, 0, 0.85f};
+            image.raycastTarget = false;
+            engine::Object& label = world.Create("Label", &mark);
+            auto& labelRect = label.Add<engine::UiRect>();
+            labelRect.anchor = {1, 0.5f};
+            labelRect.pivot = {0, 0.5f};
+            labelRect.position = {6, 0};
+            labelRect.size = {40, 16};
+            auto& text = label.Add<engine::Text>();
+            text.text = std::to_string(range / 100);
+            text.fontSize = 14;
+            text.alignment = engine::TextAlign::Left;
+        }
+        mRangeMarks = &marks;
+    }
+    // How far below the line of sight the bullet is at each range, as a share of the half view.
+    const float g = world.FindModule<engine::PhysicsWorld>() ? -world.Module<engine::PhysicsWorld>().Gravity().y
+                                                             : 9.81f;
+    const float halfView = std::tan(mAimFOV * 0.5f * engine::kDegToRad);
+    std::size_t i = 0;
+    for (engine::Object* mark : mRangeMarks->Children()) {
+        if (i >= std::size(kRanges)) break;
+        const float range = float(kRanges[i++]);
+        const float t = range / w->muzzleSpeed;
+        const float drop = 0.5f * g * t * t;
+        if (auto* rect = mark->Get<engine::UiRect>())
+            rect->position = {0, drop / range / halfView * engine::kReferenceResolution.y * 0.5f};
+    }
+}
+
 engine::Sequence PlayerAttack::OnAimScoped() {
     PlayPressed(AimButton);
     co_await engine::Seconds(kAimInWait);
@@ -239,6 +336,7 @@ engine::Sequence PlayerAttack::OnAimScoped() {
     ShowIfSet(ScopeOverlay, true);
     if (MainCamera) normalFOV = MainCamera->fieldOfView;
     SetFieldOfView(MainCamera, mAimFOV);
+    MarkRanges();
     is_Aiming = true;
     ShowButton(NotAimButton, true);
 }

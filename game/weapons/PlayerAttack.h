@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/creatures/HitZone.h"
 #include "game/player/FixedButton.h"
 
 namespace game {
@@ -40,8 +42,12 @@ public:
     void OnBegin() override;
     void OnFrame() override;
 
-    // The ray-cast shot with its damage and effects; the bullet is already spent.
+    // The ray-cast shot with its damage and effects; the bullet is already spent. Where the
+    // hunt's ballistics hold, a weapon with a muzzle speed looses a flying bullet instead.
     void BulletFired();
+    // A shot that met a collider `distance` metres from the eye: damage (times the zone's
+    // multiplier where the hunt's hit zones hold), effects and the bullet trail.
+    void Land(const engine::RaycastHit& ray, float damage, float distance);
 
     static ShotHit hit;
 
@@ -74,6 +80,11 @@ private:
     void AimOut(WeaponHandler& w);
     void Melee(WeaponHandler& w);
     void SpawnBulletTrail(engine::Vec3 hitPoint);
+    // What the struck creature does of a hit in a zone: the marker's line, its wound.
+    void Zoned(engine::Object& struck, Zone zone);
+    // Marks under the scope's cross where the bullet of the weapon in hand falls at 100, 200
+    // and 300 m (hunt ballistics); made at the first scoped aim, moved at each.
+    void MarkRanges();
     // The main camera and the crosshair, looked up again before the first frame when the scene
     // lists them after the player.
     void FindCollaborators();
@@ -86,6 +97,7 @@ private:
     engine::Sequence SniperFireWait();
 
     bool mShootPointTaken = false;
+    engine::Ref<engine::Object> mRangeMarks;
     float mAimFOV = 30;  // degrees: the view of the weapon that was raised last
 };
 

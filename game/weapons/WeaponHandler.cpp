@@ -39,6 +39,7 @@ void WeaponHandler::Describe(engine::Fields& f) {
     f.Designer("range", range).Above(0);
     f.Designer("isScoped", isScoped);
     f.Designer("aimFieldOfView", aimFieldOfView).Range(0, 179);
+    f.Designer("muzzleSpeed", muzzleSpeed).Min(0);
     f.Designer("ShellParticle", ShellParticle);
     f.Designer("ShootPoint", ShootPoint);
     f.Designer("currentBullet", currentBullet).Range(0, kMaxMagazine);

@@ -73,6 +73,7 @@ public:
     float reportReach = 0;               // metres a shot's report carries to the creatures' ears
     bool isScoped = false;
     float aimFieldOfView = 0;  // degrees while aiming this weapon; 0: the attack's scopedFOV
+    float muzzleSpeed = 0;     // m/s of its bullet where bullets fly (hunt rules); 0: the shot lands at once
     engine::Ref<engine::ParticleEmitter> ShellParticle;
     engine::Ref<engine::Object> ShootPoint;  // the muzzle, where the bullet trail starts
     int currentBullet = 7;                   // loaded into the shared magazine count when first shown
