@@ -82,7 +82,7 @@ void Binoculars::Raise(bool raise) {
         normalFOV = mCamera->fieldOfView;
         // Magnification narrows the tangent of the half view, not the angle.
         const float half = normalFOV * 0.5f * engine::kDegToRad;
-        mCamera->fieldOfView = 2 * std::atan(std::tan(half) / zoom) * engine::kRadToDeg;
+        mCamera->fieldOfView = 2 * std::atan(engine::Tan(half) / zoom) * engine::kRadToDeg;
     } else if (mCamera) {
         mCamera->fieldOfView = normalFOV;
     }

@@ -317,7 +317,7 @@ void PlayerAttack::MarkRanges() {
     // How far below the line of sight the bullet is at each range, as a share of the half view.
     const float g = world.FindModule<engine::PhysicsWorld>() ? -world.Module<engine::PhysicsWorld>().Gravity().y
                                                              : 9.81f;
-    const float halfView = std::tan(mAimFOV * 0.5f * engine::kDegToRad);
+    const float halfView = engine::Tan(mAimFOV * 0.5f * engine::kDegToRad);
     std::size_t i = 0;
     for (engine::Object* mark : mRangeMarks->Children()) {
         if (i >= std::size(kRanges)) break;
