@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Ui.h"
+#include "game/creatures/TrophyHits.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
 #include "game/creatures/Wounds.h"
@@ -226,6 +227,7 @@ void PlayerAttack::Land(const engine::RaycastHit& ray, float damage, float dista
     const HitZone* part = struck.Get<HitZone>();
     const HitZone* zone = rules && rules->hitZones ? part : nullptr;
     const float amount = zone ? damage * zone->multiplier : damage;
+    if (zone) ReportHitZone(struck, kZoneNames[int(zone->zone)]);  // for the trophy a kill makes
     if (struck.tag == Tags::ANIMALS_TAG) {
         auto* animal = part ? struck.GetInParent<AnimalsController>() : struck.Get<AnimalsController>();
         if (animal) Strike(*animal, amount);

@@ -51,6 +51,11 @@ TEST(HitZones, TheRiflesVitalsShotKillsADeerWhereALegShotWoundsIt) {
         EXPECT_EQ(game::HitMarker::hits, 1) << what;
         auto* line = h.s.world.Find("HitReaction");
         EXPECT_EQ(line ? line->Get<engine::Text>()->text : std::string(), c.line) << what;
+        if (deer.is_Dead) {  // the trophy names the zone of the killing shot
+            const auto& kept = h.s.world.Module<game::TrophyRoom>().All();
+            ASSERT_EQ(kept.size(), 1u) << what;
+            EXPECT_EQ(kept[0].zone, c.line[0] == 'V' ? "vitals" : "head") << what;
+        }
         if (c.health > 50) {
             const Vec3 before = deer.GetObject().Position();
             h.s.Seconds(2);
