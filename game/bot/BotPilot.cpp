@@ -57,6 +57,8 @@ constexpr float kDownwindCos = 0.5f;              // within 60 degrees of downwi
 constexpr float kScentMargin = 10;                // kept this far outside the scent's reach while rounding
 constexpr float kCircleDegrees = 40;              // each look rounds the quarry by up to this much
 constexpr float kFlightStepGuess = 1.0f / 50.0f;  // the physics step a bullet's drop is counted in
+constexpr float kLandAhead = 6;                   // backing away, the ground this far ahead must be land
+constexpr float kLandSlack = 1.5f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -188,6 +190,18 @@ void BotPilot::Step(engine::World& world) {
     mHands.Apply(world.Module<engine::Input>());
 }
 
+Vec3 BotPilot::OnLand(engine::World& world, Vec3 away) const {
+    auto* nav = world.FindModule<engine::NavWorld>();
+    if (!nav || !nav->HasMesh()) return away;
+    // The land ends: of the ways off, the nearest to `away` that the mesh still holds.
+    for (float degrees : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        const Vec3 way = Turned(away, degrees);
+        Vec3 onMesh;
+        if (nav->SamplePosition(mSight.feet + way * kLandAhead, kLandSlack, onMesh)) return way;
+    }
+    return away;
+}
+
 Vec3 BotPilot::StalkAimPoint(const Creature& target) const {
     Vec3 point = target.hasVitals ? target.vitals : target.aimPoint;
     if (mSight.muzzleSpeed <= 0) return point;
@@ -246,7 +260,7 @@ void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away
         }
     }
     if (away.SqrLength() > 0) {
-        go = away;
+        go = mMode == Mode::Stalk ? OnLand(world, away) : away;
         run = true;
         crouch = false;
     }
@@ -317,6 +331,8 @@ bool BotPilot::WouldStrike(engine::World& world, const Creature& target, double 
     const int zone = mEyes.BulletZone(world, mSight, target.id);
     if (zone < 0) return false;
     if (!target.hasVitals || zone == int(Zone::vitals)) return true;
+    // One that comes at the bot is stopped where the shot meets it, but for the legs.
+    if (target.kind == Kind::Raptor) return zone != int(Zone::legs);
     // Turned so that its vitals hide behind the head, it is taken where the shot meets it.
     const bool patient = mInShotSince >= 0 && now - mInShotSince > kVitalsPatience;
     return patient && (zone == int(Zone::head) || zone == int(Zone::body));

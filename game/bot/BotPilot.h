@@ -53,6 +53,8 @@ private:
     // Where to aim for the vitals: their middle, ahead by the way the quarry moves while the
     // bullet flies, and above by the bullet's drop over the distance.
     engine::Vec3 StalkAimPoint(const Creature& target) const;
+    // `away`, or the nearest way to it that keeps to the navigation mesh's land.
+    engine::Vec3 OnLand(engine::World& world, engine::Vec3 away) const;
     // The sights, the trigger and the reload.
     void UseWeapon(engine::World& world, const Creature* target, bool clear, double now);
     bool WouldStrike(engine::World& world, const Creature& target, double now);
