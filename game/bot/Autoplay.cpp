@@ -15,6 +15,7 @@
 #include "game/bot/FrontEnd.h"
 #include "game/common/Names.h"
 #include "game/common/ScoreScript.h"
+#include "game/common/Trophies.h"
 #include "game/flow/StoryLevels.h"
 
 namespace game::bot {
@@ -42,8 +43,16 @@ constexpr double kWalkLimit = 40;
 
 bool IsHunt(const std::string& scene) { return scene == scene::kDayHunt || scene == scene::kNightHunt; }
 
+bool IsStalk(const std::string& scene) { return scene == scene::kStalkHunt; }
+
 LevelRun RunOf(const std::string& scene) {
-    return {scene, IsHunt(scene), IsHunt(scene) ? kHuntLimit : StoryLevelLimit(scene)};
+    if (IsStalk(scene)) return {scene, false, true, kStalkSeconds};
+    return {scene, IsHunt(scene), false, IsHunt(scene) ? kHuntLimit : StoryLevelLimit(scene)};
+}
+
+std::size_t TrophiesKept(engine::World& world) {
+    auto* room = world.FindModule<TrophyRoom>();
+    return room ? room->All().size() : 0;
 }
 
 int HuntScore(const std::string& scene) {
@@ -104,7 +113,7 @@ bool PlanAutoplay(const engine::World& world, const std::string& which, std::vec
         return true;
     }
     const int named = world.BuildIndexOf(which);
-    if (!IsHunt(which) && !IsStoryLevel(world, named)) {
+    if (!IsHunt(which) && !(IsStalk(which) && named >= 0) && !IsStoryLevel(world, named)) {
         error = "autoplay: \"" + which + "\" is neither a story level nor a hunt of the build list";
         return false;
     }
@@ -130,11 +139,13 @@ std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<Le
             continue;
         }
         if (!frame()) break;
-        pilot.Begin(world, run.hunt ? Mode::Hunt : Mode::Story);
+        pilot.Begin(world, run.hunt || run.stalk ? Mode::Hunt : Mode::Story);
         const double start = world.Time();
+        const std::size_t trophiesBefore = TrophiesKept(world);
         bool started = false;  // a hunt's timer has begun holding time
         auto over = [&] {
             if (PlayerDead(pilot.LastSight())) return true;
+            if (run.stalk) return false;  // no clock: played for its time
             if (!run.hunt) return world.Find("LevelClear") != nullptr;
             // The hunt's time-out stops game time.
             if (world.TimeScale() > 0) started = true;
@@ -148,8 +159,23 @@ std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<Le
         out.seconds = world.Time() - start;
         out.shots = pilot.ShotsFired();
         out.damage = pilot.DamageTaken();
+        out.kills = pilot.Kills();
         pilot.Stop(world);
-        if (run.hunt) {
+        if (auto* room = world.FindModule<TrophyRoom>()) {
+            const std::vector<Trophy>& all = room->All();
+            for (std::size_t i = trophiesBefore; i < all.size(); ++i) {
+                ++out.trophies;
+                if (all[i].zone == "vitals") ++out.vitalsKills;
+            }
+        }
+        if (run.stalk) {
+            out.passed = out.kills > 0;
+            out.result = std::to_string(out.kills) + " kills, " + std::to_string(out.trophies) + " trophies, " +
+                         std::to_string(out.vitalsKills) + " vitals";
+            if (PlayerDead(pilot.LastSight())) out.result += " (died)";
+            outcomes.push_back(out);
+            continue;  // no screen to leave by: the run ends here
+        } else if (run.hunt) {
             out.score = HuntScore(run.scene);
             out.passed = out.score > 0;
             out.result = out.passed ? "scored " + std::to_string(out.score) : "no score";
@@ -208,12 +234,18 @@ int Autoplay(engine::World& world, const std::string& which, const std::function
         std::fprintf(stderr, "sauria: %s\n", error.c_str());
         return 2;
     }
+    // The stalk hunt alone: once, for the time asked.
+    if (forSeconds > 0 && plan.size() == 1 && plan[0].stalk) {
+        plan[0].limitSeconds = forSeconds;
+        forSeconds = 0;
+    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     bool all = true;
     int passes = 0, passed = 0, played = 0;
     do {
-        const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame, which.empty());
+        const bool menus = which.empty() || (plan.size() == 1 && plan[0].stalk);
+        const std::vector<LevelOutcome> outcomes = RunAutoplay(world, plan, frame, menus);
         ++passes;
         if (forSeconds > 0) std::printf("pass %d (%.0f s)\n", passes, elapsed());
         PrintOutcomes(outcomes, stdout);

@@ -17,6 +17,7 @@ namespace game::bot {
 struct LevelRun {
     std::string scene;
     bool hunt = false;
+    bool stalk = false;       // the stalk hunt: no clock, played for `limitSeconds`
     double limitSeconds = 0;  // game time the level may take
 };
 
@@ -26,15 +27,19 @@ struct LevelOutcome {
     int shots = 0;
     float damage = 0;     // health points lost
     int score = 0;        // a hunt's score
+    int kills = 0;        // creatures it killed
+    int trophies = 0;     // trophies the scene kept
+    int vitalsKills = 0;  // of them, those whose last hit was in the vitals
     bool passed = false;  // cleared within the limit; a hunt: scored above zero
-    std::string result;   // "cleared", "scored", "timed out", "died", "no score", "refused"
+    std::string result;   // "cleared", "scored", "timed out", "died", "no score", "refused", "N kills"
 };
 
 // The game-time limit of a story level (seconds): from the table, else the default.
 double StoryLevelLimit(const std::string& scene);
 
 // What `--autoplay ARG` plays: empty ARG, every story level then both hunts; a build index of
-// a story level; a scene name. False (and why) for anything else.
+// a story level; a scene name (the stalk hunt for `kStalkSeconds`). False (and why) for
+// anything else.
 bool PlanAutoplay(const engine::World& world, const std::string& which, std::vector<LevelRun>& plan,
                   std::string& error);
 
@@ -52,9 +57,13 @@ void PrintOutcomes(const std::vector<LevelOutcome>& outcomes, std::FILE* out);
 // starts fresh and leaves the player's own saves alone; empty when none could be made.
 std::filesystem::path FreshDataFolder();
 
+// Game seconds the stalk hunt is played for, unless told otherwise.
+constexpr double kStalkSeconds = 600;
+
 // The whole of `--autoplay`: plan, play, print. With `forSeconds` above zero the plan is played
 // again and again until that much wall-clock time has passed (a soak), each pass printing its
-// table under "pass N". The exit status: 0 when every level of every pass passed.
+// table under "pass N"; the stalk hunt alone is played once, for `forSeconds` of game time.
+// The exit status: 0 when every level of every pass passed (the stalk hunt: a kill).
 int Autoplay(engine::World& world, const std::string& which, const std::function<bool()>& frame, double forSeconds = 0);
 
 }  // namespace game::bot

@@ -10,13 +10,25 @@ namespace {
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
+// Under the hunt's rules a herbivore counts as this much farther (metres): it takes several
+// shots, and the shots are the magazine's few; one lying or wounded as this much nearer, so that
+// a wound is followed to the kill.
+constexpr float kHerbivoreFarther = 120;
+constexpr float kWoundedNearer = 1000;
+
+float StalkDistance(const Creature& c, float dist) {
+    if (c.down || c.wounded) dist -= kWoundedNearer;
+    if (c.kind == Kind::Herbivore) dist += kHerbivoreFarther;
+    return dist;
+}
+
 bool Counts(const Creature& c, Mode mode) {
     if (c.dead) return false;
     switch (c.kind) {
         case Kind::Objective: return true;
-        case Kind::Raptor: return mode == Mode::Hunt;
+        case Kind::Raptor:
         case Kind::Herbivore:
-        case Kind::Animal: return mode == Mode::Hunt;
+        case Kind::Animal: return mode != Mode::Story;
         case Kind::Tyrant:
         case Kind::Brute: return false;
     }
@@ -46,7 +58,8 @@ int ChooseTarget(const std::vector<Creature>& seen, Vec3 player, Mode mode, std:
         const Creature& c = seen[std::size_t(i)];
         if (!Counts(c, mode)) continue;
         if (currentId != 0 && c.id == currentId) return i;
-        const float dist = Flat(c.position - player).Length();
+        float dist = Flat(c.position - player).Length();
+        if (mode == Mode::Stalk) dist = StalkDistance(c, dist);
         if (dist < best) {
             best = dist;
             nearest = i;

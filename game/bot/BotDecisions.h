@@ -26,9 +26,18 @@ struct Creature {
     Kind kind = Kind::Herbivore;
     bool killer = false;  // the tyrant's model, an objective one too
     bool dead = false;
+    // Under the hunt's rules: the middle of its vitals (where a body has them), and how a wound
+    // left it: lying where it fell, running, or bedded down.
+    bool hasVitals = false;
+    engine::Vec3 vitals;
+    bool down = false;
+    bool wounded = false;
+    bool bedded = false;
+    engine::Vec3 bed;
 };
 
-enum class Mode { Story, Hunt };
+// Stalk: a hunt under the hunt's rules (senses, wind, hit zones, bullets that drop).
+enum class Mode { Story, Hunt, Stalk };
 
 // Distances the choices turn on (metres).
 struct Distances {
@@ -42,7 +51,8 @@ struct Distances {
 
 // The creature to go for, as an index into `seen`, or -1. A raptor near enough to matter comes
 // first; otherwise the current target is kept while it lives, else the nearest that counts: the
-// objectives in a story level, anything but the tyrant and the brutes in a hunt.
+// objectives in a story level, anything but the tyrant and the brutes in a hunt; under the hunt's
+// rules one lying or wounded first, and an animal before a herbivore.
 int ChooseTarget(const std::vector<Creature>& seen, engine::Vec3 player, Mode mode, std::uint64_t currentId,
                  const Distances& d = {});
 

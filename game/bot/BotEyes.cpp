@@ -10,10 +10,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
+#include "game/common/HuntRules.h"
+#include "game/common/Names.h"
+#include "game/common/Wind.h"
 #include "game/creatures/AnimalsController.h"
 #include "game/creatures/DinosaursController.h"
-#include "game/common/Names.h"
+#include "game/creatures/HitZone.h"
+#include "game/creatures/Wounds.h"
 #include "game/player/HealthScript.h"
+#include "game/player/PlayerSprintAndCrouch.h"
+#include "game/weapons/WeaponHandler.h"
+#include "game/weapons/WeaponManager.h"
 
 namespace game::bot {
 
@@ -36,6 +43,24 @@ Vec3 AimPointOf(const engine::Object& o) {
     if (auto* box = o.Get<engine::BoxCollider>(); box && !box->isTrigger)
         return o.Position() + o.Rotation() * box->center;
     return o.Position() + Vec3{0, 1, 0};
+}
+
+// An animal at this health or less lies where it fell.
+constexpr float kDownHealth = 50;
+// The step a bullet's flight is foreseen in (seconds), and the longest flight foreseen.
+constexpr float kFlightStep = 1.0f / 60.0f;
+constexpr float kLongestFlight = 1.5f;
+
+// The middle of the creature's vitals, where its body has a vitals zone.
+bool VitalsOf(const engine::Object& o, Vec3& out) {
+    for (const engine::Object* part : o.Children()) {
+        const auto* zone = part->Get<HitZone>();
+        const auto* box = part->Get<engine::BoxCollider>();
+        if (!zone || !box || zone->zone != Zone::vitals) continue;
+        out = part->Position() + part->Rotation() * box->center;
+        return true;
+    }
+    return false;
 }
 
 int NumberOn(engine::World& world, const char* name) {
@@ -80,6 +105,23 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
     if (engine::Object* bar = world.Find(objectName::kStaminaBarL))
         if (auto* image = bar->Get<engine::Image>()) sight.stamina = image->fillAmount;
 
+    sight.crouched = false;
+    sight.muzzleSpeed = 0;
+    sight.windBlows = false;
+    if (player)
+        if (auto* stance = player->Get<PlayerSprintAndCrouch>()) sight.crouched = stance->IsCrouching();
+    const HuntRules* rules = ActiveHuntRules(world);
+    if (rules && rules->ballistics)
+        if (auto* manager = world.FindComponent<WeaponManager>())
+            if (const WeaponHandler* weapon = manager->GetCurrentSelectedWeapon())
+                sight.muzzleSpeed = weapon->muzzleSpeed;
+    if (auto* physics = world.FindModule<engine::PhysicsWorld>()) sight.gravity = physics->Gravity();
+    if (const Wind* wind = ActiveWind(world)) {
+        sight.windBlows = true;
+        sight.windToward = wind->Toward();
+        sight.scentReach = wind->ScentReach();
+    }
+
     mNow.clear();
     world.EachObject([&](engine::Object& o) {
         if (!o.Shown() || o.Parent()) return;
@@ -96,6 +138,15 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
         if (auto* d = o.Get<DinosaursController>()) c.dead = d->is_Dead;
         if (auto* a = o.Get<AnimalsController>()) c.dead = a->is_Dead;
         if (auto* h = o.Get<HealthScript>()) c.dead = h->health <= 0;
+        if (rules) {
+            c.hasVitals = VitalsOf(o, c.vitals);
+            if (auto* a = o.Get<AnimalsController>()) c.down = !c.dead && a->health <= kDownHealth;
+            if (auto* w = o.Get<Wounds>()) {
+                c.wounded = w->wounded;
+                c.bedded = w->bedded;
+                c.bed = w->bedPosition;
+            }
+        }
         for (const auto& [id, was] : mLast)
             if (id == c.id && frameSeconds > 0) c.velocity = (c.position - was) / float(frameSeconds);
         mNow.emplace_back(c.id, c.position);
@@ -109,6 +160,30 @@ bool BotEyes::InLine(engine::World& world, const Sight& sight, std::uint64_t id)
     engine::RaycastHit hit;
     if (!world.Module<engine::PhysicsWorld>().Raycast(sight.eye, sight.forward, hit)) return false;
     return hit.collider && hit.collider->GetObject().Root().Id() == id;
+}
+
+int BotEyes::BulletZone(engine::World& world, const Sight& sight, std::uint64_t id) const {
+    auto* physics = world.FindModule<engine::PhysicsWorld>();
+    if (!physics) return -1;
+    auto zoneOf = [&](const engine::RaycastHit& hit) {
+        if (!hit.collider) return -1;
+        engine::Object& struck = hit.collider->GetObject();
+        if (struck.Root().Id() != id) return -1;
+        const auto* zone = struck.Get<HitZone>();
+        return zone ? int(zone->zone) : int(Zone::body);
+    };
+    engine::RaycastHit hit;
+    if (sight.muzzleSpeed <= 0) return physics->Raycast(sight.eye, sight.forward, hit) ? zoneOf(hit) : -1;
+    // Flown as the bullet flies: each step's velocity takes the gravity, then a ray along the step.
+    Vec3 at = sight.eye, velocity = sight.forward * sight.muzzleSpeed;
+    for (float t = 0; t < kLongestFlight; t += kFlightStep) {
+        velocity = velocity + sight.gravity * kFlightStep;
+        const Vec3 step = velocity * kFlightStep;
+        const float length = step.Length();
+        if (physics->Raycast(at, step / length, hit, length)) return zoneOf(hit);
+        at = at + step;
+    }
+    return -1;
 }
 
 bool BotEyes::ClearLine(engine::World& world, Vec3 eye, Vec3 point, std::uint64_t id) const {

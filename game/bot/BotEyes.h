@@ -26,6 +26,12 @@ struct Sight {
     int reserve = -1;
     float health = 0;   // the player's, 0..100
     float stamina = 1;  // the stamina bars' fill, 0..1; 1 where none shows
+    bool crouched = false;
+    float muzzleSpeed = 0;  // m/s of the weapon in hand where bullets fly; 0: a shot lands at once
+    engine::Vec3 gravity{0, -9.81f, 0};
+    bool windBlows = false;
+    engine::Vec3 windToward;  // the flat unit vector the wind blows toward
+    float scentReach = 0;     // metres downwind that the player's scent carries
     std::vector<Creature> creatures;
 };
 
@@ -38,6 +44,10 @@ public:
     bool InLine(engine::World& world, const Sight& sight, std::uint64_t id) const;
     // Whether nothing stands between the eye and `point` of the creature `id`.
     bool ClearLine(engine::World& world, engine::Vec3 eye, engine::Vec3 point, std::uint64_t id) const;
+    // Where a bullet loosed along the view now, at the sight's muzzle speed and dropping under its
+    // gravity, would meet the creature `id`: the index of the zone (head, vitals, body, legs; a
+    // body without zones is all body), or -1 where it would miss it.
+    int BulletZone(engine::World& world, const Sight& sight, std::uint64_t id) const;
     // Forgets what it saw (a new scene).
     void Forget() { mLast.clear(); }
 

@@ -210,14 +210,17 @@ void BotHands::ApplyKeyboard(engine::Input& input) {
     if (mAimDown) input.SetMouseButton(1, false);
     else if (mAim) input.SetMouseButton(1, true);
     mAimDown = mAim && !mAimDown;
-    mFire = mReload = mAim = false;
+    if (mCrouchDown) input.SetKey(engine::Key::C, false);
+    else if (mCrouch) input.SetKey(engine::Key::C, true);
+    mCrouchDown = mCrouch && !mCrouchDown;
+    mFire = mReload = mAim = mCrouch = false;
 }
 
 void BotHands::LetGo(engine::Input& input) {
     for (int finger : {kMoveFinger, kLookFinger, kFireFinger, kReloadFinger, kRunFinger, kTapFinger, kAimFinger})
         input.TouchUp(finger);
-    for (engine::Key k :
-         {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::LeftShift, engine::Key::R})
+    for (engine::Key k : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D, engine::Key::LeftShift,
+                          engine::Key::R, engine::Key::C})
         input.SetKey(k, false);
     input.SetMouseButton(0, false);
     input.SetMouseButton(1, false);

@@ -29,6 +29,8 @@ public:
     void PressReload() { mReload = true; }
     // AIM: the sights (or the scope) come up; the shot that follows lowers them again.
     void PressAim() { mAim = true; }
+    // Crouch: on the keyboard setup C, which stands up again when pressed a second time.
+    void PressCrouch() { mCrouch = true; }
     // A tap or a click on a point of the screen (reference pixels), as on a menu button.
     void Tap(engine::Vec2 point);
 
@@ -53,14 +55,14 @@ private:
     bool mHasMove = false, mHasLook = false, mHasFire = false, mHasReload = false, mHasAim = false, mHasRun = false;
 
     engine::Vec2 mWalk, mLook;
-    bool mRun = false, mFire = false, mReload = false, mAim = false;
+    bool mRun = false, mFire = false, mReload = false, mAim = false, mCrouch = false;
     bool mTapWanted = false;
     bool mRegrip = false;
     engine::Vec2 mTapAt;
 
     // What is held now.
     bool mMoveDown = false, mLookDown = false, mFireDown = false, mReloadDown = false, mAimDown = false,
-         mRunDown = false;
+         mRunDown = false, mCrouchDown = false;
     bool mTapDown = false, mTapLifting = false;
     engine::Vec2 mLookFinger;
 };

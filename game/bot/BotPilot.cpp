@@ -1,10 +1,13 @@
 #include "game/bot/BotPilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavWorld.h"
+#include "game/common/HuntRules.h"
+#include "game/creatures/HitZone.h"
 
 namespace game::bot {
 
@@ -38,8 +41,32 @@ constexpr float kFleeingSpeed = 2;
 // shot lowers them again.
 constexpr float kAimDistance = 25;
 constexpr double kAimRise = 0.35;
+// A crouch press is given this long (seconds) to show before it is pressed again.
+constexpr double kCrouchWait = 0.6;
+
+// Under the hunt's rules (metres and seconds). The deer see a standing man 70 m off and a
+// crouched one 28 m off (14 m keeping still); a crouched step is heard 4 m off, a walk 15 m,
+// a run 42 m.
+constexpr float kCrouchDistance = 75;             // crouched from here in, so the last 60 m and more
+constexpr float kStalkRunDistance = 110;          // runs only farther off than this
+constexpr float kStalkShot = 30;                  // holds still for the shot this near, with a clear line
+constexpr float kCloseShot = 15;                  // the same for one that lies or is bedded down
+constexpr float kStalkFire = 45;                  // fires no farther than this
+constexpr double kVitalsPatience = 4;             // then a shot that would meet the head or the body will do
+constexpr float kDownwindCos = 0.5f;              // within 60 degrees of downwind of the quarry is downwind
+constexpr float kScentMargin = 10;                // kept this far outside the scent's reach while rounding
+constexpr float kCircleDegrees = 40;              // each look rounds the quarry by up to this much
+constexpr float kFlightStepGuess = 1.0f / 50.0f;  // the physics step a bullet's drop is counted in
+constexpr float kLandAhead = 6;                   // backing away, the ground this far ahead must be land
+constexpr float kLandSlack = 1.5f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// Turned about the vertical by `degrees` (a positive turn takes z toward x).
+Vec3 Turned(Vec3 v, float degrees) {
+    const float a = degrees * engine::kDegToRad, c = engine::Cos(a), s = engine::Sin(a);
+    return {v.x * c + v.z * s, 0, v.z * c - v.x * s};
+}
 
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -51,7 +78,7 @@ float WrapDegrees(float a) {
 
 void BotPilot::Begin(engine::World& world, Mode mode) {
     *this = BotPilot{};
-    mMode = mode;
+    mMode = ActiveHuntRules(world) ? Mode::Stalk : mode;
     mHands.Attach(world);
     mLastTime = world.Time();
     mStuckSince = world.Time();
@@ -109,11 +136,20 @@ void BotPilot::CountShotsAndHits() {
     mLastHealth = mSight.health;
 }
 
+void BotPilot::CountKills() {
+    for (const Creature& c : mSight.creatures)
+        if (c.dead && std::find(mAlive.begin(), mAlive.end(), c.id) != mAlive.end()) ++mKills;
+    mAlive.clear();
+    for (const Creature& c : mSight.creatures)
+        if (!c.dead) mAlive.push_back(c.id);
+}
+
 void BotPilot::Step(engine::World& world) {
     const double now = world.Time();
     mEyes.See(world, mSight, now - mLastTime);
     mLastTime = now;
     CountShotsAndHits();
+    CountKills();
     if (!mSight.player) {
         mHands.Walk({}, false);
         mHands.Look({});
@@ -141,7 +177,7 @@ void BotPilot::Step(engine::World& world) {
     ChooseWay(world, target, away, now, go, run, clear);
 
     // Turn onto the target, or along the way when there is none.
-    if (target) Aim(target->aimPoint);
+    if (target) Aim(mMode == Mode::Stalk ? StalkAimPoint(*target) : target->aimPoint);
     else if (go.SqrLength() > 0) Aim(mSight.eye + go * 10);
     else mHands.Look({});
 
@@ -154,9 +190,67 @@ void BotPilot::Step(engine::World& world) {
     mHands.Apply(world.Module<engine::Input>());
 }
 
+Vec3 BotPilot::OnLand(engine::World& world, Vec3 away) const {
+    auto* nav = world.FindModule<engine::NavWorld>();
+    if (!nav || !nav->HasMesh()) return away;
+    // The land ends: of the ways off, the nearest to `away` that the mesh still holds.
+    for (float degrees : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+        const Vec3 way = Turned(away, degrees);
+        Vec3 onMesh;
+        if (nav->SamplePosition(mSight.feet + way * kLandAhead, kLandSlack, onMesh)) return way;
+    }
+    return away;
+}
+
+Vec3 BotPilot::StalkAimPoint(const Creature& target) const {
+    Vec3 point = target.hasVitals ? target.vitals : target.aimPoint;
+    if (mSight.muzzleSpeed <= 0) return point;
+    const float t = (point - mSight.eye).Length() / mSight.muzzleSpeed;
+    point += target.velocity * t;
+    point.y += 0.5f * -mSight.gravity.y * t * (t + kFlightStepGuess);
+    return point;
+}
+
+void BotPilot::ChooseStalkWay(engine::World& world, const Creature& target, double now, Vec3& go, bool& run,
+                              bool& clear, bool& crouch) {
+    // One lying where it fell, or bedded down, waits there: straight at it.
+    const bool lying = target.down || target.bedded;
+    const Vec3 quarry = target.bedded ? target.bed : target.position;
+    const Vec3 toBot = Flat(mSight.feet - quarry);
+    const float distance = toBot.Length();
+    const bool fleeing = Flat(target.velocity).Length() > kFleeingSpeed && !lying;
+    clear = mEyes.ClearLine(world, mSight.eye, target.hasVitals ? target.vitals : target.aimPoint, target.id);
+    // Once it runs it has sensed the bot: no stealth to keep, only ground to make up.
+    crouch = distance < kCrouchDistance && !fleeing;
+    if (distance <= (lying ? kCloseShot : kStalkShot) && clear && !fleeing) {
+        if (mInShotSince < 0) mInShotSince = now;
+        return;
+    }
+    mInShotSince = -1;
+    Vec3 goal = quarry;
+    if (!lying && !fleeing && mSight.windBlows && distance > 1) {
+        // Its nose is downwind of it: come at it from that side, round it out of the scent's reach.
+        const Vec3 wind = mSight.windToward, from = toBot / distance;
+        const float radius = std::max(mSight.scentReach + kScentMargin, kStalkShot);
+        if (engine::Dot(from, wind) < kDownwindCos) {
+            if (distance > radius + kScentMargin) {
+                goal = quarry + wind * radius;
+            } else {
+                const Vec3 a = Turned(from, kCircleDegrees), b = Turned(from, -kCircleDegrees);
+                goal = quarry + (engine::Dot(a, wind) > engine::Dot(b, wind) ? a : b) * std::max(distance, radius);
+            }
+        }
+    }
+    go = PathDirection(world, goal, now);
+    run = !crouch && (fleeing ? distance > kRunDistance : distance > kStalkRunDistance) && mSight.stamina > kRunReserve;
+}
+
 void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away, double now, Vec3& go, bool& run,
                          bool& clear) {
-    if (target) {
+    bool crouch = false;
+    if (target && mMode == Mode::Stalk) {
+        ChooseStalkWay(world, *target, now, go, run, clear, crouch);
+    } else if (target) {
         const float distance = Flat(target->position - mSight.feet).Length();
         clear = mEyes.ClearLine(world, mSight.eye, target->aimPoint, target->id);
         const bool fleeing = Flat(target->velocity).Length() > kFleeingSpeed && distance > 8;
@@ -166,9 +260,15 @@ void BotPilot::ChooseWay(engine::World& world, const Creature* target, Vec3 away
         }
     }
     if (away.SqrLength() > 0) {
-        go = away;
+        go = mMode == Mode::Stalk ? OnLand(world, away) : away;
         run = true;
+        crouch = false;
     }
+    if (mMode == Mode::Stalk && crouch != mSight.crouched && now - mLastCrouch > kCrouchWait) {
+        mHands.PressCrouch();
+        mLastCrouch = now;
+    }
+    if (crouch) run = false;
     if (mSight.stamina < 0.01f) mWinded = true;
     else if (mSight.stamina >= kRunAgain) mWinded = false;
     if (mWinded) run = false;
@@ -213,7 +313,9 @@ void BotPilot::UseWeapon(engine::World& world, const Creature* target, bool clea
     }
     const bool rising = now - mLastAim < kAimRise;
     // Fire when a shot now would strike; reload an empty magazine once the pause is over.
-    if (target && !paused && !rising && mSight.magazine > 0 && mEyes.InLine(world, mSight, target->id)) {
+    const bool strikes = target && (mMode == Mode::Stalk ? WouldStrike(world, *target, now)
+                                                         : mEyes.InLine(world, mSight, target->id));
+    if (target && !paused && !rising && mSight.magazine > 0 && strikes) {
         mHands.PressFire();
         mFirePressed = true;
         mLastShot = now;
@@ -222,6 +324,18 @@ void BotPilot::UseWeapon(engine::World& world, const Creature* target, bool clea
         mHands.PressReload();
         mLastReload = now;
     }
+}
+
+bool BotPilot::WouldStrike(engine::World& world, const Creature& target, double now) {
+    if (Flat(target.position - mSight.feet).Length() > kStalkFire) return false;
+    const int zone = mEyes.BulletZone(world, mSight, target.id);
+    if (zone < 0) return false;
+    if (!target.hasVitals || zone == int(Zone::vitals)) return true;
+    // One that comes at the bot is stopped where the shot meets it, but for the legs.
+    if (target.kind == Kind::Raptor) return zone != int(Zone::legs);
+    // Turned so that its vitals hide behind the head, it is taken where the shot meets it.
+    const bool patient = mInShotSince >= 0 && now - mInShotSince > kVitalsPatience;
+    return patient && (zone == int(Zone::head) || zone == int(Zone::body));
 }
 
 }  // namespace game::bot

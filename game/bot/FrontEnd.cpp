@@ -21,10 +21,11 @@ constexpr double kBetweenTaps = 0.3;
 // The button to press next on the way to `scene` from the running scene, or null to wait.
 const char* NextButton(engine::World& world, const std::string& scene, std::string& levelButton) {
     const std::string& here = world.SceneName();
-    const bool hunt = scene == scene::kDayHunt || scene == scene::kNightHunt;
+    const bool hunt = scene == scene::kDayHunt || scene == scene::kNightHunt || scene == scene::kStalkHunt;
     if (here == scene::kMainMenu) {
         if (scene == scene::kDayHunt) return "DayHuntButton";
         if (scene == scene::kNightHunt) return "NightHuntButton";
+        if (scene == scene::kStalkHunt) return "StalkHuntButton";
         return "PlayButton";
     }
     if (here == scene::kLevelSelect) {
