@@ -39,7 +39,7 @@ void Population::OnBegin() {
     int next = 1;
     creatures = 0;
     for (const engine::Ref<Herd>& ref : mHerds) {
-        Herd& h = *ref.get();
+        Herd& h = *ref;
         h.Populate(world, next);
         next += int(h.Creatures().size());
         creatures += int(h.Creatures().size());
