@@ -20,6 +20,9 @@
 #include "game/aids/Triggers002.h"
 #include "game/creatures/HitZone.h"
 #include "game/creatures/Spoor.h"
+#include "game/creatures/Herd.h"
+#include "game/creatures/Population.h"
+#include "game/common/DayHour.h"
 #include "game/creatures/TrailMarks.h"
 #include "game/creatures/Wounds.h"
 #include "game/creatures/CreatureAnimator.h"
@@ -173,6 +176,9 @@ void RegisterGame() {
     r.Add<HitZone>();
     r.Add<Wounds>();
     r.Add<Spoor>();
+    r.Add<Herd>();
+    r.Add<HerdMember>();
+    r.Add<Population>();
     r.Add<TrailMarks>();
     r.Add<Binoculars>();
     r.Add<DinosaursController>();
@@ -229,6 +235,7 @@ void RegisterGame() {
     s.Add("HitMarker.hits", HitMarker::hits, 0);
     s.Add("HitMarker.kills", HitMarker::kills, 0);
     s.Add("AnimalsController.animalsDown", AnimalsController::animalsDown, 0);
+    s.Add("DayHour.hour", DayHour::hour, 8.0f);
     s.Add("AnimalsManager.instance", AnimalsManager::instance, engine::Ref<AnimalsManager>());
     s.Add("DinosaursManager.instance", DinosaursManager::instance, engine::Ref<DinosaursManager>());
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
