@@ -73,7 +73,7 @@ void Herd::Populate(engine::World& world, int firstId) {
         c.health = health;
         const float r = spread * std::sqrt((float(i) + 0.5f) / float(count));
         const float a = float(i) * kGoldenAngle;
-        c.offset = {r * std::cos(a), 0, r * std::sin(a)};
+        c.offset = {r * engine::Cos(a), 0, r * engine::Sin(a)};
         mCreatures.push_back(c);
     }
     alive = int(mCreatures.size());
@@ -123,7 +123,7 @@ void Herd::WalkFar(float seconds, float hour, const engine::NavWorld* nav) {
     mMillSeconds = kMillSeconds;
     const float r = zoneRadius * 0.7f * float(NextRandom() % 1000) / 1000.0f;
     const float a = float(NextRandom() % 6283) / 1000.0f;
-    engine::Vec3 goal = ZoneOf(need) + engine::Vec3{r * std::cos(a), 0, r * std::sin(a)};
+    engine::Vec3 goal = ZoneOf(need) + engine::Vec3{r * engine::Cos(a), 0, r * engine::Sin(a)};
     goal.y = centre.y;
     mPath.clear();
     mPath.push_back(goal);
