@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -89,7 +90,9 @@ void NavSurface::BakeAhead() {
     ahead->input = GatherNavInput(GetWorld(), GetObject());
     ahead->folder = GetWorld().Module<engine::NavWorld>().CacheFolder();
     Ahead* a = ahead.get();
-    ahead->result = std::async(std::launch::async, [a] {
+    // Where there is one core (a browser's build has no threads) the bake waits for its first use.
+    const auto launch = std::thread::hardware_concurrency() > 1 ? std::launch::async : std::launch::deferred;
+    ahead->result = std::async(launch, [a] {
         const LogHold hold(a->lines);
         return LoadOrBakeNavMesh(a->input, a->settings, a->folder);
     });

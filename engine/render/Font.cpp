@@ -118,9 +118,10 @@ bool Font::Build(const std::vector<unsigned char>& data, const std::string& path
     };
     {
         const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-        std::vector<std::jthread> workers;
+        std::vector<std::thread> workers;  // none where there is one core (a browser)
         for (unsigned i = 1; i < cores; ++i) workers.emplace_back(makeSome);
         makeSome();
+        for (std::thread& w : workers) w.join();
     }
     for (int slot = 0; slot < kCount; ++slot) {
         const int cp = kFirst + slot;
