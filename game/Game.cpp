@@ -71,6 +71,7 @@
 #include "game/player/PlayerMovementMobile.h"
 #include "game/player/PlayerSprint.h"
 #include "game/player/PlayerSprintMobile.h"
+#include "game/player/PlayerCrouch.h"
 #include "game/player/PlayerSprintAndCrouch.h"
 #include "game/player/PlayerNoise.h"
 #include "game/player/PlayerStats.h"
@@ -116,6 +117,7 @@ void RegisterGame() {
     r.Add<PlayerMovement>();
     r.Add<PlayerMovementMobile>();
     r.Add<PlayerSprintAndCrouch>();
+    r.Add<PlayerCrouch>();
     r.Add<PlayerSprint>();
     r.Add<PlayerSprintMobile>();
     r.Add<PlayerStats>();

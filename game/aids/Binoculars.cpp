@@ -52,6 +52,12 @@ void Binoculars::Describe(engine::Fields& f) {
     f.Operation("Toggle", &Binoculars::Toggle);
 }
 
+// The button's own template sits on the HUD, apart from this one's: it is found by its name.
+void Binoculars::OnBegin() {
+    if (button) return;
+    if (engine::Object* o = GetWorld().Find("BinocularsButton")) button = o->Get<FixedButton>();
+}
+
 void Binoculars::OnFrame() {
     const HuntRules* rules = ActiveHuntRules(GetWorld());
     if (!rules || !rules->binoculars) {

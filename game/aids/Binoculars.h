@@ -18,6 +18,7 @@ public:
     static constexpr const char* kType = "Binoculars";
     std::string_view TypeName() const override { return kType; }
     void Describe(engine::Fields& f) override;
+    void OnBegin() override;
     void OnFrame() override;
     void OnDisabled() override;
 
@@ -26,7 +27,7 @@ public:
 
     float zoom = 8;                                        // times closer than the camera's own view
     float reach = 1500;                                    // metres the readout looks
-    engine::Ref<FixedButton> button;                       // on-screen, for touch setups; touch only (no key)
+    engine::Ref<FixedButton> button;                       // on-screen, touch only (no key); empty: "BinocularsButton"
     engine::Ref<engine::Object> overlay;                   // shown while up
     engine::Ref<engine::Text> readout;                     // "DEER  142 m"
     engine::Ref<engine::Object> weaponCamera;              // hidden while up; empty: the object named "WeaponCamera"

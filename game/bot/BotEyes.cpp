@@ -18,6 +18,7 @@
 #include "game/creatures/HitZone.h"
 #include "game/creatures/Wounds.h"
 #include "game/player/HealthScript.h"
+#include "game/player/PlayerCrouch.h"
 #include "game/player/PlayerSprintAndCrouch.h"
 #include "game/weapons/WeaponHandler.h"
 #include "game/weapons/WeaponManager.h"
@@ -108,8 +109,10 @@ void BotEyes::See(engine::World& world, Sight& sight, double frameSeconds) {
     sight.crouched = false;
     sight.muzzleSpeed = 0;
     sight.windBlows = false;
-    if (player)
+    if (player) {
         if (auto* stance = player->Get<PlayerSprintAndCrouch>()) sight.crouched = stance->IsCrouching();
+        if (auto* stance = player->Get<PlayerCrouch>()) sight.crouched = stance->IsCrouching();
+    }
     const HuntRules* rules = ActiveHuntRules(world);
     if (rules && rules->ballistics)
         if (auto* manager = world.FindComponent<WeaponManager>())

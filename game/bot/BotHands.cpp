@@ -140,6 +140,11 @@ void BotHands::Apply(engine::Input& input) {
     }
     mTapWanted = false;
 
+    // Every setup crouches on C: the touch setups' crouch reads the action too.
+    if (mCrouchDown) input.SetKey(engine::Key::C, false);
+    else if (mCrouch) input.SetKey(engine::Key::C, true);
+    mCrouchDown = mCrouch && !mCrouchDown;
+    mCrouch = false;
     if (mSetup == Setup::Keyboard) {
         ApplyKeyboard(input);
         return;
@@ -210,10 +215,7 @@ void BotHands::ApplyKeyboard(engine::Input& input) {
     if (mAimDown) input.SetMouseButton(1, false);
     else if (mAim) input.SetMouseButton(1, true);
     mAimDown = mAim && !mAimDown;
-    if (mCrouchDown) input.SetKey(engine::Key::C, false);
-    else if (mCrouch) input.SetKey(engine::Key::C, true);
-    mCrouchDown = mCrouch && !mCrouchDown;
-    mFire = mReload = mAim = mCrouch = false;
+    mFire = mReload = mAim = false;
 }
 
 void BotHands::LetGo(engine::Input& input) {

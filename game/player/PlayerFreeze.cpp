@@ -9,6 +9,7 @@
 #include "game/player/PlayerLook.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerSprint.h"
+#include "game/player/PlayerCrouch.h"
 #include "game/player/PlayerSprintAndCrouch.h"
 #include "game/player/PlayerSprintMobile.h"
 
@@ -21,8 +22,8 @@ namespace {
 bool MovesOrLooks(engine::Component* c) {
     return dynamic_cast<FirstPersonController*>(c) || dynamic_cast<MobileScript*>(c) ||
            dynamic_cast<PlayerSprint*>(c) || dynamic_cast<PlayerMovement*>(c) || dynamic_cast<PlayerLook*>(c) ||
-           dynamic_cast<PlayerSprintAndCrouch*>(c) || dynamic_cast<PlayerSprintMobile*>(c) ||
-           dynamic_cast<PlayerFootsteps*>(c);
+           dynamic_cast<PlayerSprintAndCrouch*>(c) || dynamic_cast<PlayerCrouch*>(c) ||
+           dynamic_cast<PlayerSprintMobile*>(c) || dynamic_cast<PlayerFootsteps*>(c);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace game {
 
 // Stops and frees the player, whichever setup the level carries: Freeze switches off every
 // movement, look and sprint component on the player's object and its children (the touch
-// controller and its feeds, the keyboard movement with its sprint, crouch and footsteps, the
+// controller and its feeds, the keyboard movement with its sprint, crouch and footsteps, the touch crouch, the
 // joystick variant, the look); Release switches back on just those Freeze switched off, so a
 // part the level keeps off stays off. Freezing a frozen player, or releasing a free one, does
 // nothing. The pause, the level clear and the end of a hunt freeze through FreezePlayer below;

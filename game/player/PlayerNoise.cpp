@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "game/player/PlayerCrouch.h"
 #include "game/player/PlayerSprintAndCrouch.h"
 
 namespace game {
@@ -39,12 +40,13 @@ void PlayerNoise::Describe(engine::Fields& f) {
 void PlayerNoise::OnCreate() {
     mBody = GetObject().Get<engine::CharacterController>();
     mCrouch = GetObject().Get<PlayerSprintAndCrouch>();
+    mTouchCrouch = GetObject().Get<PlayerCrouch>();
     mWasGrounded = !mBody || mBody->IsGrounded();
 }
 
 void PlayerNoise::OnFrame() {
     const float dt = float(GetWorld().FrameTime());
-    crouched = mCrouch && mCrouch->IsCrouching();
+    crouched = (mCrouch && mCrouch->IsCrouching()) || (mTouchCrouch && mTouchCrouch->IsCrouching());
     const bool grounded = !mBody || mBody->IsGrounded();
     engine::Vec3 v = mBody ? mBody->Velocity() : engine::Vec3{};
     v.y = 0;

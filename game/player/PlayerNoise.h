@@ -8,6 +8,7 @@ class CharacterController;
 
 namespace game {
 
+class PlayerCrouch;
 class PlayerSprintAndCrouch;
 
 // The noise the player makes, for the creatures' ears: a level from 0 to 1 out of his stance and
@@ -52,6 +53,7 @@ public:
 private:
     engine::Ref<engine::CharacterController> mBody;
     engine::Ref<PlayerSprintAndCrouch> mCrouch;
+    engine::Ref<PlayerCrouch> mTouchCrouch;
     bool mWasGrounded = true;
     float mAirborne = 0;   // seconds off the ground
     float mPeak = 0;       // the jump's or landing's level, fading
