@@ -175,7 +175,8 @@ std::vector<LevelOutcome> RunAutoplay(engine::World& world, const std::vector<Le
             if (PlayerDead(pilot.LastSight())) out.result += " (died)";
             outcomes.push_back(out);
             continue;  // no screen to leave by: the run ends here
-        } else if (run.hunt) {
+        }
+        if (run.hunt) {
             out.score = HuntScore(run.scene);
             out.passed = out.score > 0;
             out.result = out.passed ? "scored " + std::to_string(out.score) : "no score";
