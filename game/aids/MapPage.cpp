@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kTrack{1.0f, 0.78f, 0.2f, 0.9f};
+constexpr engine::Color kTrack{1.0f, 0.78f, 0.2f, 1};
 constexpr engine::Color kPlayer{0.95f, 0.15f, 0.12f, 1};
 constexpr engine::Color kMark{1, 1, 1, 1};
 constexpr engine::Color kMarkEdge{0.1f, 0.1f, 0.1f, 0.9f};
@@ -161,7 +161,7 @@ void MapPage::Compose() {
         mHaveRelief = true;
     }
     mComposed.rgba = mRelief.rgba;  // the same size: no new buffer
-    const float scale = float(mFrame.pixels) / 512.0f;
+    const float scale = std::max(1.0f, float(mFrame.pixels) / 512.0f);
     for (std::size_t i = 1; i < mTrack.size(); ++i)
         DrawLine(mComposed, mFrame.ToPixel(mTrack[i - 1]), mFrame.ToPixel(mTrack[i]), 2.5f * scale, kTrack);
     zonesShown = 0;

@@ -48,6 +48,8 @@ public:
 
     const std::vector<engine::Vec3>& Track() const { return mTrack; }
     const MapFrame& Frame() const { return mFrame; }
+    // The page's canvas, shown while open.
+    const engine::Object* Page() const { return mPage.get(); }
     // The picture as last drawn (empty before the page first opens).
     const engine::Picture& Composed() const { return mComposed; }
 

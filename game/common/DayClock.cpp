@@ -65,6 +65,7 @@ void DayClock::OnBegin() {
         mDayIntensity = light->intensity;
     }
     mHaveDay = true;
+    mHour = hour;
     Apply();
 }
 
@@ -83,10 +84,13 @@ float DayClock::HoursPerSecond() const {
 }
 
 void DayClock::OnFrame() {
+    // Counted in double: a float hour near 24 would lose a small step's worth each frame. A
+    // script or a save that set the hour is taken as it is.
+    if (hour != float(mHour)) mHour = hour;
     if (running) {
-        hour += float(GetWorld().FrameTime()) * HoursPerSecond();
-        hour = std::fmod(hour, 24.0f);
-        if (hour < 0) hour += 24;
+        mHour = std::fmod(mHour + GetWorld().FrameTime() * double(HoursPerSecond()), 24.0);
+        if (mHour < 0) mHour += 24;
+        hour = float(mHour);
     }
     Apply();
 }
@@ -103,7 +107,7 @@ void DayClock::Apply() {
     if (!mHaveDay) return;
     const engine::Vec3 toward = SunToward(hour, tilt);
     sunHeight = engine::Asin(engine::Clamp(toward.y, -1.0f, 1.0f)) * engine::kRadToDeg;
-    daylight = Smooth(nightBelow - 2, 8, sunHeight);
+    daylight = Smooth(nightBelow - 2, 6, sunHeight);
     const bool wasNight = night;
     night = sunHeight < nightBelow;
     isNight = night;

@@ -60,6 +60,7 @@ private:
     engine::Color mDayTop, mDayHorizon, mDayAmbient, mDaySun;
     float mDayIntensity = 1, mClearFog = 0.008f;
     bool mHaveDay = false;
+    double mHour = 9;
     Weather* mWeather = nullptr;
 };
 

@@ -74,6 +74,7 @@ float Weather::FogDensity(float clearDensity) const {
 
 void Weather::MakeRain() {
     engine::Object& drops = GetWorld().Create("Rain");
+    drops.SetShown(false);  // the emitter sizes its buffer when shown: set up first
     // Falling, not rising: the emitter's up turned to the ground.
     drops.localRotation = engine::Quat::Euler(180, 0, 0);
     auto& e = drops.Add<engine::ParticleEmitter>();
@@ -96,6 +97,7 @@ void Weather::MakeRain() {
     e.maxParticles = 1400;
     e.seed = seed;
     mRain = &e;
+    drops.SetShown(true);
 }
 
 }  // namespace game
