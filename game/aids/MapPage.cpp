@@ -146,6 +146,11 @@ void MapPage::BuildPage() {
     mLegend = &legend;
     page.SetShown(false);
     mPage = &page;
+    // Something to show until the page first opens and draws the land.
+    engine::Picture blank;
+    blank.width = blank.height = 1;
+    blank.rgba = {16, 18, 20, 255};
+    world.Module<engine::RuntimePictures>().Set(kPicture, blank);
 }
 
 void MapPage::Compose() {

@@ -32,12 +32,13 @@ MapFrame FrameAround(std::span<const engine::Terrain* const> terrains, int pixel
     if (terrains.empty()) return frame;
     float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
     for (const engine::Terrain* t : terrains) {
+        // A terrain's field is centred on its object.
         const engine::Vec3 o = t->GetObject().Position();
-        const float size = t->Field().Size();
-        minX = std::min(minX, o.x);
-        minZ = std::min(minZ, o.z);
-        maxX = std::max(maxX, o.x + size);
-        maxZ = std::max(maxZ, o.z + size);
+        const float half = t->Field().Size() * 0.5f;
+        minX = std::min(minX, o.x - half);
+        minZ = std::min(minZ, o.z - half);
+        maxX = std::max(maxX, o.x + half);
+        maxZ = std::max(maxZ, o.z + half);
     }
     frame.span = std::max({maxX - minX, maxZ - minZ, 1.0f});
     // Centred on the land when it is longer one way than the other.
@@ -68,17 +69,21 @@ engine::Picture MakeRelief(std::span<const engine::Terrain* const> terrains, con
             engine::Color c = outside;
             for (const engine::Terrain* t : terrains) {
                 const engine::Vec3 o = t->GetObject().Position();
-                const float lx = x - o.x, lz = z - o.z, size = t->Field().Size();
-                if (lx < 0 || lz < 0 || lx > size || lz > size) continue;
+                const float lx = x - o.x, lz = z - o.z, half = t->Field().Size() * 0.5f;
+                if (std::fabs(lx) > half || std::fabs(lz) > half) continue;
                 const float h = o.y + t->Field().HeightAt(lx, lz);
                 if (h < t->waterLevel) {
                     // Deeper water darker.
                     c = Mix(water, {0.1f, 0.2f, 0.38f, 1}, engine::Clamp01((t->waterLevel - h) / 4));
                     break;
                 }
+                // Green low ground, browner higher up, snow-grey peaks only where the land is tall;
+                // rock where it is steep, as the terrain draws it.
                 const float k = (h - low) / rise;
-                c = k < 0.55f ? Mix(t->grass, high1, k / 0.55f) : Mix(high1, peak, (k - 0.55f) / 0.45f);
+                c = Mix(t->grass, high1, engine::Clamp01((k - 0.45f) / 0.55f));
+                if (rise > 60) c = Mix(c, peak, engine::Clamp01((k - 0.8f) / 0.2f));
                 const engine::Vec3 n = t->Field().NormalAt(lx, lz);
+                c = Mix(c, t->rock, engine::Clamp01((0.85f - n.y) / 0.15f));
                 const float light = 0.55f + 0.6f * std::max(0.0f, engine::Dot(n, sun)) - 0.25f * (1 - n.y);
                 c = {engine::Clamp01(c.r * light), engine::Clamp01(c.g * light), engine::Clamp01(c.b * light), 1};
                 break;

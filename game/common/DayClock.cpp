@@ -118,7 +118,7 @@ void DayClock::Apply() {
     if (sky) {
         const engine::Color grey{0.62f, 0.64f, 0.67f, 1};
         engine::Color top = Mix(mDayTop, grey, cloud * 0.7f), horizon = Mix(mDayHorizon, grey, cloud * 0.8f);
-        horizon = Mix(horizon, twilightHorizon, warmth * 0.7f);
+        horizon = Mix(horizon, twilightHorizon, warmth);
         sky->topColor = Mix(nightTop, top, daylight);
         sky->horizonColor = Mix(nightHorizon, horizon, daylight);
         sky->ambientColor = Mix(nightAmbient, Mix(mDayAmbient, grey, cloud * 0.4f), daylight);

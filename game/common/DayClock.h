@@ -43,8 +43,8 @@ public:
     engine::Color nightTop{0.015f, 0.025f, 0.07f, 1};
     engine::Color nightHorizon{0.05f, 0.07f, 0.13f, 1};
     engine::Color nightAmbient{0.07f, 0.08f, 0.13f, 1};
-    engine::Color twilightHorizon{0.93f, 0.55f, 0.33f, 1};  // the horizon as the sun touches it
-    engine::Color lowSun{1.0f, 0.55f, 0.3f, 1};             // the sun's colour at the horizon
+    engine::Color twilightHorizon{1.0f, 0.56f, 0.3f, 1};  // the horizon as the sun touches it
+    engine::Color lowSun{1.0f, 0.55f, 0.3f, 1};           // the sun's colour at the horizon
     engine::Color moonColor{0.55f, 0.62f, 0.85f, 1};
     float moonIntensity = 0.35f;
 

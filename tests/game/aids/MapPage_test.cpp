@@ -15,9 +15,9 @@ using game::MapPage;
 
 namespace {
 
-// A flat square of land 200 m across from (-100, -100), the player at its middle.
+// A flat square of land 200 m across, the player at its middle.
 constexpr const char* kLand = R"({"objects": [
-  {"name": "Ground", "position": [-100, 0, -100],
+  {"name": "Ground",
    "components": [{"type": "Terrain", "resolution": 33, "size": 200, "height": 0, "grass": "#40a030"}]},
   {"name": "PLAYER", "tag": "Player"},
   {"name": "Map", "components": [{"type": "MapPage", "pictureSize": 256}]},
@@ -101,6 +101,8 @@ TEST(MapPage, ShowsTheTrackTheMarksAndTheDiscoveredZones) {
     EXPECT_TRUE(Near(PixelAt(map, {60, 0, -60}), relief)) << "an undiscovered zone shows nothing";
     EXPECT_EQ(map.zonesShown, 1);
     EXPECT_GT(relief.g, relief.r) << "green lowland";
+    EXPECT_NEAR(map.Frame().minX, -100, 1e-3f) << "the whole land: the terrain is centred on its object";
+    EXPECT_NEAR(map.Frame().span, 200, 1e-3f);
     // North is up: the walk north went up the picture.
     EXPECT_LT(map.Frame().ToPixel({60, 0, 30}).y, map.Frame().ToPixel({60, 0, 0}).y);
     // Discovered later: it shows the next time the page is drawn.

@@ -130,12 +130,17 @@ TEST(Weather, FogThickensAndRainFalls) {
     for (const auto& [kind, name] : {std::pair{WeatherKind::CLEAR, "CLEAR"}, std::pair{WeatherKind::FOG, "FOG"},
                                      std::pair{WeatherKind::RAIN, "RAIN"}}) {
         SceneFixture s;
-        s.Build(ClockScene(10, false,
-                           (std::string(R"(, {"type": "Weather", "drawAtStart": false, "kind": ")") + name + "\"}").c_str()));
+        s.Build(ClockScene(
+            10, false,
+            (std::string(R"(, {"type": "Weather", "drawAtStart": false, "kind": ")") + name + "\"}").c_str()));
         s.Seconds(1);
         const auto& sky = *s.world.FindComponent<engine::Sky>();
         const auto& rain = *s.world.FindComponent<engine::ParticleEmitter>();
-        EXPECT_NEAR(sky.fogDensity, kind == WeatherKind::FOG ? 0.035f : kind == WeatherKind::RAIN ? 0.016f : 0.008f, 1e-4f)
+        EXPECT_NEAR(sky.fogDensity,
+                    kind == WeatherKind::FOG    ? 0.035f
+                    : kind == WeatherKind::RAIN ? 0.016f
+                                                : 0.008f,
+                    1e-4f)
             << name;
         EXPECT_EQ(rain.ParticleCount() > 100, kind == WeatherKind::RAIN) << name;
     }

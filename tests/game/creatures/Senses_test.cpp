@@ -189,8 +189,9 @@ TEST(Senses, TheTurningDaysNightHalvesTheirSight) {
     for (const auto& [hour, sees] : {std::pair{12.0f, true}, std::pair{0.0f, false}}) {
         SceneFixture s;
         std::string scene = StalkScene({0, 0, 28}, 180, 0);
-        scene.insert(scene.rfind(']'), R"(, {"name": "Sky", "components": [{"type": "Sky"}, {"type": "DayClock", "hour": )" +
-                                           Num(hour) + R"(, "running": false}]})");
+        scene.insert(scene.rfind(']'),
+                     R"(, {"name": "Sky", "components": [{"type": "Sky"}, {"type": "DayClock", "hour": )" + Num(hour) +
+                         R"(, "running": false}]})");
         s.Build(scene);
         HoldStill(s);
         EXPECT_EQ(game::DayClock::isNight, !sees) << hour;
