@@ -9,7 +9,6 @@
 #include "game/common/DayClock.h"
 #include "game/common/Weather.h"
 
-using engine::Vec3;
 using game::DayClock;
 using game::Weather;
 using game::WeatherKind;
