@@ -5,9 +5,12 @@
 #include "engine/tools/Script.h"
 #include "game/aids/WindIndicator.h"
 #include "game/common/SenseDebug.h"
+#include "game/common/DayClock.h"
+#include "game/common/Weather.h"
 #include "game/common/Wind.h"
 #include "game/creatures/Senses.h"
 #include "game/aids/Binoculars.h"
+#include "game/aids/MapPage.h"
 #include "game/aids/Compass.h"
 #include "game/aids/DownedNotice.h"
 #include "game/aids/MiniMapScript.h"
@@ -163,6 +166,8 @@ void RegisterGame() {
     r.Add<FirstRunPrompts>();
     r.Add<HuntRules>();
     r.Add<Wind>();
+    r.Add<DayClock>();
+    r.Add<Weather>();
     r.Add<PlayerNoise>();
     r.Add<Senses>();
     r.Add<WindIndicator>();
@@ -183,6 +188,7 @@ void RegisterGame() {
     r.Add<Population>();
     r.Add<TrailMarks>();
     r.Add<Binoculars>();
+    r.Add<MapPage>();
     r.Add<DinosaursController>();
     r.Add<AnimalsController>();
     r.Add<AnimalsAnimator>();
@@ -243,6 +249,7 @@ void RegisterGame() {
     s.Add("EnemyManager.instance", EnemyManager::instance, engine::Ref<EnemyManager>());
     s.Add("ObjectiveManager.instance", ObjectiveManager::instance, engine::Ref<ObjectiveManager>());
     s.Add("PlayerCast.DistanceFromTarget", PlayerCast::DistanceFromTarget, 0.0f);
+    s.Add("DayClock.isNight", DayClock::isNight, false);
     // The look settings, which the settings write and the look components read.
     s.Add("LookSettings.mouseSensitivity", LookSettings::mouseSensitivity, 1.0f);
     s.Add("LookSettings.touchSensitivity", LookSettings::touchSensitivity, 1.0f);

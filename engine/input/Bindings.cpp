@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kActionNames[] = {
     "move",  "look",     "jump",      "run",        "crouch", "fire", "aim",  "reload", "melee", "switch", "interact",
-    "pause", "map_turn", "map_north", "binoculars", "up",     "down", "left", "right",  "press", "back"};
+    "pause", "map_turn", "map_north", "binoculars", "map",    "up",   "down", "left",   "right", "press",  "back"};
 static_assert(std::size(kActionNames) == kActionCount);
 
 constexpr std::string_view kPadButtonNames[] = {"A",
@@ -119,6 +119,11 @@ Action ActionFromName(std::string_view name) {
 
 std::string_view ActionName(Action a) { return std::size_t(a) < kActionCount ? kActionNames[std::size_t(a)] : ""; }
 std::string_view ContextName(InputContext c) { return c == InputContext::Play ? "play" : "menu"; }
+bool SharesSources(Action a, Action b) {
+    const auto pair = [&](Action x, Action y) { return (a == x && b == y) || (a == y && b == x); };
+    return pair(Action::Map, Action::MapTurn);
+}
+
 InputContext ContextOf(Action a) { return a >= Action::Up ? InputContext::Menu : InputContext::Play; }
 bool IsVectorAction(Action a) { return a == Action::Move || a == Action::Look; }
 
@@ -247,6 +252,7 @@ Bindings::Bindings() {
     set(Action::MapTurn, {KeySource("M")});
     set(Action::MapNorth, {KeySource("N")});
     set(Action::Binoculars, {KeySource("B"), Pad(PadButton::DpadUp)});
+    set(Action::Map, {KeySource("M"), Pad(PadButton::Back)});
     set(Action::Up, {KeySource("Up"), KeySource("W"), Pad(PadButton::DpadUp), Make(Kind::PadStickDirection, 0, 0)});
     set(Action::Down,
         {KeySource("Down"), KeySource("S"), Pad(PadButton::DpadDown), Make(Kind::PadStickDirection, 0, 1)});
@@ -262,7 +268,7 @@ Bindings::Bindings() {
 std::string Bindings::Conflict(const Table& t, Action a, const Source& s, std::size_t ignoreSlot) {
     const InputContext context = ContextOf(a);
     for (std::size_t i = 0; i < kActionCount; ++i) {
-        if (ContextOf(Action(i)) != context) continue;
+        if (ContextOf(Action(i)) != context || SharesSources(Action(i), a)) continue;
         const auto& list = t[i];
         for (std::size_t j = 0; j < list.size(); ++j) {
             if (Action(i) == a && j == ignoreSlot) continue;

@@ -58,6 +58,7 @@ enum class Action : std::uint8_t {
     MapTurn,
     MapNorth,
     Binoculars,
+    Map,  // the map page
     Up,
     Down,
     Left,
@@ -74,6 +75,9 @@ Action ActionFromName(std::string_view name);
 std::string_view ActionName(Action a);
 std::string_view ContextName(InputContext c);
 InputContext ContextOf(Action a);
+// Two actions that may take the same source: the map page's and the mini map's turning share M,
+// and a scene holds one of the two.
+bool SharesSources(Action a, Action b);
 // Move and look give a direction; the others are held or not.
 bool IsVectorAction(Action a);
 

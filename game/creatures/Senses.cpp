@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sky.h"
+#include "game/common/DayClock.h"
 #include "game/common/HuntRules.h"
 #include "game/common/Names.h"
 #include "game/common/SenseDebug.h"
@@ -386,7 +387,8 @@ float Senses::RunSpeed() const {
 float Senses::SightRange() const {
     const bool crouched = mNoise && mNoise->crouched;
     const bool still = !mNoise || mNoise->speed <= mNoise->stillSpeed;
-    return sightRange * (crouched ? crouchedSight : 1.0f) * (still ? stillSight : 1.0f) * (mNight ? nightSight : 1.0f);
+    return sightRange * (crouched ? crouchedSight : 1.0f) * (still ? stillSight : 1.0f) *
+           (mNight || DayClock::isNight ? nightSight : 1.0f);
 }
 
 float Senses::SafeDistance() const { return mDinosaur ? mDinosaur->safe_Distance : 0; }

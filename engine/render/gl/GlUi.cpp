@@ -74,9 +74,16 @@ void UiPainter::Release() {
     for (Texture& t : mOwned) gl::Release(t);
     mOwned.clear();
     mPictures.clear();
+    for (auto& [name, r] : mRuntime) gl::Release(r.texture);
+    mRuntime.clear();
 }
 
 UiTexture UiPainter::Picture(std::string_view name) {
+    if (mWorld)
+        if (const auto* made = mWorld->FindModule<RuntimePictures>()) {
+            int revision = 0;
+            if (const engine::Picture* pic = made->Find(name, revision)) return Runtime(name, *pic, revision);
+        }
     if (auto it = mPictures.find(name); it != mPictures.end()) return it->second;
     engine::Picture pic = MakeProceduralPicture(name);
     if (pic.width == 0) {
@@ -93,6 +100,17 @@ UiTexture UiPainter::Picture(std::string_view name) {
     return ui;
 }
 
+UiTexture UiPainter::Runtime(std::string_view name, const engine::Picture& pic, int revision) {
+    auto it = mRuntime.find(name);
+    if (it != mRuntime.end() && it->second.revision == revision) return it->second.ui;
+    if (it == mRuntime.end()) it = mRuntime.emplace(std::string(name), RuntimeTexture{}).first;
+    gl::Release(it->second.texture);
+    it->second.texture = UploadPicture(pic, false);
+    it->second.ui = {it->second.texture.id, AllOpaque(pic)};
+    it->second.revision = revision;
+    return it->second.ui;
+}
+
 UiTexture UiPainter::Target(std::string_view name) {
     // A camera's picture may carry alpha: it is blended as before.
     return {mTargets ? mTargets->TargetTexture(name) : 0, false};
@@ -100,6 +118,7 @@ UiTexture UiPainter::Target(std::string_view name) {
 
 void UiPainter::Draw(World& world, int width, int height, Vec2 pointer, const TextureLookup& targets) {
     mTargets = &targets;
+    mWorld = &world;
     mBatch.Build(world, width, height, pointer, *this, &mFont);
     Flush(mBatch, width, height);
     // After the first frame is on the screen, not before it: the start stays short, and the
@@ -109,6 +128,7 @@ void UiPainter::Draw(World& world, int width, int height, Vec2 pointer, const Te
 
 void UiPainter::Prepare(World& world, const TextureLookup& targets) {
     mTargets = &targets;
+    mWorld = &world;
     world.EachComponent([&](Component& c) {
         if (auto* image = dynamic_cast<Image*>(&c)) {
             if (!image->sprite.empty()) Picture(image->sprite);

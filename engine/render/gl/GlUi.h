@@ -9,6 +9,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/gl/GlCommon.h"
+#include "engine/render/RuntimePictures.h"
 #include "engine/render/UiBatch.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ public:
 private:
     UiTexture Picture(std::string_view name) override;
     UiTexture Target(std::string_view name) override;
+    UiTexture Runtime(std::string_view name, const engine::Picture& pic, int revision);
     UiTexture FontAtlas() override { return {mFontTexture.id, false}; }
     // Draws one quad of every kind, blended and not, so that the driver compiles the UI's shader
     // variants during the splash rather than in the first frame of a level that shows them.
@@ -59,6 +61,13 @@ private:
     std::vector<Texture> mOwned;
     std::vector<std::string> mWarned;
     const TextureLookup* mTargets = nullptr;
+    World* mWorld = nullptr;
+    struct RuntimeTexture {
+        Texture texture;
+        UiTexture ui;
+        int revision = -1;
+    };
+    std::map<std::string, RuntimeTexture, std::less<>> mRuntime;  // the world's RuntimePictures
     UiBatch mBatch, mWarmBatch;
     int mFramesDrawn = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "SceneFixture.h"
 #include "engine/input/Input.h"
+#include "game/common/DayClock.h"
 #include "game/common/SenseDebug.h"
 #include "game/common/Wind.h"
 #include "game/creatures/AnimalsController.h"
@@ -180,4 +181,20 @@ TEST(Senses, TheDebugViewDrawsEachCreaturesConesAndState) {
     debug.SetOn(false);
     s.Frames(1);
     EXPECT_TRUE(debug.lines.empty());
+}
+
+TEST(Senses, TheTurningDaysNightHalvesTheirSight) {
+    // He stands still 28 m ahead of the deer, his scent blown away from it: by day it sees him
+    // (70 m, halved for keeping still), by the clock's night (halved again) it does not.
+    for (const auto& [hour, sees] : {std::pair{12.0f, true}, std::pair{0.0f, false}}) {
+        SceneFixture s;
+        std::string scene = StalkScene({0, 0, 28}, 180, 0);
+        scene.insert(scene.rfind(']'),
+                     R"(, {"name": "Sky", "components": [{"type": "Sky"}, {"type": "DayClock", "hour": )" + Num(hour) +
+                         R"(, "running": false}]})");
+        s.Build(scene);
+        HoldStill(s);
+        EXPECT_EQ(game::DayClock::isNight, !sees) << hour;
+        EXPECT_EQ(Watch(s, 2).everSaw, sees) << "hour " << hour;
+    }
 }

@@ -305,9 +305,9 @@ TEST(BindingRow, ThePressAfterListeningReplacesTheSourceOfItsDevice) {
     EXPECT_EQ(reload.value->text, "PAD Y IS TAKEN: PRESS ANOTHER");
     PadButton(s, engine::PadButton::Y, false);
     s.Frames(1);
-    PadButton(s, engine::PadButton::Back, true);
+    PadButton(s, engine::PadButton::RightStickPress, true);
     s.Frames(1);
-    EXPECT_EQ(reload.value->text, "K, Pad Back");
+    EXPECT_EQ(reload.value->text, "K, Pad RightStickPress");
     engine::Bindings stored;
     stored.Load(*s.prefs);
     EXPECT_EQ(stored.Of(engine::Action::Reload),
