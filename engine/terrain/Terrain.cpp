@@ -37,6 +37,12 @@ void Terrain::Build() {
     ++mRevision;
 }
 
+void Terrain::SetField(HeightField field) {
+    mField = std::move(field);
+    mGiven = true;
+    ++mRevision;
+}
+
 void Terrain::OnEnabled() {
     auto& on = GetWorld().Module<TerrainSet>().mOn;
     if (std::find(on.begin(), on.end(), this) != on.end()) return;

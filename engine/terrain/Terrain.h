@@ -16,13 +16,17 @@ public:
     static constexpr const char* kType = "Terrain";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
-    void OnCreate() override { Build(); }
+    void OnCreate() override {
+        if (!mGiven) Build();
+    }
     void OnEnabled() override;
     void OnDisabled() override;
     void OnRemove() override;
 
     // Makes the field again from the settings (also at creation).
     void Build();
+    // Puts a field made elsewhere in place of the settings' (a streamed tile's); kept from then on.
+    void SetField(HeightField field);
     // The settings the field is made from.
     HeightFieldSettings Settings() const;
     const HeightField& Field() const { return mField; }
@@ -45,6 +49,7 @@ public:
 private:
     HeightField mField;
     int mRevision = 0;
+    bool mGiven = false;
 };
 
 // The world's terrains that are switched on and shown, in creation order, and those removed since
