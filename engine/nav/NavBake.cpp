@@ -377,9 +377,10 @@ NavBakeResult BakeNavTiles(const NavInput& in, NavBakeSettings s, const NavGrid&
     for (auto& th : pool) th.join();
 
     NavMeshData& mesh = result.mesh;
-    mesh.origin[0] = grid.origin.x;
+    // The block's own corner, within what it was baked from (the cache checks it there).
+    mesh.origin[0] = grid.origin.x + float(grid.firstX) * t.tileWorld;
     mesh.origin[1] = t.min.y;
-    mesh.origin[2] = grid.origin.z;
+    mesh.origin[2] = grid.origin.z + float(grid.firstY) * t.tileWorld;
     mesh.tileWidth = mesh.tileHeight = t.tileWorld;
     mesh.maxTiles = grid.columns * grid.rows;
     mesh.maxPolys = 1 << kNavPolyBits;

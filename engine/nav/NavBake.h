@@ -29,7 +29,8 @@ struct NavGrid {
 };
 
 // Bakes the block of `grid` from the input (which must reach a tile's border beyond the block);
-// the mesh's tiling is the grid's, so the tiles of several bakes join in one Detour mesh.
+// its tiles keep their places in the grid, so the tiles of several bakes join in one Detour mesh
+// (the result's origin is the block's corner).
 NavBakeResult BakeNavTiles(const NavInput& input, NavBakeSettings settings, const NavGrid& grid, int threads = 1);
 
 }  // namespace engine

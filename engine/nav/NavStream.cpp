@@ -230,6 +230,15 @@ void NavStream::Join(Block& b) {
         Log("NavStream: land tile " + std::to_string(b.i) + "," + std::to_string(b.j) + ": " + w.result.error);
     } else {
         ++(w.result.fromCache ? cachedBlocks : bakedBlocks);
+        // Only the block's own places: a file may name any tile.
+        std::erase_if(w.result.mesh.tiles, [&](const NavTileData& t) {
+            const bool inside = t.x >= b.i * mPerSide && t.x < (b.i + 1) * mPerSide && t.y >= b.j * mPerSide &&
+                                t.y < (b.j + 1) * mPerSide;
+            if (!inside)
+                Log("NavStream: tile " + std::to_string(t.x) + "," + std::to_string(t.y) + " is not land tile " +
+                    std::to_string(b.i) + "," + std::to_string(b.j) + "'s: left out");
+            return !inside;
+        });
         std::string error;
         if (!GetWorld().Module<NavWorld>().AddTiles(w.result.mesh, error)) Log("NavStream: " + error);
         else tiles += int(w.result.mesh.tiles.size());

@@ -183,8 +183,9 @@ void LandShape::Props(float x0, float z0, float x1, float z1, std::vector<LandPr
     };
     // A jittered grid: each cell holds at most one place, the same whichever tile asks.
     auto grid = [&](float spacing, std::uint32_t salt, auto&& pick) {
-        const int i0 = int(std::ceil(x0 / spacing)), i1 = int(std::ceil(x1 / spacing));
-        const int j0 = int(std::ceil(z0 / spacing)), j1 = int(std::ceil(z1 / spacing));
+        // A cell's place strays up to 0.4 of it: the cells just outside are asked too.
+        const int i0 = int(std::floor(x0 / spacing)), i1 = int(std::ceil(x1 / spacing)) + 1;
+        const int j0 = int(std::floor(z0 / spacing)), j1 = int(std::ceil(z1 / spacing)) + 1;
         for (int j = j0; j < j1; ++j)
             for (int i = i0; i < i1; ++i) {
                 const float x = (float(i) + (CellRandom(i, j, r.seed, salt) - 0.5f) * 0.8f) * spacing;
