@@ -19,13 +19,15 @@ struct Land::TileWork {
 };
 
 struct Land::Tile {
-    enum class State { Far, Loading, Whole };
+    enum class State { Far, Loading, Building, Whole };
     int i = 0, j = 0;
     State state = State::Far;
     Ref<Object> far, near;
     WorkerPool::Job job;
     std::shared_ptr<TileWork> work;
     std::size_t propsMade = 0;
+    int partsMade = 0;
+    int propsHeld = 0;
 };
 
 Land::Land() = default;
@@ -53,6 +55,7 @@ void Land::Describe(Fields& f) {
     f.Designer("tileSize", tileSize).Range(16, 1024);
     f.Designer("nearResolution", nearResolution).Range(3, 513);
     f.Designer("farResolution", farResolution).Range(2, 513);
+    f.Designer("partsPerSide", partsPerSide).Range(1, 8);
     f.Designer("readyDistance", readyDistance).Min(0);
     f.Designer("loadDistance", loadDistance).Min(0);
     f.Designer("releaseDistance", releaseDistance).Min(0);
@@ -79,6 +82,9 @@ void Land::OnCreate() {
     r.seed = static_cast<std::uint32_t>(seed);
     mShape = std::make_shared<const LandShape>(r);
     farResolution = std::clamp(farResolution, 2, nearResolution);
+    // Each part has whole cells of the tile's samples.
+    partsPerSide = std::clamp(partsPerSide, 1, 8);
+    while (partsPerSide > 1 && (nearResolution - 1) % partsPerSide) --partsPerSide;
     // Release beyond where tiles are begun, so that one is not made and let go by turns.
     releaseDistance = std::max(releaseDistance, loadDistance + tileSize * 0.5f);
     loadDistance = std::max(loadDistance, readyDistance);
@@ -109,7 +115,9 @@ void Land::OnCreate() {
         }
     for (auto& job : jobs) job.Wait();
     for (Tile& t : mTiles)
-        t.far = NewTerrainObject("Far", t, n, std::move(farHeights[std::size_t(t.j * mAcross + t.i)]), false);
+        t.far = NewTerrainObject("Far " + std::to_string(t.i) + " " + std::to_string(t.j), GetObject(),
+                                 TileCorner(t.i, t.j) + Vec3{tileSize / 2, 0, tileSize / 2}, tileSize, n,
+                                 std::move(farHeights[std::size_t(t.j * mAcross + t.i)]), false);
     StreamAround(FocusPosition());
 }
 
@@ -178,9 +186,12 @@ void Land::StreamAround(Vec3 world) {
                 t.job.Wait();
                 Make(t);
             } else if (t.job.Done() && budgetTiles > 0) {
-                --budgetTiles;
                 Make(t);
             }
+        }
+        while (t.state == Tile::State::Building && (needed || budgetTiles > 0)) {
+            --budgetTiles;
+            MakePart(t);
         }
         if (t.state == Tile::State::Whole) {
             if (needed) MakeProps(t, 1 << 30);
@@ -206,20 +217,19 @@ void Land::Begin(Tile& t) {
     });
 }
 
-Object* Land::NewTerrainObject(const char* prefix, const Tile& t, int resolution, std::vector<float> heights,
-                               bool collide) {
-    World& world = GetWorld();
-    Object& o = world.Create(std::string(prefix) + " " + std::to_string(t.i) + " " + std::to_string(t.j), &GetObject());
+Object* Land::NewTerrainObject(std::string name, Object& parent, Vec3 center, float size, int resolution,
+                               std::vector<float> heights, bool collide) {
+    Object& o = GetWorld().Create(std::move(name), &parent);
     // Hidden while it is put together: the terrain's field is given, not made from settings.
     o.SetShown(false);
-    o.SetPosition(TileCorner(t.i, t.j) + Vec3{tileSize / 2, 0, tileSize / 2});
+    o.SetPosition(center);
     Terrain& terrain = o.Add<Terrain>();
     terrain.resolution = resolution;
-    terrain.size = tileSize;
+    terrain.size = size;
     terrain.waterLevel = GetObject().Position().y + mShape->Recipe().waterLevel;
     terrain.grass = grass;
     terrain.rock = stone;
-    terrain.SetField(HeightField::FromSamples(resolution, tileSize, std::move(heights)));
+    terrain.SetField(HeightField::FromSamples(resolution, size, std::move(heights)));
     if (collide) {
         if (auto collider = Registry::Get().Create("TerrainCollider")) o.Attach(std::move(collider));
         else if (!mWarnedCollider) {
@@ -232,13 +242,33 @@ Object* Land::NewTerrainObject(const char* prefix, const Tile& t, int resolution
 }
 
 void Land::Make(Tile& t) {
-    t.near = NewTerrainObject("Near", t, nearResolution, std::move(t.work->heights), true);
-    t.work->heights = {};
-    if (Object* far = t.far.get()) far->SetShown(false);
-    t.state = Tile::State::Whole;
+    t.near = &GetWorld().Create("Near " + std::to_string(t.i) + " " + std::to_string(t.j), &GetObject());
+    t.state = Tile::State::Building;
+    t.partsMade = 0;
     t.propsMade = 0;
     ++heldTiles;
     ++madeTiles;
+}
+
+void Land::MakePart(Tile& t) {
+    Object* near = t.near.get();
+    const int parts = partsPerSide;
+    const int a = t.partsMade % parts, b = t.partsMade / parts;
+    const int n = nearResolution, pn = (n - 1) / parts + 1;
+    std::vector<float> heights(std::size_t(pn) * std::size_t(pn));
+    for (int y = 0; y < pn; ++y)
+        for (int x = 0; x < pn; ++x)
+            heights[std::size_t(y * pn + x)] = t.work->heights[std::size_t((b * (pn - 1) + y) * n + a * (pn - 1) + x)];
+    const float partSize = tileSize / float(parts);
+    const Vec3 center = TileCorner(t.i, t.j) + Vec3{(float(a) + 0.5f) * partSize, 0, (float(b) + 0.5f) * partSize};
+    if (near)
+        NewTerrainObject("Ground " + std::to_string(a) + " " + std::to_string(b), *near, center, partSize, pn,
+                         std::move(heights), true);
+    if (++t.partsMade < parts * parts) return;
+    t.work->heights = {};
+    // The coarse tile goes once the whole ground is in place: no hole between.
+    if (Object* far = t.far.get()) far->SetShown(false);
+    t.state = Tile::State::Whole;
 }
 
 int Land::MakeProps(Tile& t, int budget) {
@@ -256,6 +286,7 @@ int Land::MakeProps(Tile& t, int budget) {
         if (GetWorld().Instantiate(*tpl, origin + p.position, Quat::Euler(0, p.yaw, 0), near)) {
             ++made;
             ++heldProps;
+            ++t.propsHeld;
         }
     }
     return made;
@@ -263,11 +294,11 @@ int Land::MakeProps(Tile& t, int budget) {
 
 void Land::Release(Tile& t) {
     if (t.state == Tile::State::Loading) t.job.Wait();
-    if (t.state == Tile::State::Whole) {
+    if (t.state == Tile::State::Whole || t.state == Tile::State::Building) {
         --heldTiles;
         ++releasedTiles;
         if (Object* near = t.near.get()) {
-            heldProps -= int(near->Children().size());
+            heldProps -= t.propsHeld;
             GetWorld().Remove(*near);
         }
     }
@@ -275,6 +306,7 @@ void Land::Release(Tile& t) {
     t.work.reset();
     t.job = {};
     t.propsMade = 0;
+    t.propsHeld = 0;
     t.state = Tile::State::Far;
     if (Object* far = t.far.get()) far->SetShown(true);
 }

@@ -34,10 +34,11 @@ public:
     float tileSize = 128;         // world units per tile side
     int nearResolution = 65;      // samples per side of a whole tile, 3..513
     int farResolution = 9;        // samples per side of a far tile, 2..nearResolution
+    int partsPerSide = 2;         // a whole tile's ground is put in the world in parts², one a frame
     float readyDistance = 48;     // world units: tiles this close to the focus are always whole
     float loadDistance = 200;     // world units: tiles this close are begun on the workers
     float releaseDistance = 300;  // world units: whole tiles farther are released
-    int tilesPerFrame = 1;        // whole tiles put in the world a frame (beyond those needed at once)
+    int tilesPerFrame = 1;        // ground parts put in the world a frame (beyond those needed at once)
     int propsPerFrame = 48;       // props put in the world a frame (beyond those needed at once)
     int jobsInFlight = 6;         // tiles made on the workers at once
     Ref<Object> focus;            // empty: the world's viewpoint (the main camera)
@@ -73,10 +74,11 @@ private:
     struct Tile;
     void Begin(Tile& t);
     void Make(Tile& t);
+    void MakePart(Tile& t);
     int MakeProps(Tile& t, int budget);
     void Release(Tile& t);
-    Object* NewTerrainObject(const char* prefix, const Tile& t, int resolution, std::vector<float> heights,
-                             bool collide);
+    Object* NewTerrainObject(std::string name, Object& parent, Vec3 center, float size, int resolution,
+                             std::vector<float> heights, bool collide);
 
     std::shared_ptr<const LandShape> mShape;
     std::vector<Tile> mTiles;
