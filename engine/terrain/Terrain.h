@@ -57,6 +57,8 @@ private:
 class TerrainSet : public WorldModule {
 public:
     const std::vector<Terrain*>& On() const { return mOn; }
+    // The finest terrain whose square holds the world position (x, z), or nullptr.
+    const Terrain* Under(Vec3 world) const;
     // Ids of the objects of the terrains removed since the last call.
     std::vector<std::uint64_t> TakeRemoved() { return std::exchange(mRemoved, {}); }
 

@@ -110,3 +110,27 @@ TEST(Reserve, ADamagedNavigationCacheFileIsRefusedAndBakedAgain) {
     for (const std::string& line : engine::LoggedLines()) refused |= line.find("refused") != std::string::npos;
     EXPECT_TRUE(refused);
 }
+
+TEST(Reserve, ThePlayerWadesIntoALakeNoDeeperThanOnOtherGround) {
+    SceneFixture s;
+    ASSERT_TRUE(s.world.LoadSceneNow("Reserve"));
+    s.Frames(1);
+    Land* land = s.world.FindComponent<Land>();
+    engine::Object* player = s.world.Find("PLAYER");
+    ASSERT_TRUE(land && player && !land->Shape().Lakes().empty());
+    // From the bank, facing the lake's middle, walking on for 20 s.
+    const auto lake = land->Shape().Lakes().front();
+    Vec3 bank{lake.x - lake.radius * 1.6f, 0, lake.z};
+    bank.y = land->GroundHeight(bank) + 0.1f;
+    player->SetPosition(bank);
+    player->SetRotation(engine::Quat::Euler(0, 90, 0));
+    s.Frames(2);
+    s.world.Module<engine::Input>().SetKey(engine::Key::W, true);
+    float deepest = 0;
+    for (int i = 0; i < 1200; ++i) {
+        s.Frames(1);
+        deepest = std::max(deepest, land->recipe.waterLevel - land->GroundHeight(player->Position()));
+    }
+    EXPECT_GT(player->Position().x, bank.x + 10);  // he walked in
+    EXPECT_LT(deepest, 1.6f);
+}
