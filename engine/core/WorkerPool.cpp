@@ -24,7 +24,12 @@ void WorkerPool::Job::Wait() {
 }
 
 WorkerPool::WorkerPool(int threads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // One thread in the browser: jobs run when they are waited for.
+    threads = 0;
+#else
     if (threads <= 0) threads = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+#endif
     for (int i = 0; i < threads; ++i) mThreads.emplace_back([this] { Loop(); });
 }
 

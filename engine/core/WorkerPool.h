@@ -35,7 +35,8 @@ public:
         std::shared_ptr<State> mState;
     };
 
-    // `threads` 0: one a core but the caller's, at least one.
+    // `threads` 0: one a core but the caller's, at least one (none in a browser without threads:
+    // there a job runs when it is waited for, and callers wait within their budget).
     explicit WorkerPool(int threads = 0);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

@@ -143,6 +143,7 @@ void NavStream::StreamAround(Vec3 world) {
     int inFlight = 0;
     for (const Block& b : mBlocks) inFlight += b.state == Block::State::Loading;
     int budget = blocksPerFrame;
+    const bool noWorkers = WorkerPool::Shared().Threads() == 0;
     for (Block& b : mBlocks) {
         const Vec3 c = mLand->TileCorner(b.i, b.j);
         const float dx = std::max({c.x - world.x, 0.0f, world.x - (c.x + landTile)});
@@ -168,7 +169,7 @@ void NavStream::StreamAround(Vec3 world) {
             if (!b.job.Done()) ++finishedAtOnce;
             b.job.Wait();
             Join(b);
-        } else if (b.job.Done() && budget > 0) {
+        } else if (budget > 0 && (b.job.Done() || (noWorkers && (b.job.Wait(), true)))) {
             --budget;
             Join(b);
         }
@@ -194,8 +195,8 @@ void NavStream::Begin(Block& b) {
     const float border = float(int(std::ceil(agentRadius / mCellSize)) + 4) * mCellSize;
     const float step = mLand->tileSize / float(std::max(2, mLand->nearResolution - 1));
     const float trunk = trunkRadius, stone = rockRadius;
-    b.job = WorkerPool::Shared().Submit([shape = &mLand->Shape(), work = b.work, grid, settings, landOrigin, corner,
-                                         landTile, border, step, trunk, stone,
+    b.job = WorkerPool::Shared().Submit([shape = mLand->SharedShape(), work = b.work, grid, settings, landOrigin,
+                                         corner, landTile, border, step, trunk, stone,
                                          folder = GetWorld().Module<NavWorld>().CacheFolder()] {
         NavInput in;
         const int cells = int(std::ceil((landTile + 2 * border) / step));

@@ -163,6 +163,7 @@ void Land::StreamAround(Vec3 world) {
     if (!mShape) return;
     loadingTiles = 0;
     int budgetTiles = tilesPerFrame, budgetProps = propsPerFrame;
+    const bool noWorkers = WorkerPool::Shared().Threads() == 0;
     int inFlight = 0;
     for (const Tile& t : mTiles) inFlight += t.state == Tile::State::Loading;
     for (Tile& t : mTiles) {
@@ -185,7 +186,7 @@ void Land::StreamAround(Vec3 world) {
                 if (!t.job.Done()) ++finishedAtOnce;
                 t.job.Wait();
                 Make(t);
-            } else if (t.job.Done() && budgetTiles > 0) {
+            } else if (budgetTiles > 0 && (t.job.Done() || (noWorkers && (t.job.Wait(), true)))) {
                 Make(t);
             }
         }

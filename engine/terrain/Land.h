@@ -55,6 +55,8 @@ public:
     int releasedTiles = 0;
 
     const LandShape& Shape() const { return *mShape; }
+    // The same, for work that may outlive the component.
+    std::shared_ptr<const LandShape> SharedShape() const { return mShape; }
     int TilesAcross() const { return mAcross; }
     // Tile (i, j) under a world position; false outside the land.
     bool TileAt(Vec3 world, int& i, int& j) const;
