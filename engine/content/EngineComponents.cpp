@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavBlocker.h"
+#include "engine/nav/NavStream.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -14,6 +15,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sky.h"
 #include "engine/content/Content.h"
+#include "engine/terrain/Land.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
@@ -35,6 +37,7 @@ void RegisterEngineComponents() {
     r.Add<ClipPlayer>();
     r.Add<Animator>();
     r.Add<Terrain>();
+    r.Add<Land>();
     r.Add<Camera>();
     r.Add<MeshRenderer>();
     r.Add<Light>();
@@ -52,6 +55,7 @@ void RegisterEngineComponents() {
     r.Add<VariableJoystick>();
     r.Add<VirtualButton>();
     r.Add<NavSurface>();
+    r.Add<NavStream>();
     r.Add<NavAgent>();
     r.Add<NavBlocker>();
 }

@@ -65,6 +65,18 @@ HeightField HeightField::Generate(const HeightFieldSettings& s) {
     return f;
 }
 
+HeightField HeightField::FromSamples(int resolution, float size, std::vector<float> heights) {
+    HeightField f;
+    f.mResolution = std::clamp(resolution, 2, 1025);
+    f.mSize = std::max(size, 1.0f);
+    heights.resize(std::size_t(f.mResolution) * std::size_t(f.mResolution), heights.empty() ? 0.0f : heights.back());
+    f.mHeights = std::move(heights);
+    auto [lo, hi] = std::minmax_element(f.mHeights.begin(), f.mHeights.end());
+    f.mMin = *lo;
+    f.mMax = *hi;
+    return f;
+}
+
 float HeightField::HeightAt(float x, float z) const {
     const float cell = CellSize();
     float gx = Clamp((x + mSize / 2) / cell, 0.0f, float(mResolution - 1));

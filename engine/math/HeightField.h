@@ -21,6 +21,8 @@ struct HeightFieldSettings {
 class HeightField {
 public:
     static HeightField Generate(const HeightFieldSettings& settings);
+    // A field of given samples: `resolution` squared heights, row by row along z (see Sample).
+    static HeightField FromSamples(int resolution, float size, std::vector<float> heights);
 
     int Resolution() const { return mResolution; }
     float Size() const { return mSize; }

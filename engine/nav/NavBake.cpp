@@ -228,6 +228,30 @@ bool BakeTile(const NavInput& in, const Tiling& tiling, int tx, int ty, rcContex
     return true;
 }
 
+void ConfigureTiling(Tiling& t, const NavBakeSettings& s) {
+    t.s = s;
+    t.tileWorld = float(s.tileSize) * s.cellSize;
+
+    rcConfig& cfg = t.cfg;
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / s.cellHeight)));
+    cfg.walkableClimb = int(std::floor(s.agentClimb / s.cellHeight));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = int(12.0f / s.cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = s.cellSize * 3;
+    cfg.detailSampleMaxError = s.cellHeight;
+}
+
 }  // namespace
 
 NavBakeResult BakeNavMesh(const NavInput& in, NavBakeSettings s, int threads) {
@@ -267,27 +291,7 @@ NavBakeResult BakeNavMesh(const NavInput& in, NavBakeSettings s, int threads) {
                        std::to_string(1 << kNavMaxTileBits) + ": use a larger cellSize";
         return result;
     }
-    t.s = s;
-    t.tileWorld = float(s.tileSize) * s.cellSize;
-
-    rcConfig& cfg = t.cfg;
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / s.cellHeight)));
-    cfg.walkableClimb = int(std::floor(s.agentClimb / s.cellHeight));
-    cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = int(12.0f / s.cellSize);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = s.tileSize;
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = s.cellSize * 3;
-    cfg.detailSampleMaxError = s.cellHeight;
+    ConfigureTiling(t, s);
 
     const int count = t.columns * t.rows;
     std::vector<NavTileData> tiles(static_cast<std::size_t>(count));
@@ -323,6 +327,68 @@ NavBakeResult BakeNavMesh(const NavInput& in, NavBakeSettings s, int threads) {
         result.error = "nav bake: no walkable ground was found";
         return result;
     }
+    result.ok = true;
+    return result;
+}
+
+NavBakeResult BakeNavTiles(const NavInput& in, NavBakeSettings s, const NavGrid& grid, int threads) {
+    NavBakeResult result;
+    ClampNavSettings(s, result.warnings);
+    Tiling t;
+    if (!in.Bounds(t.min, t.max)) {
+        result.error = "nav bake: there is no ground and no obstacle to bake";
+        return result;
+    }
+    if (in.resolution >= 2 && in.heights.size() != std::size_t(in.resolution) * std::size_t(in.resolution)) {
+        result.error = "nav bake: the ground has " + std::to_string(in.heights.size()) + " heights, not " +
+                       std::to_string(in.resolution) + " squared";
+        return result;
+    }
+    if (grid.columns < 1 || grid.rows < 1 || grid.columns * grid.rows > (1 << kNavMaxTileBits) || grid.firstX < 0 ||
+        grid.firstY < 0 || grid.countX < 1 || grid.countY < 1 || grid.firstX + grid.countX > grid.columns ||
+        grid.firstY + grid.countY > grid.rows) {
+        result.error = "nav bake: the tiles asked for are not within a grid of at most " +
+                       std::to_string(1 << kNavMaxTileBits) + " tiles";
+        return result;
+    }
+    t.max.y += s.agentHeight;
+    t.min.x = grid.origin.x;
+    t.min.z = grid.origin.z;
+    t.columns = grid.columns;
+    t.rows = grid.rows;
+    ConfigureTiling(t, s);
+
+    const int count = grid.countX * grid.countY;
+    std::vector<NavTileData> tiles(static_cast<std::size_t>(count));
+    std::vector<char> made(static_cast<std::size_t>(count), 0);
+    std::vector<std::string> warnings(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        Scratch scratch;
+        for (int k = next++; k < count; k = next++)
+            made[std::size_t(k)] = BakeTile(in, t, grid.firstX + k % grid.countX, grid.firstY + k / grid.countX, ctx,
+                                            scratch, tiles[std::size_t(k)], warnings[std::size_t(k)]);
+    };
+    threads = std::clamp(threads, 1, count);
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+
+    NavMeshData& mesh = result.mesh;
+    // The block's own corner, within what it was baked from (the cache checks it there).
+    mesh.origin[0] = grid.origin.x + float(grid.firstX) * t.tileWorld;
+    mesh.origin[1] = t.min.y;
+    mesh.origin[2] = grid.origin.z + float(grid.firstY) * t.tileWorld;
+    mesh.tileWidth = mesh.tileHeight = t.tileWorld;
+    mesh.maxTiles = grid.columns * grid.rows;
+    mesh.maxPolys = 1 << kNavPolyBits;
+    for (int k = 0; k < count; ++k) {
+        if (!warnings[std::size_t(k)].empty()) result.warnings.push_back(std::move(warnings[std::size_t(k)]));
+        if (made[std::size_t(k)]) mesh.tiles.push_back(std::move(tiles[std::size_t(k)]));
+    }
+    // A block of only water or cliffs is walked nowhere: an empty mesh, not an error.
     result.ok = true;
     return result;
 }

@@ -19,4 +19,9 @@ struct NavBuildResult {
 NavBuildResult LoadOrBakeNavMesh(const NavInput& input, const NavBakeSettings& settings,
                                  const std::filesystem::path& folder, int threads = 0);
 
+// The same for a block of a fixed grid (BakeNavTiles): its own cache file, checked alike, keyed by
+// the input, the settings and the block's place in the grid.
+NavBuildResult LoadOrBakeNavTiles(const NavInput& input, const NavBakeSettings& settings, const NavGrid& grid,
+                                  const std::filesystem::path& folder, int threads = 1);
+
 }  // namespace engine

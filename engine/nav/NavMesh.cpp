@@ -32,26 +32,48 @@ bool NavMesh::Build(const NavMeshData& data, std::string& error) {
         error = "nav: Detour refused the mesh's tiling";
         return false;
     }
-    for (const NavTileData& t : data.tiles) {
-        // Detour keeps and frees the bytes: a copy of its own, aligned.
-        auto* bytes = static_cast<unsigned char*>(dtAlloc(t.bytes.size(), DT_ALLOC_PERM));
-        if (!bytes) {
-            error = "nav: out of memory";
-            return false;
-        }
-        std::memcpy(bytes, t.bytes.data(), t.bytes.size());
-        if (dtStatusFailed(d.mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(bytes);
-            error = "nav: Detour refused tile " + std::to_string(t.x) + "," + std::to_string(t.y);
-            return false;
-        }
-    }
+    for (const NavTileData& t : data.tiles)
+        if (!AddTile(t, error)) return false;
     d.query = dtAllocNavMeshQuery();
     if (!d.query || dtStatusFailed(d.query->init(d.mesh, kMaxQueryNodes))) {
         error = "nav: cannot make a mesh query";
         return false;
     }
     return true;
+}
+
+bool NavMesh::AddTile(const NavTileData& t, std::string& error) {
+    Impl& d = *mImpl;
+    if (!d.mesh) {
+        error = "nav: the mesh has no tiling";
+        return false;
+    }
+    RemoveTile(t.x, t.y);
+    // Detour keeps and frees the bytes: a copy of its own, aligned.
+    auto* bytes = static_cast<unsigned char*>(dtAlloc(t.bytes.size(), DT_ALLOC_PERM));
+    if (!bytes) {
+        error = "nav: out of memory";
+        return false;
+    }
+    std::memcpy(bytes, t.bytes.data(), t.bytes.size());
+    if (dtStatusFailed(d.mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(bytes);
+        error = "nav: Detour refused tile " + std::to_string(t.x) + "," + std::to_string(t.y);
+        return false;
+    }
+    return true;
+}
+
+bool NavMesh::RemoveTile(int x, int y) {
+    Impl& d = *mImpl;
+    if (!d.mesh) return false;
+    const dtTileRef ref = d.mesh->getTileRefAt(x, y, 0);
+    return ref && !dtStatusFailed(d.mesh->removeTile(ref, nullptr, nullptr));
+}
+
+bool NavMesh::HasTile(int x, int y) const {
+    const Impl& d = *mImpl;
+    return d.mesh && d.mesh->getTileAt(x, y, 0) != nullptr;
 }
 
 bool NavMesh::SamplePosition(Vec3 p, float maxDistance, Vec3& out) const {

@@ -19,6 +19,13 @@ public:
     // Takes the tiles of `data`; false and why when Detour refuses them.
     bool Build(const NavMeshData& data, std::string& error);
 
+    // Adds one tile of the mesh's tiling (replacing one at its place); false and why when Detour
+    // refuses it.
+    bool AddTile(const NavTileData& tile, std::string& error);
+    // Drops the tile at column x, row y; false when there is none.
+    bool RemoveTile(int x, int y);
+    bool HasTile(int x, int y) const;
+
     // The point of the mesh nearest to `p` within `maxDistance` (world units, in every
     // direction); false when there is none.
     bool SamplePosition(Vec3 p, float maxDistance, Vec3& out) const;

@@ -67,6 +67,34 @@ void NavWorld::ClearMesh() {
     mEdges.clear();
 }
 
+bool NavWorld::AddTiles(const NavMeshData& data, std::string& error) {
+    if (!mMesh) {
+        error = "nav: there is no mesh to add tiles to";
+        return false;
+    }
+    for (const NavTileData& t : data.tiles)
+        if (!mMesh->AddTile(t, error)) return false;
+    if (mDebugView) mMesh->Edges(mEdges);
+    std::vector<NavAgent*> waiting;
+    waiting.swap(mWaiting);
+    for (NavAgent* a : waiting) Place(*a);
+    return true;
+}
+
+void NavWorld::AgentPositions(std::vector<Vec3>& out) const {
+    out.clear();
+    if (mCrowd)
+        for (NavAgent* a : mCrowd->Agents())
+            if (a) out.push_back(a->GetObject().Position());
+    for (NavAgent* a : mWaiting) out.push_back(a->GetObject().Position());
+}
+
+bool NavWorld::RemoveTile(int x, int y) {
+    if (!mMesh || !mMesh->RemoveTile(x, y)) return false;
+    if (mDebugView) mMesh->Edges(mEdges);
+    return true;
+}
+
 bool NavWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& out) const {
     return mMesh && mMesh->SamplePosition(p, maxDistance, out);
 }
@@ -162,6 +190,7 @@ void NavWorld::Update(double seconds) {
 
 void NavWorld::SetDebugView(bool on) {
     mDebugView = on;
+    if (on && mMesh) mMesh->Edges(mEdges);
     if (on) FillDebugLines();
     else mDebugLines.clear();
 }

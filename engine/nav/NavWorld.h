@@ -37,6 +37,11 @@ public:
     // Puts a baked mesh in place (dropping the one before) and places the waiting agents on it.
     bool SetMesh(const NavMeshData& data, const NavCrowdSettings& settings, std::string& error);
     void ClearMesh();
+    // Adds the tiles of `data` to the mesh in use (of the same tiling) and places the agents
+    // waiting for ground; false and why when there is no mesh or Detour refuses a tile.
+    bool AddTiles(const NavMeshData& data, std::string& error);
+    // Drops the tile at column x, row y of the mesh in use; false when there is none.
+    bool RemoveTile(int x, int y);
     bool HasMesh() const { return mMesh != nullptr; }
     const NavMesh* Mesh() const { return mMesh.get(); }
 
@@ -52,6 +57,8 @@ public:
     void ApplyVelocity(NavAgent& agent, Vec3 velocity);
     bool Warp(NavAgent& agent, Vec3 position);
     int AgentsOnMesh() const;
+    // Where every live agent stands, on the mesh or waiting for it (`out` is refilled).
+    void AgentPositions(std::vector<Vec3>& out) const;
     // Blockers count while they are switched on and shown, whatever mesh is in use.
     void AddBlocker(NavBlocker& blocker);
     void RemoveBlocker(NavBlocker& blocker);

@@ -135,11 +135,9 @@ int TerrainTiles::LevelFor(const TerrainTile& tile, Vec3 eyeLocal) const {
 const TerrainTiles& TerrainTileCache::For(const Terrain& terrain) {
     // Objects' ids are never reused, unlike the addresses of components.
     const std::uint64_t id = terrain.GetObject().Id();
-    auto it = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry& e) { return e.objectId == id; });
-    if (it == mEntries.end()) {
-        mEntries.push_back({id, -1, 0, {}, {}, std::make_unique<TerrainTiles>()});
-        it = mEntries.end() - 1;
-    }
+    Entry& e = mEntries[id];
+    if (!e.tiles) e.tiles = std::make_unique<TerrainTiles>();
+    Entry* it = &e;
     const float water = terrain.waterLevel - terrain.GetObject().Position().y;
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     if (it->revision != terrain.Revision() || it->water != water || !same(it->grass, terrain.grass) ||
@@ -154,14 +152,17 @@ const TerrainTiles& TerrainTileCache::For(const Terrain& terrain) {
 }
 
 void TerrainTileCache::Keep(const std::vector<Terrain*>& terrains) {
-    std::erase_if(mEntries, [&](const Entry& e) {
-        return std::none_of(terrains.begin(), terrains.end(),
-                            [&](const Terrain* t) { return t->GetObject().Id() == e.objectId; });
-    });
+    if (terrains.size() == mEntries.size() && std::all_of(terrains.begin(), terrains.end(), [&](const Terrain* t) {
+            return mEntries.contains(t->GetObject().Id());
+        }))
+        return;
+    std::unordered_map<std::uint64_t, Entry> kept;
+    for (const Terrain* t : terrains)
+        if (auto it = mEntries.find(t->GetObject().Id()); it != mEntries.end())
+            kept.emplace(it->first, std::move(it->second));
+    mEntries = std::move(kept);
 }
 
-void TerrainTileCache::Forget(std::uint64_t objectId) {
-    std::erase_if(mEntries, [&](const Entry& e) { return e.objectId == objectId; });
-}
+void TerrainTileCache::Forget(std::uint64_t objectId) { mEntries.erase(objectId); }
 
 }  // namespace engine

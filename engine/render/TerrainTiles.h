@@ -5,6 +5,7 @@
 // without cracks. The water surface is drawn over the tiles whose ground dips below it.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -62,13 +63,13 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t objectId = 0;
         int revision = -1;
         float water = 0;  // water level over the terrain's object, units
         Color grass, rock;
         std::unique_ptr<TerrainTiles> tiles;
     };
-    std::vector<Entry> mEntries;
+    // By object id: streamed land holds hundreds of terrains, each looked up every frame.
+    std::unordered_map<std::uint64_t, Entry> mEntries;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/terrain/Terrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -37,6 +38,12 @@ void Terrain::Build() {
     ++mRevision;
 }
 
+void Terrain::SetField(HeightField field) {
+    mField = std::move(field);
+    mGiven = true;
+    ++mRevision;
+}
+
 void Terrain::OnEnabled() {
     auto& on = GetWorld().Module<TerrainSet>().mOn;
     if (std::find(on.begin(), on.end(), this) != on.end()) return;
@@ -48,6 +55,17 @@ void Terrain::OnEnabled() {
 }
 void Terrain::OnDisabled() { std::erase(GetWorld().Module<TerrainSet>().mOn, this); }
 void Terrain::OnRemove() { GetWorld().Module<TerrainSet>().mRemoved.push_back(GetObject().Id()); }
+
+const Terrain* TerrainSet::Under(Vec3 world) const {
+    const Terrain* best = nullptr;
+    for (const Terrain* t : mOn) {
+        const Vec3 o = t->GetObject().Position();
+        const float half = t->Field().Size() / 2;
+        if (std::abs(world.x - o.x) > half || std::abs(world.z - o.z) > half) continue;
+        if (!best || t->Field().CellSize() < best->Field().CellSize()) best = t;
+    }
+    return best;
+}
 
 float Terrain::GroundHeight(Vec3 world) const {
     // Terrains are placed, not turned or scaled.

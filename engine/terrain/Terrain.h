@@ -16,13 +16,17 @@ public:
     static constexpr const char* kType = "Terrain";
     std::string_view TypeName() const override { return kType; }
     void Describe(Fields& f) override;
-    void OnCreate() override { Build(); }
+    void OnCreate() override {
+        if (!mGiven) Build();
+    }
     void OnEnabled() override;
     void OnDisabled() override;
     void OnRemove() override;
 
     // Makes the field again from the settings (also at creation).
     void Build();
+    // Puts a field made elsewhere in place of the settings' (a streamed tile's); kept from then on.
+    void SetField(HeightField field);
     // The settings the field is made from.
     HeightFieldSettings Settings() const;
     const HeightField& Field() const { return mField; }
@@ -45,6 +49,7 @@ public:
 private:
     HeightField mField;
     int mRevision = 0;
+    bool mGiven = false;
 };
 
 // The world's terrains that are switched on and shown, in creation order, and those removed since
@@ -52,6 +57,8 @@ private:
 class TerrainSet : public WorldModule {
 public:
     const std::vector<Terrain*>& On() const { return mOn; }
+    // The finest terrain whose square holds the world position (x, z), or nullptr.
+    const Terrain* Under(Vec3 world) const;
     // Ids of the objects of the terrains removed since the last call.
     std::vector<std::uint64_t> TakeRemoved() { return std::exchange(mRemoved, {}); }
 

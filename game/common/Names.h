@@ -87,6 +87,7 @@ constexpr const char* kLevelSelect = "LevelSelect";
 constexpr const char* kDayHunt = "DayHunt";
 constexpr const char* kNightHunt = "NightHunt";
 constexpr const char* kStalkHunt = "StalkHunt";
+constexpr const char* kReserve = "Reserve";
 }  // namespace scene
 
 // Keys of the preferences store; every value is a 32-bit integer.

@@ -14,11 +14,13 @@ void HuntLauncher::Describe(engine::Fields& f) {
     f.Operation("PlayDayHunt", &HuntLauncher::PlayDayHunt);
     f.Operation("PlayNightHunt", &HuntLauncher::PlayNightHunt);
     f.Operation("PlayStalkHunt", &HuntLauncher::PlayStalkHunt);
+    f.Operation("PlayReserve", &HuntLauncher::PlayReserve);
 }
 
 void HuntLauncher::PlayDayHunt() { Begin(Open(scene::kDayHunt)); }
 void HuntLauncher::PlayNightHunt() { Begin(Open(scene::kNightHunt)); }
 void HuntLauncher::PlayStalkHunt() { Begin(Open(scene::kStalkHunt)); }
+void HuntLauncher::PlayReserve() { Begin(Open(scene::kReserve)); }
 
 engine::Sequence HuntLauncher::Open(const char* scene) {
     ShowIfSet(fadeOut, true);

@@ -15,6 +15,7 @@ public:
     void PlayDayHunt();
     void PlayNightHunt();
     void PlayStalkHunt();
+    void PlayReserve();
 
     engine::Ref<engine::Object> fadeOut;
     engine::Ref<engine::AudioSource> buttonStart;

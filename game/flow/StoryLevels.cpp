@@ -10,7 +10,7 @@ namespace game {
 namespace {
 bool LoadedByName(std::string_view scene) {
     return scene == scene::kMainMenu || scene == scene::kLevelSelect || scene == scene::kDayHunt ||
-           scene == scene::kNightHunt || scene == scene::kStalkHunt;
+           scene == scene::kNightHunt || scene == scene::kStalkHunt || scene == scene::kReserve;
 }
 }  // namespace
 

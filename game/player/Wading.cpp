@@ -21,6 +21,9 @@ engine::Vec3 Wading::Limit(const engine::CharacterController& controller, engine
     const engine::Terrain* terrain = mTerrain.get();
     if (!terrain) return move;
     const engine::Vec3 at = controller.WorldCenter();
+    // Streamed land is many terrains: the one under him.
+    if (const auto* set = controller.GetWorld().FindModule<engine::TerrainSet>(); set && set->On().size() > 1)
+        if (const engine::Terrain* under = set->Under(at)) terrain = under;
     const float feet = at.y - controller.height * 0.5f;
     const float water = terrain->waterLevel;
     if (feet < water) {
