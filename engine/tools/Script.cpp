@@ -11,6 +11,7 @@
 #include "engine/tools/Dump.h"
 #include "engine/tools/Inspect.h"
 #include "engine/tools/StateCommands.h"
+#include "engine/tools/Switches.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Ui.h"
 
@@ -489,16 +490,6 @@ bool NavdebugCommand(Context& ctx, const Script::Command& c, std::string& error)
     return true;
 }
 
-struct SwitchRow {
-    std::string name;
-    Script::Switch set;
-};
-
-std::vector<SwitchRow>& Switches() {
-    static std::vector<SwitchRow> switches;
-    return switches;
-}
-
 bool SwitchCommand(Context& ctx, const Script::Command& c, std::string& error) {
     const std::string& v = c.words[1];
     if (v != "on" && v != "off") {
@@ -552,19 +543,13 @@ const CommandRow* FindCommand(std::string_view name) {
 }  // namespace
 
 void Script::AddSwitchCommand(const std::string& name, Switch set) {
+    if (FindBuiltIn(name)) return;  // a built-in command keeps its meaning
     for (SwitchRow& row : Switches())
         if (row.name == name) {
             row.set = std::move(set);
             return;
         }
     Switches().push_back({name, std::move(set)});
-}
-
-bool Script::IsSwitchCommand(std::string_view name) {
-    if (FindBuiltIn(name)) return false;
-    for (const SwitchRow& row : Switches())
-        if (row.name == name) return true;
-    return false;
 }
 
 bool Script::Execute(Host& host, const Command& c, std::string& error) {
