@@ -142,6 +142,8 @@ float Angle(Quat a, Quat b);
 Quat Slerp(Quat a, Quat b, float t);
 // Spherical interpolation of two positions: direction turns, length changes linearly.
 Vec3 Slerp(Vec3 a, Vec3 b, float t);
+// The point of triangle abc closest to p.
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -252,27 +252,33 @@ void ConfigureTiling(Tiling& t, const NavBakeSettings& s) {
     cfg.detailSampleMaxError = s.cellHeight;
 }
 
+// Whether the input can be baked, with its bounds in t; else why not.
+bool CheckInput(const NavInput& in, Tiling& t, std::string& error) {
+    if (!in.Bounds(t.min, t.max)) {
+        error = "nav bake: there is no ground and no obstacle to bake";
+        return false;
+    }
+    if (in.resolution >= 2 && in.heights.size() != std::size_t(in.resolution) * std::size_t(in.resolution)) {
+        error = "nav bake: the ground has " + std::to_string(in.heights.size()) + " heights, not " +
+                std::to_string(in.resolution) + " squared";
+        return false;
+    }
+    for (int index : in.triangles)
+        if (index < 0 || std::size_t(index) >= in.vertices.size()) {
+            error = "nav bake: an obstacle triangle names vertex " + std::to_string(index) + " of " +
+                    std::to_string(in.vertices.size());
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 NavBakeResult BakeNavMesh(const NavInput& in, NavBakeSettings s, int threads) {
     NavBakeResult result;
     ClampNavSettings(s, result.warnings);
     Tiling t;
-    if (!in.Bounds(t.min, t.max)) {
-        result.error = "nav bake: there is no ground and no obstacle to bake";
-        return result;
-    }
-    if (in.resolution >= 2 && in.heights.size() != std::size_t(in.resolution) * std::size_t(in.resolution)) {
-        result.error = "nav bake: the ground has " + std::to_string(in.heights.size()) + " heights, not " +
-                       std::to_string(in.resolution) + " squared";
-        return result;
-    }
-    for (int index : in.triangles)
-        if (index < 0 || std::size_t(index) >= in.vertices.size()) {
-            result.error = "nav bake: an obstacle triangle names vertex " + std::to_string(index) + " of " +
-                           std::to_string(in.vertices.size());
-            return result;
-        }
+    if (!CheckInput(in, t, result.error)) return result;
     // Room above the highest point for an agent standing there.
     t.max.y += s.agentHeight;
     auto tilesAcross = [&](int tileSize) {
@@ -335,15 +341,7 @@ NavBakeResult BakeNavTiles(const NavInput& in, NavBakeSettings s, const NavGrid&
     NavBakeResult result;
     ClampNavSettings(s, result.warnings);
     Tiling t;
-    if (!in.Bounds(t.min, t.max)) {
-        result.error = "nav bake: there is no ground and no obstacle to bake";
-        return result;
-    }
-    if (in.resolution >= 2 && in.heights.size() != std::size_t(in.resolution) * std::size_t(in.resolution)) {
-        result.error = "nav bake: the ground has " + std::to_string(in.heights.size()) + " heights, not " +
-                       std::to_string(in.resolution) + " squared";
-        return result;
-    }
+    if (!CheckInput(in, t, result.error)) return result;
     if (grid.columns < 1 || grid.rows < 1 || grid.columns * grid.rows > (1 << kNavMaxTileBits) || grid.firstX < 0 ||
         grid.firstY < 0 || grid.countX < 1 || grid.countY < 1 || grid.firstX + grid.countX > grid.columns ||
         grid.firstY + grid.countY > grid.rows) {
